@@ -1,26 +1,98 @@
 // The hidden update dialog: a window that the main frame creates once at
-// start-up and never shows. It is the receiver of the update check's and the
-// download workers' reports.
+// start-up and never shows. It runs the automatic update check and the
+// downloads of online subtitle packages on worker threads, which report
+// back to it with queued events; it unpacks a downloaded package into the
+// staging lesson and keeps it in the subtitle store.
+//
+// Subtitle downloads run one at a time. Each job keeps what it was started
+// for (its address, the media and the media's digest) and has a staging
+// package of its own, so a package always lands under the digest of the
+// media it was asked for, whatever the learner plays meanwhile.
 #pragma once
 
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include "platform/cstring.h"
+#include "shell/core/httptransfer.h"
 
 class wxPanel;
+class wxThreadEvent;
+
+struct SSubtitleJob {
+    int id = 0;
+    CString url;           // the package on the subtitle host
+    CString packagePath;   // this job's staging package
+    CString digest;        // the media's digest when the job started
+    CString mediaPath;     // the media it was asked for
+    bool batch = false;    // a batch fetch: kept in the store, no lesson loaded
+};
+
+enum class ESubtitleJobEnd {
+    Queued,
+    Running,
+    Fetched,    // unpacked and kept in the store
+    Missing,    // the host has no package for the digest
+    Failed,     // no answer, a broken transfer, or a damaged package
+};
 
 class CUpdateDlg : public wxDialog {
 public:
-    CUpdateDlg() = default;
+    // Timer 500 unpacks a downloaded package a second after its last byte.
+    enum EUpdateDlgTimer { kTimerUnpack = 500 };
+
+    CUpdateDlg();
+    ~CUpdateDlg() override;
 
     // Creates the window hidden, with an empty form panel (template 424).
     bool Create(wxWindow* parent);
 
-    // Starts the automatic update check; the two texts are not used by the
-    // check. Returns 1.
+    // Starts the automatic update check on its own thread; the two texts are
+    // not used by the check. A notice about a new version goes to the
+    // show-message slot. Returns 1.
     int StartUpdateCheck(const CString& address, const CString& localPath);
-    // Downloads the online subtitle package of m_strSubtitleUrl.
-    void StartSubtitleDownload();
+
+    // Queues the download of theApp.m_strSubtitleUrl for the media being
+    // played (m_strPlayFilePath, its digest m_strMediaSha1) and returns the
+    // job's id. A job for the current media ends by setting m_strScriptPath to
+    // the staging lesson and m_strSubtitleFetched to "true"; a batch job only
+    // keeps the package in the store.
+    int StartSubtitleDownload();
+    // The same for a given package address, digest and media.
+    int StartSubtitleDownload(const CString& url, const CString& digest, const CString& mediaPath, bool batch);
+    ESubtitleJobEnd JobEnd(int jobId) const;
+
+    // Timeouts of the requests (tests shorten them).
+    SHttpOptions m_checkOptions;
+    SHttpOptions m_downloadOptions;
 
     wxPanel* m_panelForm = nullptr;
+
+private:
+    struct SProgressSink;
+
+    void StartNextJob();
+    static void RunJob(SSubtitleJob job, SHttpOptions check, SHttpOptions download,
+                       std::shared_ptr<SProgressSink> sink);
+    void OnDownloadProgress(wxThreadEvent& event);
+    void OnUnpackTimer(wxTimerEvent& event);
+    void EndRunningJob(ESubtitleJobEnd end, const CString& message);
+    void JoinFinishedThreads();
+
+    std::deque<SSubtitleJob> m_queue;
+    std::optional<SSubtitleJob> m_running;
+    std::map<int, ESubtitleJobEnd> m_jobEnds;
+    int m_nextJobId = 1;
+    std::shared_ptr<SProgressSink> m_sink;
+    std::atomic<bool> m_stopping {false};
+    std::thread m_jobThread;
+    std::thread m_checkThread;
+    wxTimer m_unpackTimer;
 };
