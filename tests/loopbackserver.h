@@ -1,6 +1,7 @@
-// A small HTTP server on 127.0.0.1 for the tests of the update check and of
-// online pages: each request is answered from a reply function with a status
-// and headers, or with a whole HTML page.
+// A small HTTP server on 127.0.0.1 for the tests of the update check, of
+// online pages and of the downloader: each request is answered from a reply
+// function with a status and headers, or with a whole page or file body
+// (optionally by byte ranges, in paced pieces, or stalling part-way).
 #pragma once
 
 #include <atomic>
@@ -18,11 +19,20 @@ struct SReply {
     std::string location;
     bool silent = false;   // read the request, then never answer
     std::string page;      // an HTML page sent whole (its length is the Content-Length)
+    // A file body (sent as application/octet-stream) with the options below.
+    std::string body;
+    bool ranges = false;   // "Range: bytes=N-" gets 206 and the rest (416 past the end)
+    // Sends only this many body bytes, then keeps the connection open and
+    // silent until the server ends; the server meanwhile answers others.
+    std::optional<size_t> stallAfter;
+    int pieces = 1;                            // the body in this many writes...
+    std::chrono::milliseconds pieceGap {0};    // ...this far apart
 };
 
 SReply Reply(int status, std::optional<std::string> contentLength = std::nullopt, std::string location = "");
 SReply NoAnswer();
 SReply Page(std::string html);
+SReply Body(std::string bytes);
 
 // Serves at most maxConnections requests, for at most ten seconds, each
 // answered from the reply function. Records "METHOD path" of each request.
@@ -32,10 +42,14 @@ public:
     ~CLoopbackServer();
     int port() const { return m_port; }
     std::vector<std::string> requests() const;
+    // The Range header of each request ("" when it had none), in order.
+    std::vector<std::string> ranges() const;
 
 private:
     void Serve();
-    void Answer(int fd, std::chrono::steady_clock::time_point deadline);
+    // True when the connection is held open (a stalled body).
+    bool Answer(int fd, std::chrono::steady_clock::time_point deadline);
+    bool SendBody(int fd, const SReply& reply, const std::string& rangeHeader);
 
     std::function<SReply(const std::string&)> m_reply;
     int m_maxConnections;
@@ -44,5 +58,7 @@ private:
     std::atomic<bool> m_stop {false};
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;
+    std::vector<std::string> m_ranges;
+    std::vector<int> m_held;   // connections of stalled bodies, closed at the end
     std::thread m_thread;
 };
