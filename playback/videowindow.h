@@ -12,9 +12,18 @@
 // panel (the engine's own key and mouse input is switched off at every open).
 // The engine must stop drawing (player stopped or released) before this
 // object is destroyed.
+//
+// While the engine's output rests (a paused player, see CPausedVideoRest)
+// the window is unmapped and the panel paints a still of the paused picture
+// in its place, fitted to the panel as the engine fits the video.
 #pragma once
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+class CVlcPlayer;
 class wxWindow;
+class wxPaintEvent;
 class wxSizeEvent;
 class wxWindowDestroyEvent;
 
@@ -33,7 +42,18 @@ public:
     void Reattach(wxWindow* newPanel);
 
     unsigned long GetXWindow() const { return m_window; }
+    // The player draws into this window; while its output rests the panel
+    // shows its still. The player must not outlive this object.
+    void AttachPlayer(CVlcPlayer& player);
     wxWindow* GetPanel() const { return m_panel; }
+
+    // The panel shows `still` instead of the engine's drawing until HideStill.
+    void ShowStill(const wxImage& still);
+    void HideStill();
+    bool IsShowingStill() const { return m_still.IsOk(); }
+    // Where a picture of `picture` pixels lies in an area of `area` pixels:
+    // as large as fits, centred, its proportions kept.
+    static wxRect FitPicture(const wxSize& picture, const wxSize& area);
 
 private:
     friend struct CVideoWindowSignals;
@@ -45,10 +65,14 @@ private:
     void FitToPanel();
     void OnPanelSize(wxSizeEvent& event);
     void OnPanelDestroy(wxWindowDestroyEvent& event);
+    void OnPanelPaint(wxPaintEvent& event);
+    void MapWindow(bool mapped);
 
     wxWindow* m_panel = nullptr;
     void* m_widget = nullptr;    // the panel's GtkWidget whose signals we watch
     void* m_display = nullptr;   // the toolkit's GdkDisplay (X11)
     unsigned long m_window = 0;
     bool m_placed = false;
+    wxImage m_still;
+    wxBitmap m_stillShown;   // m_still at the size it was last painted
 };
