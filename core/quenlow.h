@@ -24,6 +24,16 @@ class CShowMsgDlg;
 class CPureWMPDialog;
 class CMiniHtmlDlg;
 
+// Which kind of work the ribbon's active category shows in the central view
+// (CQuenlowApp::m_nRibbonCategory). 主页 and 播放列表 both show the lesson.
+enum ERibbonMode {
+    kRibbonModeNone = 0,      // before the first category is shown
+    kRibbonModeLesson = 1,    // 主页, 播放列表: the lesson text
+    kRibbonModeWordBook = 2,  // 词汇管理
+    kRibbonModeSpeech = 3,    // 口语练习
+    kRibbonModeSettings = 4,  // 配置: the help and update page
+};
+
 class CQuenlowApp {
 public:
     CQuenlowApp();
@@ -54,6 +64,12 @@ public:
     // ---- Files, media, addresses and processes (quenlow_services.cpp) ----
     CString FindMediaForScript(const CString& scriptPath);
     void CollectDataFiles(const CString& folder);
+    // The kind of a media file by its extension: video (a name without
+    // extension too), audio, or anything else.
+    static constexpr int kMediaVideo = 1;
+    static constexpr int kMediaAudio = 2;
+    static constexpr int kMediaOther = 3;
+    static bool IsPlayableMediaKind(int kind) { return kind == kMediaVideo || kind == kMediaAudio; }
     int GetMediaKind(const CString& path) const;
     BOOL IsProcessRunning(const CString& exeName) const;
     void KillProcesses(const CString& exeName) const;
@@ -87,6 +103,9 @@ public:
     void ClearSentenceModel();
     // Makes room for sentence index `index` (the table grows with the lesson).
     void EnsureSentenceCapacity(int count);
+    // The sentences that can be read with their timings: the sentence count,
+    // never more than the timing table holds nor less than 0.
+    int TimedSentenceCount() const;
     // The sentence playing at player time t (ms), or -1 in a gap.
     int FindSentenceAt(int64_t t) const;
     // The first time after t at which FindSentenceAt gives another answer (a
@@ -308,7 +327,7 @@ public:
     int m_nResumeTime = 0;
     int m_nPlayIndex = 0;
     int m_nAudioTrack = 0;
-    int m_nRibbonCategory = 0;
+    int m_nRibbonCategory = kRibbonModeNone;  // an ERibbonMode
     int m_nSeekRequest = 0;
     int m_nPlayProgress = 0;
     int m_nSubtitleMode = 0;

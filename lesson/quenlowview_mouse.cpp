@@ -26,11 +26,6 @@ constexpr int kPopupHeight = 350;
 // The gap between the pointer and the pop-up's nearer corner.
 constexpr int kPopupMargin = 20;
 
-int SentenceCount()
-{
-    return std::min<int>(theApp.m_nSentenceCount, static_cast<int>(theApp.m_arrSentenceTiming.size()));
-}
-
 bool IsFlagOn(const CString& flag) { return flag == "true"; }
 
 } // namespace
@@ -114,7 +109,7 @@ void CQuenlowView::AfterLeftUp(const wxPoint& position)
 void CQuenlowView::PointReadSentence(int sentence)
 {
     // The sentence under the mouse may be gone (a new lesson) or never set.
-    if (sentence < 0 || sentence >= SentenceCount())
+    if (sentence < 0 || sentence >= theApp.TimedSentenceCount())
         return;
     const SSentenceTiming& timing = theApp.m_arrSentenceTiming[static_cast<size_t>(sentence)];
     const int64_t offset = theApp.m_nTimeOffset;
@@ -162,7 +157,7 @@ void CQuenlowView::CheckPointReadStop()
 
 int CQuenlowView::SentenceAtPosition(int position) const
 {
-    for (int i = 0; i < SentenceCount(); ++i) {
+    for (int i = 0; i < theApp.TimedSentenceCount(); ++i) {
         int start = 0;
         int end = 0;
         if (GetSentenceRange(i, start, end) && start <= position && position <= end)
@@ -244,7 +239,7 @@ void CQuenlowView::RestoreRange(int start, int end)
 void CQuenlowView::HoverLookUp()
 {
     if (!IsFlagOn(theApp.m_strMouseGetWord) || m_nIdleTicks <= 0 || m_bHoverShown != 0 ||
-        theApp.m_nRibbonCategory != 1 || m_richText == nullptr)
+        theApp.m_nRibbonCategory != kRibbonModeLesson || m_richText == nullptr)
         return;
     m_nIdleTicks = 0;
     const wxPoint screen = m_getPointer ? m_getPointer() : wxGetMousePosition();
@@ -381,7 +376,7 @@ void CQuenlowView::StartRepeat()
     // selection stands for its own sentence.
     int first = -1;
     int last = -1;
-    for (int i = 0; i < SentenceCount(); ++i) {
+    for (int i = 0; i < theApp.TimedSentenceCount(); ++i) {
         int start = 0;
         int end = 0;
         if (!GetSentenceRange(i, start, end))
