@@ -30,10 +30,6 @@ namespace {
 // The colour value that stands for the system's own colour.
 constexpr COLORREF kAutomaticColor = static_cast<COLORREF>(-1);
 
-// The indicator that draws strike-through (indicators from 8 on belong to
-// the application).
-constexpr int kStrikeIndicator = 8;
-
 CVlcPlayer* MainPlayer()
 {
     IMainFrameHost* host = MainFrameHost();

@@ -16,17 +16,13 @@
 #include "lesson/core/wordreferences.h"
 #include "lesson/quenlowview.h"
 #include "platform/codepage.h"
+#include "ui/lessontextstyle.h"
 #include "ui/wxtext.h"
 #include "core/quenlow.h"
 #include "vocabulary/core/wordbook.h"
 #include "vocabulary/core/wordlists.h"
 
 namespace {
-
-constexpr int kMarkBoxIndicator = 11;
-constexpr int kMarkTextIndicator = 12;
-constexpr int kListBoxIndicator = 15;
-constexpr int kListTextIndicator = 16;
 
 // The word lists by command, with the name the messages give them. The
 // list "DOCTOR" has no command.
@@ -53,18 +49,6 @@ CString MarkListName(const CString& keyword)
         if (keyword == list.keyword)
             return list.name;
     return keyword + "核心单词";
-}
-
-// A mark: the text white on a box of `colour` (two indicators, so the
-// text's own style stays).
-void SetUpMarkIndicators(wxStyledTextCtrl& text, int box, int fore, const wxColour& colour)
-{
-    text.IndicatorSetStyle(box, wxSTC_INDIC_STRAIGHTBOX);
-    text.IndicatorSetForeground(box, colour);
-    text.IndicatorSetAlpha(box, 255);
-    text.IndicatorSetUnder(box, true);
-    text.IndicatorSetStyle(fore, wxSTC_INDIC_TEXTFORE);
-    text.IndicatorSetForeground(fore, *wxWHITE);
 }
 
 // The characters of a text: each GB18030 character is one character of the
@@ -98,8 +82,8 @@ private:
 
 void CQuenlowView::SetUpMarking()
 {
-    SetUpMarkIndicators(*m_richText, kMarkBoxIndicator, kMarkTextIndicator, wxColour(46, 139, 87));
-    SetUpMarkIndicators(*m_richText, kListBoxIndicator, kListTextIndicator, wxColour(255, 119, 0));
+    SetUpWhiteOnBoxIndicators(*m_richText, kMarkBoxIndicator, kMarkTextIndicator, wxColour(46, 139, 87));
+    SetUpWhiteOnBoxIndicators(*m_richText, kListBoxIndicator, kListTextIndicator, wxColour(255, 119, 0));
     for (int id : {kCmdMarkWord, kCmdMarkPhrase, kCmdAutoLookUpMarks}) {
         Bind(wxEVT_MENU, &CQuenlowView::OnMarkCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &CQuenlowView::OnUpdateMarkCommand, this, id);

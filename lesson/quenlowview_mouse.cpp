@@ -10,16 +10,13 @@
 
 #include "lesson/quenlowview.h"
 #include "playback/vlcplayer.h"
+#include "ui/lessontextstyle.h"
 #include "ui/mainframehost.h"
 #include "ui/wxtext.h"
 #include "core/quenlow.h"
 #include "vocabulary/core/wordlookup.h"
 
 namespace {
-
-// Indicators of the hover mark: an orange box under white text.
-constexpr int kHoverBoxIndicator = 9;
-constexpr int kHoverTextIndicator = 10;
 
 constexpr int kPopupWidth = 500;
 constexpr int kPopupHeight = 350;
@@ -36,12 +33,8 @@ void CQuenlowView::BindMouseAndStudyCommands()
     m_richText->Bind(wxEVT_LEFT_UP, &CQuenlowView::OnLeftUp, this);
     m_richText->Bind(wxEVT_LEFT_DCLICK, &CQuenlowView::OnLeftDoubleClick, this);
     m_richText->Bind(wxEVT_MOTION, &CQuenlowView::OnMouseMove, this);
-    m_richText->IndicatorSetStyle(kHoverBoxIndicator, wxSTC_INDIC_STRAIGHTBOX);
-    m_richText->IndicatorSetForeground(kHoverBoxIndicator, wxColour(255, 153, 18));
-    m_richText->IndicatorSetAlpha(kHoverBoxIndicator, 255);
-    m_richText->IndicatorSetUnder(kHoverBoxIndicator, true);
-    m_richText->IndicatorSetStyle(kHoverTextIndicator, wxSTC_INDIC_TEXTFORE);
-    m_richText->IndicatorSetForeground(kHoverTextIndicator, *wxWHITE);
+    // The hover mark: white text on orange.
+    SetUpWhiteOnBoxIndicators(*m_richText, kHoverBoxIndicator, kHoverTextIndicator, wxColour(255, 153, 18));
 
     Bind(wxEVT_MENU, &CQuenlowView::OnClickMode, this, kCmdPointRead);
     Bind(wxEVT_UPDATE_UI, &CQuenlowView::OnUpdateClickMode, this, kCmdPointRead);

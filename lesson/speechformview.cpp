@@ -23,10 +23,6 @@ namespace {
 // The caption's colours: blue text on orange.
 constexpr COLORREF kCaptionText = RGB(0, 0, 255);
 constexpr COLORREF kCaptionBackground = RGB(255, 153, 18);
-// A chosen or highlighted line: white on the same orange, drawn by two
-// indicators so the text's own style (and a later font change) stays.
-constexpr int kLineBoxIndicator = 13;
-constexpr int kLineTextIndicator = 14;
 // The text's and the caption's inner margins, in pixels.
 constexpr int kTextMargin = 5;
 constexpr int kCaptionMargin = 20;
@@ -82,12 +78,8 @@ bool CSpeechFormView::Create(wxWindow* host, int id)
         return false;
     m_editText = new wxStyledTextCtrl(this, kTextId);
     SetUpLessonTextCtrl(*m_editText, true);
-    m_editText->IndicatorSetStyle(kLineBoxIndicator, wxSTC_INDIC_STRAIGHTBOX);
-    m_editText->IndicatorSetForeground(kLineBoxIndicator, ToWxColour(kCaptionBackground));
-    m_editText->IndicatorSetAlpha(kLineBoxIndicator, 255);
-    m_editText->IndicatorSetUnder(kLineBoxIndicator, true);
-    m_editText->IndicatorSetStyle(kLineTextIndicator, wxSTC_INDIC_TEXTFORE);
-    m_editText->IndicatorSetForeground(kLineTextIndicator, *wxWHITE);
+    // A chosen or highlighted line: white on the caption's orange.
+    SetUpWhiteOnBoxIndicators(*m_editText, kLineBoxIndicator, kLineTextIndicator, ToWxColour(kCaptionBackground));
     m_editText->Bind(wxEVT_MOTION, &CSpeechFormView::OnTextMouseMove, this);
     m_editText->Bind(wxEVT_LEFT_DOWN, &CSpeechFormView::OnTextLeftDown, this);
     m_editCaption = new wxStyledTextCtrl(this, kCaptionId);

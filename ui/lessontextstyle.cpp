@@ -132,6 +132,18 @@ void ApplyLessonTextStyle(wxStyledTextCtrl& control, const SLessonTextStyle& sty
     control.GotoPos(0);
 }
 
+void SetUpWhiteOnBoxIndicators(wxStyledTextCtrl& control, ETextIndicator box, ETextIndicator text,
+                               const wxColour& boxColour)
+{
+    control.IndicatorSetStyle(box, wxSTC_INDIC_STRAIGHTBOX);
+    control.IndicatorSetForeground(box, boxColour);
+    // Opaque: the white text is read on the box alone.
+    control.IndicatorSetAlpha(box, 255);
+    control.IndicatorSetUnder(box, true);
+    control.IndicatorSetStyle(text, wxSTC_INDIC_TEXTFORE);
+    control.IndicatorSetForeground(text, *wxWHITE);
+}
+
 void SetControlText(wxStyledTextCtrl& control, const CString& text)
 {
     const bool readOnly = control.GetReadOnly();

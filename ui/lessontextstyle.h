@@ -1,5 +1,6 @@
 // The lesson font and colours as the text views of the lesson, speech
-// practice and vocabulary windows show them. The stored settings hold a face
+// practice and vocabulary windows show them, and the indicators those views
+// draw their marks with. The stored settings hold a face
 // name (empty until one is chosen), a size in points (0 until set) and
 // colours in the 0x00BBGGRR form.
 #pragma once
@@ -11,6 +12,23 @@
 #include "ui/wxcolour.h"
 
 class wxStyledTextCtrl;
+
+// The indicators the text views draw their marks with, all in one table: two
+// features that drew with one indicator would clear each other's marks. The
+// control leaves indicators 8 to 31 to the application (the ones below are
+// its lexers', the ones above its input method's). Where marks overlap, the
+// higher indicator is drawn over the lower one.
+enum ETextIndicator : int {
+    kStrikeIndicator = 8,      // struck-out text in the lesson text and the word list
+    kHoverBoxIndicator = 9,    // the word or marked phrase the mouse rests on in the lesson text
+    kHoverTextIndicator = 10,
+    kMarkBoxIndicator = 11,    // the new-word book's words or the lesson's phrases
+    kMarkTextIndicator = 12,
+    kLineBoxIndicator = 13,    // the chosen or highlighted line of the speech practice
+    kLineTextIndicator = 14,
+    kListBoxIndicator = 15,    // the words of a word list in the lesson text
+    kListTextIndicator = 16,
+};
 
 struct SLessonTextStyle {
     CString face = "Arial";
@@ -39,6 +57,12 @@ void KeepScrollBarsShown(wxStyledTextCtrl& control);
 // with lines tall enough for English and Chinese glyphs alike; the caret goes
 // to the start.
 void ApplyLessonTextStyle(wxStyledTextCtrl& control, const SLessonTextStyle& style);
+
+// Sets up a mark of white text on a box of `boxColour`, drawn by two
+// indicators (the box under the text, and the text's colour) so that the
+// text's own style, and a later change of the font, stays.
+void SetUpWhiteOnBoxIndicators(wxStyledTextCtrl& control, ETextIndicator box, ETextIndicator text,
+                               const wxColour& boxColour);
 
 // Replaces the whole text, also in a read-only control (which stays read-only).
 void SetControlText(wxStyledTextCtrl& control, const CString& text);

@@ -26,7 +26,6 @@ namespace {
 // Styles of the word list besides the default one (0).
 constexpr int kStyleHighlight = 1;   // the chosen line: white bold on sea green
 constexpr int kStyleKnown = 2;       // a word judged known: white bold italic on red, struck out
-constexpr int kStrikeIndicator = 8;
 
 constexpr int kViewCommands[] = {
     kCmdWordBook,       kCmdOutlineWords,   kCmdRealExamWords,   kCmdCommonPhrases,     kCmdRandomGroups,
