@@ -495,6 +495,15 @@ private:
     void HideOtherPanes(CDockablePane* keep);
     void StopPlayers();
     bool DictionaryPageHasFocus() const;
+    // The steps of a ribbon category change before the view of the new
+    // category is shown, in order: the category is noted (and returned), the
+    // change is refused while the dictionary page has the focus (true), and
+    // the view left behind stops what should not go on behind another view.
+    int RecordActiveCategory();
+    bool RefuseCategoryChangeInDictionaryPage();
+    void ResetSpeechPracticeIfShown();
+    void StopExampleVideoOnLeavingWordBook(int category);
+    void PauseLessonOnLeavingHome(int category);
 
     CString m_strProgramFolderOverride;
     CQuenlowDoc* m_pDocument = nullptr;

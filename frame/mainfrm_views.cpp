@@ -186,43 +186,86 @@ void CMainFrame::ResumeLessonAfterOtherView()
         OnStatusbarProgressPane();
 }
 
+namespace {
+
+// The engine's state of a player that plays.
+constexpr int kEnginePlaying = 3;
+
+// Raises a flag for as long as it lives.
+class CRaisedFlag {
+public:
+    explicit CRaisedFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~CRaisedFlag() { m_flag = false; }
+    CRaisedFlag(const CRaisedFlag&) = delete;
+    CRaisedFlag& operator=(const CRaisedFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+int CMainFrame::RecordActiveCategory()
+{
+    m_nActiveCategory = m_pRibbonBar->GetActiveCategory();
+    return m_nActiveCategory;
+}
+
+// While the learner works in the dictionary pane's page the central view
+// does not follow the ribbon.
+bool CMainFrame::RefuseCategoryChangeInDictionaryPage()
+{
+    if (!DictionaryPageHasFocus())
+        return false;
+    theApp.ShowMessage("  工具栏没有被激活。请点击中间的主窗口激活。", "error", 5000);
+    return true;
+}
+
+void CMainFrame::ResetSpeechPracticeIfShown()
+{
+    if (ActiveViewKind() != kViewSpeech)
+        return;
+    if (auto* speech = dynamic_cast<CSpeechFormView*>(m_pActiveView))
+        speech->ResetPractice();
+}
+
+// The word book's example video window does not stay, nor play on, over
+// another view.
+void CMainFrame::StopExampleVideoOnLeavingWordBook(int category)
+{
+    if (ActiveViewKind() != kViewWordBook || category == kCategoryWordBook || !theApp.m_pStreamDlg)
+        return;
+    if (theApp.m_bStreamDlgVisible)
+        theApp.m_pStreamDlg->Hide();
+    if (theApp.m_pStreamDlg->GetPlayerState() == kEnginePlaying)
+        theApp.m_pStreamDlg->StopPlayer();
+}
+
+// A lesson playing pauses, and its player pane hides, when a category other
+// than 主页 is chosen; a file played from the net plays on.
+void CMainFrame::PauseLessonOnLeavingHome(int category)
+{
+    if (category == kCategoryHome || theApp.m_strPlayState != "OnPlay" || !theApp.m_bScriptLoaded ||
+        !theApp.m_strPlayingNetFile.IsEmpty())
+        return;
+    OnPause();
+    ShowPane(m_wndPlayerPane, false);
+}
+
 void CMainFrame::OnChangeRibbonCategory()
 {
     // A category change from inside the handler (tests, the refusal) must not
     // run the handler twice.
     if (m_bHandlingCategory)
         return;
-    m_bHandlingCategory = true;
-    struct SReset {
-        bool& flag;
-        ~SReset() { flag = false; }
-    } reset{m_bHandlingCategory};
+    const CRaisedFlag handling(m_bHandlingCategory);
 
-    m_nActiveCategory = m_pRibbonBar->GetActiveCategory();
-    const int category = m_nActiveCategory;
-
-    // While the learner works in the dictionary pane's page the central view
-    // does not follow the ribbon.
-    if (DictionaryPageHasFocus()) {
-        theApp.ShowMessage("  工具栏没有被激活。请点击中间的主窗口激活。", "error", 5000);
+    const int category = RecordActiveCategory();
+    if (RefuseCategoryChangeInDictionaryPage())
         return;
-    }
-
-    if (ActiveViewKind() == kViewSpeech) {
-        if (auto* speech = dynamic_cast<CSpeechFormView*>(m_pActiveView))
-            speech->ResetPractice();
-    }
-    if (ActiveViewKind() == kViewWordBook && category != kCategoryWordBook && theApp.m_pStreamDlg) {
-        if (theApp.m_bStreamDlgVisible)
-            theApp.m_pStreamDlg->Hide();
-        if (theApp.m_pStreamDlg->GetPlayerState() == 3)
-            theApp.m_pStreamDlg->StopPlayer();
-    }
-    if (category != kCategoryHome && theApp.m_strPlayState == "OnPlay" && theApp.m_bScriptLoaded &&
-        theApp.m_strPlayingNetFile.IsEmpty()) {
-        OnPause();
-        ShowPane(m_wndPlayerPane, false);
-    }
+    ResetSpeechPracticeIfShown();
+    StopExampleVideoOnLeavingWordBook(category);
+    PauseLessonOnLeavingHome(category);
 
     if (category == kCategoryHome || category == kCategoryPlaylist) {
         theApp.m_nRibbonCategory = kRibbonModeLesson;
