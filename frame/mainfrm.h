@@ -504,6 +504,12 @@ private:
     void ResetSpeechPracticeIfShown();
     void StopExampleVideoOnLeavingWordBook(int category);
     void PauseLessonOnLeavingHome(int category);
+    // The view of each category, shown after those steps.
+    void ShowLessonCategory(int category);
+    void ShowWordBookCategory();
+    void HideExampleVideo();
+    void ShowSpeechCategory();
+    void ShowSettingsCategory();
 
     CString m_strProgramFolderOverride;
     CQuenlowDoc* m_pDocument = nullptr;

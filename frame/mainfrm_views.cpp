@@ -188,9 +188,6 @@ void CMainFrame::ResumeLessonAfterOtherView()
 
 namespace {
 
-// The engine's state of a player that plays.
-constexpr int kEnginePlaying = 3;
-
 // Raises a flag for as long as it lives.
 class CRaisedFlag {
 public:
@@ -237,7 +234,7 @@ void CMainFrame::StopExampleVideoOnLeavingWordBook(int category)
         return;
     if (theApp.m_bStreamDlgVisible)
         theApp.m_pStreamDlg->Hide();
-    if (theApp.m_pStreamDlg->GetPlayerState() == kEnginePlaying)
+    if (theApp.m_pStreamDlg->GetPlayerState() == CVlcPlayer::kStatePlaying)
         theApp.m_pStreamDlg->StopPlayer();
 }
 
@@ -268,90 +265,19 @@ void CMainFrame::OnChangeRibbonCategory()
     PauseLessonOnLeavingHome(category);
 
     if (category == kCategoryHome || category == kCategoryPlaylist) {
-        theApp.m_nRibbonCategory = kRibbonModeLesson;
-        if (ActiveViewKind() == kViewLesson)
-            return;
-        if (category == kCategoryHome) {
-            if (theApp.m_bScriptLoaded && theApp.m_strScriptPath != theApp.m_strBlankScriptPath &&
-                theApp.m_strPlayingNetFile.IsEmpty())
-                ResumeLessonAfterOtherView();
-        } else {
-            ShowPane(m_wndDetailWordPane, false);
-            ShowPane(m_wndPlayerPane, false);
-        }
-        ShowCentralView(kViewLesson);
-        if (theApp.m_bScriptLoaded) {
-            if (auto* lesson = dynamic_cast<CQuenlowView*>(m_pActiveView))
-                lesson->UpdateFontIfChanged();
-        }
+        ShowLessonCategory(category);
         return;
     }
-
     if (category == kCategoryWordBook) {
-        theApp.m_nRibbonCategory = kRibbonModeWordBook;
-        if (!theApp.m_strPlayingNetFile.IsEmpty() || !theApp.m_bScriptLoaded ||
-            theApp.m_strScriptPath == theApp.m_strBlankScriptPath)
-            return;
-        theApp.m_strWordLookupMode = "OnWordHome";
-        if (ActiveViewKind() == kViewWordBook)
-            return;
-        ShowCentralView(kViewWordBook);
-        if (auto* book = dynamic_cast<CWordManagementView*>(m_pActiveView)) {
-            book->RefreshStyle();
-            book->ShowLessonWords();
-        }
-        if (theApp.m_bStreamDlgVisible && theApp.m_pStreamDlg)
-            theApp.m_pStreamDlg->Show();
-        HideOtherPanes(nullptr);
+        ShowWordBookCategory();
         return;
     }
-    if (theApp.m_pStreamDlg)
-        theApp.m_pStreamDlg->Hide();
-    theApp.m_bStreamDlgVisible = 0;
-
-    if (category == kCategorySpeech) {
-        theApp.m_nRibbonCategory = kRibbonModeSpeech;
-        if (!theApp.m_strPlayingNetFile.IsEmpty() || !theApp.m_bScriptLoaded ||
-            theApp.m_strScriptPath == theApp.m_strBlankScriptPath || theApp.m_strSubtitleLoaded.IsEmpty() ||
-            ActiveViewKind() == kViewSpeech)
-            return;
-        ShowCentralView(kViewSpeech);
-        auto* speech = dynamic_cast<CSpeechFormView*>(m_pActiveView);
-        if (!speech)
-            return;
-        speech->UpdateFontIfChanged();
-        if (!speech->CheckMicrophone()) {
-            // A microphone plugged in before the next entry gets the practice
-            // text of this media again: the view holds only the notice now.
-            theApp.m_strMicrophoneReady.Empty();
-            theApp.m_strSpeechPrepared.Empty();
-            speech->ShowMicrophoneNeeded();
-            return;
-        }
-        theApp.m_strMicrophoneReady = "true";
-        if (theApp.m_strSpeechPrepared.IsEmpty())
-            PrepareSpeechPractice(*speech);
-        // The status bar follows the practice's clips (OnTimeDisplayTick).
-        if (!IsTimerRunning(kTimerTimeDisplay))
-            SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
-        HideOtherPanes(nullptr);
-        return;
-    }
-
-    if (category == kCategorySettings) {
-        theApp.m_nRibbonCategory = kRibbonModeSettings;
-        if (ActiveViewKind() == kViewHelp)
-            return;
-        ShowCentralView(kViewHelp);
-        if (theApp.m_strHelpPagePrepared.IsEmpty()) {
-            if (auto* help = dynamic_cast<CUpdateFormView*>(m_pActiveView)) {
-                help->PrepareView();
-                help->OnShowHelp();
-            }
-            theApp.m_strHelpPagePrepared = "true";
-        }
-        HideOtherPanes(nullptr);
-    }
+    // The word book's example video stays with the word book.
+    HideExampleVideo();
+    if (category == kCategorySpeech)
+        ShowSpeechCategory();
+    else if (category == kCategorySettings)
+        ShowSettingsCategory();
 }
 
 void CMainFrame::NoteMediaOpening(const CString& mediaPath)
@@ -459,4 +385,102 @@ void CMainFrame::SetPlayFromPanPaneSize(int size) { SetPaneSize(m_wndPlayFromPan
 CVlcPlayer* CMainFrame::GetMainPlayer() const
 {
     return m_wndPlayerPane && m_wndPlayerPane->m_dlgPlayer ? m_wndPlayerPane->m_dlgPlayer->m_player.get() : nullptr;
+}
+
+// 主页 and 播放列表 show the lesson text; back on 主页 the lesson plays on
+// where it was left, on 播放列表 the play list has the room.
+void CMainFrame::ShowLessonCategory(int category)
+{
+    theApp.m_nRibbonCategory = kRibbonModeLesson;
+    if (ActiveViewKind() == kViewLesson)
+        return;
+    if (category == kCategoryHome) {
+        if (theApp.m_bScriptLoaded && theApp.m_strScriptPath != theApp.m_strBlankScriptPath &&
+            theApp.m_strPlayingNetFile.IsEmpty())
+            ResumeLessonAfterOtherView();
+    } else {
+        ShowPane(m_wndDetailWordPane, false);
+        ShowPane(m_wndPlayerPane, false);
+    }
+    ShowCentralView(kViewLesson);
+    if (theApp.m_bScriptLoaded) {
+        if (auto* lesson = dynamic_cast<CQuenlowView*>(m_pActiveView))
+            lesson->UpdateFontIfChanged();
+    }
+}
+
+// The word book lists the words of a lesson; a file played from the net or
+// the blank lesson has none to list.
+void CMainFrame::ShowWordBookCategory()
+{
+    theApp.m_nRibbonCategory = kRibbonModeWordBook;
+    if (!theApp.m_strPlayingNetFile.IsEmpty() || !theApp.m_bScriptLoaded ||
+        theApp.m_strScriptPath == theApp.m_strBlankScriptPath)
+        return;
+    theApp.m_strWordLookupMode = "OnWordHome";
+    if (ActiveViewKind() == kViewWordBook)
+        return;
+    ShowCentralView(kViewWordBook);
+    if (auto* book = dynamic_cast<CWordManagementView*>(m_pActiveView)) {
+        book->RefreshStyle();
+        book->ShowLessonWords();
+    }
+    if (theApp.m_bStreamDlgVisible && theApp.m_pStreamDlg)
+        theApp.m_pStreamDlg->Show();
+    HideOtherPanes(nullptr);
+}
+
+void CMainFrame::HideExampleVideo()
+{
+    if (theApp.m_pStreamDlg)
+        theApp.m_pStreamDlg->Hide();
+    theApp.m_bStreamDlgVisible = 0;
+}
+
+// Speech practice needs a lesson with timed sentences and a microphone;
+// without one the view holds only the notice.
+void CMainFrame::ShowSpeechCategory()
+{
+    theApp.m_nRibbonCategory = kRibbonModeSpeech;
+    if (!theApp.m_strPlayingNetFile.IsEmpty() || !theApp.m_bScriptLoaded ||
+        theApp.m_strScriptPath == theApp.m_strBlankScriptPath || theApp.m_strSubtitleLoaded.IsEmpty() ||
+        ActiveViewKind() == kViewSpeech)
+        return;
+    ShowCentralView(kViewSpeech);
+    auto* speech = dynamic_cast<CSpeechFormView*>(m_pActiveView);
+    if (!speech)
+        return;
+    speech->UpdateFontIfChanged();
+    if (!speech->CheckMicrophone()) {
+        // A microphone plugged in before the next entry gets the practice
+        // text of this media again: the view holds only the notice now.
+        theApp.m_strMicrophoneReady.Empty();
+        theApp.m_strSpeechPrepared.Empty();
+        speech->ShowMicrophoneNeeded();
+        return;
+    }
+    theApp.m_strMicrophoneReady = "true";
+    if (theApp.m_strSpeechPrepared.IsEmpty())
+        PrepareSpeechPractice(*speech);
+    // The status bar follows the practice's clips (OnTimeDisplayTick).
+    if (!IsTimerRunning(kTimerTimeDisplay))
+        SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
+    HideOtherPanes(nullptr);
+}
+
+// The help page is written once per run.
+void CMainFrame::ShowSettingsCategory()
+{
+    theApp.m_nRibbonCategory = kRibbonModeSettings;
+    if (ActiveViewKind() == kViewHelp)
+        return;
+    ShowCentralView(kViewHelp);
+    if (theApp.m_strHelpPagePrepared.IsEmpty()) {
+        if (auto* help = dynamic_cast<CUpdateFormView*>(m_pActiveView)) {
+            help->PrepareView();
+            help->OnShowHelp();
+        }
+        theApp.m_strHelpPagePrepared = "true";
+    }
+    HideOtherPanes(nullptr);
 }
