@@ -33,6 +33,7 @@
 #include "core/quenlowdoc.h"
 #include "frame/ribbonstatusbar.h"
 #include "frame/appwindows.h"
+#include "ui/roomawarepanel.h"
 #include "ui/searchdlg.h"
 #include "ui/showmsgdlg.h"
 #include "ui/userprofile.h"
@@ -162,7 +163,10 @@ int CMainFrame::OnCreate()
         return -1;
     ShowCaptionBar(false);
 
-    m_pViewHost = new wxPanel(m_pDockHost, wxID_ANY);
+    // A pane docked across the whole window leaves the view no room; it must
+    // not stay over the panes' captions then, where it would take the clicks
+    // meant for their buttons.
+    m_pViewHost = new CRoomAwarePanel(m_pDockHost);
     m_pViewHost->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_auiManager.AddPane(m_pViewHost, wxAuiPaneInfo().Name("view").CenterPane().PaneBorder(false));
 

@@ -32,3 +32,14 @@ int CPaneManager::GetPaneDockSize(wxWindow* pane)
     wxAuiDockInfo* dock = FindDockOf(pane);
     return dock ? dock->size : -1;
 }
+
+wxRect CPaneManager::GetPaneButtonRect(wxWindow* pane, int button) const
+{
+    for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
+        const wxAuiDockUIPart& part = m_uiParts.Item(i);
+        if (part.type == wxAuiDockUIPart::typePaneButton && part.pane != nullptr && part.pane->window == pane &&
+            part.button == button)
+            return part.rect;
+    }
+    return wxRect();
+}

@@ -11,6 +11,9 @@ public:
     bool SetPaneDockSize(wxWindow* pane, int size);
     // The current size across the pane's dock, or -1.
     int GetPaneDockSize(wxWindow* pane);
+    // Where a button (a wxAUI_BUTTON_* id) of the pane's caption lies in the
+    // managed window; empty when the pane shows no such button.
+    wxRect GetPaneButtonRect(wxWindow* pane, int button) const;
 
 private:
     wxAuiDockInfo* FindDockOf(wxWindow* pane);

@@ -13,6 +13,9 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/stc/stc.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include "catalogue/playlistpane.h"
 #include "lesson/quenlowview.h"
@@ -355,6 +358,109 @@ TEST_F(MainFrameTest, DictionaryOpensFromEveryPaneArrangement)
         EXPECT_FALSE(frame->GetPaneManager().GetPane(frame->m_wndDetailWordPane).IsFloating());
         panesInside("with the dictionary");
         EXPECT_GE(frame->m_wndDetailWordPane->GetSize().x, client.width / 4 - 16);
+    }
+}
+
+// The close button in a pane's caption closes the pane when the learner
+// clicks it, in the arrangements the frame makes, also those where the docks
+// leave the central view no room; the view comes back in the room the pane
+// left, and the pane's own command opens it again.
+TEST_F(MainFrameTest, CaptionCloseButtonClosesItsPane)
+{
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strScriptPath, &CQuenlowApp::m_bScriptLoaded);
+    frame->Maximize(false);
+    frame->SetSize(0, 0, 1000, 600);
+    frame->Raise();   // the pointer clicks whatever window is on top
+    const auto lesson = [&](bool loaded) {
+        theApp.m_strScriptPath = loaded ? program.ansi() + "talk.script" : theApp.m_strBlankScriptPath;
+        theApp.m_bScriptLoaded = loaded ? 1 : 0;
+    };
+    CDockablePane* const playList = frame->m_wndPlayListPane;
+    CDockablePane* const player = frame->m_wndPlayerPane;
+    CDockablePane* const dictionary = frame->m_wndDetailWordPane;
+    CDockablePane* const cloudDisk = frame->m_wndPlayFromPanPane;
+    const auto playerAcross = [&] {
+        lesson(false);
+        frame->OnStatusbarProgressPane();
+    };
+    struct Arrangement {
+        const char* what;
+        std::function<void()> make;
+        std::vector<CDockablePane*> closeEach;   // the panes whose button is clicked, one per round
+    };
+    const Arrangement arrangements[] = {
+        {"play list across the window", [&] { frame->ShowPlayListPane(); }, {playList}},
+        {"player of a media without a lesson across the window", playerAcross, {player}},
+        {"player beside a lesson",
+         [&] {
+             lesson(true);
+             frame->OnStatusbarProgressPane();
+         },
+         {player}},
+        {"dictionary beside the play list",
+         [&] {
+             frame->ShowPlayListPane();
+             frame->OnOpendict();
+         },
+         {playList, dictionary}},
+        {"dictionary beside the player of a media without a lesson",
+         [&] {
+             playerAcross();
+             frame->OnOpendict();
+         },
+         {player, dictionary}},
+        {"cloud-disk browser across the window",
+         [&] {
+             frame->ShowPane(cloudDisk, true);
+             frame->SetPlayFromPanPaneSize(theApp.m_nScreenWidth);
+         },
+         {cloudDisk}},
+    };
+    wxWindow* const dockHost = player->GetParent();
+    wxWindow* const viewHost = frame->GetActiveView()->GetParent();
+    const auto arrange = [&](const Arrangement& a) {
+        for (CDockablePane* pane : {playList, player, dictionary, cloudDisk})
+            frame->ShowPane(pane, false);
+        lesson(false);
+        a.make();
+        // The toolkit puts the windows where the learner sees them.
+        testsupport::RunLoopFor(300ms);
+    };
+    for (const Arrangement& a : arrangements) {
+        for (CDockablePane* closed : a.closeEach) {
+            SCOPED_TRACE(std::string(a.what) + ", closing " + closed->GetCaption().GetString());
+            arrange(a);
+            ASSERT_TRUE(frame->IsPaneVisible(closed));
+            std::vector<CDockablePane*> othersShown;
+            for (CDockablePane* pane : {playList, player, dictionary, cloudDisk}) {
+                if (pane != closed && frame->IsPaneVisible(pane))
+                    othersShown.push_back(pane);
+            }
+
+            const wxRect button = frame->GetPaneManager().GetPaneButtonRect(closed, wxAUI_BUTTON_CLOSE);
+            ASSERT_FALSE(button.IsEmpty());
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(dockHost->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+            testsupport::RunLoopFor(100ms);
+            mouse.MouseClick();
+            EXPECT_TRUE(testsupport::RunLoopUntil([&] { return !frame->IsPaneVisible(closed); }, 2s));
+            EXPECT_FALSE(closed->IsShown());
+            for (CDockablePane* pane : othersShown)
+                EXPECT_TRUE(frame->IsPaneVisible(pane)) << pane->GetCaption().GetString();
+
+            // The central view is on the screen in the room the pane left.
+            testsupport::RunLoopFor(200ms);
+            GtkWidget* view = static_cast<GtkWidget*>(viewHost->GetHandle());
+            GtkAllocation onScreen;
+            gtk_widget_get_allocation(view, &onScreen);
+            EXPECT_GT(viewHost->GetSize().x, 0);
+            EXPECT_TRUE(gtk_widget_get_mapped(view));
+            EXPECT_EQ(wxRect(onScreen.x, onScreen.y, onScreen.width, onScreen.height), viewHost->GetRect());
+
+            // Closed like the frame's own commands close it: they open it again.
+            a.make();
+            EXPECT_TRUE(frame->IsPaneVisible(closed));
+        }
     }
 }
 
