@@ -211,6 +211,10 @@ void CMainFrame::OnChangeRibbonCategory()
     if (ActiveViewKind() == kViewSpeech) {
         if (auto* speech = dynamic_cast<CSpeechFormView*>(m_pActiveView))
             speech->ResetPractice();
+        // The status bar showed the practice's clips; the lesson's state
+        // and time come back at once, not at the time display's next tick.
+        if (category != kCategorySpeech)
+            ShowLessonPlayback();
     }
     if (ActiveViewKind() == kViewWordBook && category != kCategoryWordBook && theApp.m_pStreamDlg) {
         if (theApp.m_bStreamDlgVisible)
@@ -288,9 +292,9 @@ void CMainFrame::OnChangeRibbonCategory()
         theApp.m_strMicrophoneReady = "true";
         if (theApp.m_strSpeechPrepared.IsEmpty())
             PrepareSpeechPractice(*speech);
-        // The status bar follows the practice's clips (OnTimeDisplayTick).
-        if (!IsTimerRunning(kTimerTimeDisplay))
-            SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
+        // The status bar follows the practice's clips (OnTimeDisplayTick)
+        // from now on, whatever period the lesson's playback gave the timer.
+        SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
         HideOtherPanes(nullptr);
         return;
     }
