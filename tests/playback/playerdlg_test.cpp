@@ -114,6 +114,12 @@ protected:
         return true;
     }
 
+    // The subtitle tracks the engine lists now. It adds the track of a file
+    // given during playback on its own thread, a moment after the call; the
+    // application's copy of the list is only what was listed last, maybe for
+    // another medium.
+    int EngineSubtitleTracks() { return dlg->m_player->ListSubtitleTracks().GetSize(); }
+
     mediafixtures::EngineFolderScope engine{mediafixtures::Outputs::Dummy};
     RecordingFrame recorder;
     wxFrame* host = nullptr;
@@ -736,19 +742,13 @@ TEST_F(PlayerDlgTest, LoadedGb18030SubtitleReachesTheEngineAsUtf8)
     const std::string srt = folder.write("gb18030.srt", gbText);
     std::vector<CString> answer = {CString(srt)};
     dlg->SetFileChooser([&](const CPlayerDlg::SFileRequest&) { return answer; });
-    const int tracksBefore = theApp.m_arrSubtitleTracks.GetSize();
+    const int tracksBefore = EngineSubtitleTracks();
 
     dlg->DoCommand(ID_LOAD_SUBTITLE);
     EXPECT_NE(dlg->m_strGivenSubtitle, CString(srt));
     EXPECT_EQ(testsupport::ReadBytes(ToFsPath(dlg->m_strGivenSubtitle)), AnsiToUtf8Bytes(gbText));
     EXPECT_EQ(testsupport::ReadBytes(srt), gbText);
-    // The engine adds the track on its own thread, a moment after the call.
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            dlg->m_player->ListSubtitleTracks();
-            return theApp.m_arrSubtitleTracks.GetSize() > tracksBefore;
-        },
-        5s));
+    EXPECT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == tracksBefore + 1; }, 5s)) << tracksBefore;
     dlg->m_player->SetSpu(-1);
 }
 
@@ -766,19 +766,14 @@ TEST_F(PlayerDlgTest, LoadedLrcSubtitleBecomesATrack)
         requests.push_back(request);
         return std::vector<CString>{CString(lrc)};
     });
-    const int tracksBefore = theApp.m_arrSubtitleTracks.GetSize();
+    const int tracksBefore = EngineSubtitleTracks();
 
     dlg->DoCommand(ID_LOAD_SUBTITLE);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].wildcard.Find("*.lrc;"), -1);
     EXPECT_EQ(dlg->m_strGivenSubtitle, folder.ansi() + "AppData/Temp/Script/Utf8/song.lrc.srt");
     EXPECT_NE(testsupport::ReadBytes(ToFsPath(dlg->m_strGivenSubtitle)).find("Hello my friend"), std::string::npos);
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            dlg->m_player->ListSubtitleTracks();
-            return theApp.m_arrSubtitleTracks.GetSize() > tracksBefore;
-        },
-        5s));
+    EXPECT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == tracksBefore + 1; }, 5s)) << tracksBefore;
     dlg->m_player->SetSpu(-1);
 }
 
