@@ -777,6 +777,39 @@ TEST_F(PlayerDlgTest, LoadedLrcSubtitleBecomesATrack)
     dlg->m_player->SetSpu(-1);
 }
 
+// The engine adds a loaded file's track a moment after the load: the listed
+// tracks and the mode follow once it is there, so a medium without tracks of
+// its own does not show "关闭字幕" ticked under the loaded subtitle. A
+// subtitle turned off before the track comes stays off.
+TEST_F(PlayerDlgTest, LoadedSubtitleIsListedOnceTheEngineHasAddedItsTrack)
+{
+    dlg->OpenMedia(GetMedia().wav.c_str());
+    dlg->m_player->Play();
+    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetState() == kPlaying; }, 5s));
+    ASSERT_EQ(EngineSubtitleTracks(), 0);
+    testsupport::TempFolder folder;
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strAssBothBasePath);
+    theApp.m_strAssBothBasePath = folder.ansi() + "AppData/Temp/Script/Both.ass";
+    const std::string srt = folder.write("plain.srt", "1\n00:00:00,000 --> 00:00:03,000\nplain\n\n");
+    dlg->SetFileChooser([&](const CPlayerDlg::SFileRequest&) { return std::vector<CString>{CString(srt)}; });
+
+    dlg->DoCommand(ID_LOAD_SUBTITLE);
+    // The engine's "Disable" entry and the file's track.
+    EXPECT_TRUE(PumpUntil([&] { return theApp.m_arrSubtitleTracks.GetSize() == 2; }, 5s))
+        << theApp.m_arrSubtitleTracks.GetSize();
+    EXPECT_EQ(theApp.m_nSubtitleMode, 2);
+    std::unique_ptr<wxMenu> menu = dlg->BuildContextMenu();
+    menu->UpdateUI(dlg);
+    EXPECT_FALSE(menu->FindItem(ID_SUBTITLE_OFF)->IsChecked());
+
+    dlg->DoCommand(ID_LOAD_SUBTITLE);
+    dlg->DoCommand(ID_SUBTITLE_OFF);
+    ASSERT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() >= 3; }, 5s));
+    mediafixtures::Pump(300ms);   // the wait's next looks at the engine
+    EXPECT_EQ(theApp.m_nSubtitleMode, 0);
+    dlg->m_player->SetSpu(-1);
+}
+
 TEST_F(PlayerDlgTest, CompactStyleTogglesAndPostsEachWay)
 {
     dlg->DoCommand(ID_COMPACT_MODE);
