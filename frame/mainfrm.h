@@ -114,6 +114,7 @@ public:
     void Pause() override;
     void HidePlayerPane() override;
     void ShowSentenceCounter() override;
+    void ShowPracticePlaying() override;
     void OpenDroppedFiles(const std::vector<CString>& paths) override { OnDropFiles(paths); }
     bool IsDictionaryPaneVisible() override;
     void ShowDictionaryPane() override;
@@ -262,6 +263,11 @@ public:
     // main player (speech practice shows its clips there).
     void ShowPracticePlayback(CVlcPlayer& player);
     static constexpr int kPracticeStatusInterval = 250;
+    // The lesson's own state and time (m_strPlayStateText, m_strTimeText)
+    // back in the status bar once the practice no longer shows its clips.
+    void ShowLessonPlayback();
+    // Sets a status bar element's text, redrawing it only when it changed.
+    void ShowStatusText(int element, const CString& text);
     // Starts the watch of a playback the window now shows as playing.
     void WatchPlaybackStart();
     // The time display's look at the engine (m_playbackWatch): a start that
@@ -287,6 +293,9 @@ public:
     int m_nLessonOpenAttempts = 0;
     int m_nPlaybackWaitTicks = 0;     // kTimerPlaybackBegun ticks since the media was opened
     int64_t m_nStoredSeekTime = 0;    // where PlayFromResumeTime seeks when m_bSeekOnPlay is set
+    // The practice asked the main player to play and the engine has reported
+    // nothing since but that it is opening the media.
+    bool m_bPracticePlayStarting = false;
     CDownloaderExchange m_downloaderExchange;
     CDownloadProgress m_downloadProgress;
     CPlaybackWatch m_playbackWatch;
@@ -501,7 +510,7 @@ private:
     // the view left behind stops what should not go on behind another view.
     int RecordActiveCategory();
     bool RefuseCategoryChangeInDictionaryPage();
-    void ResetSpeechPracticeIfShown();
+    void ResetSpeechPracticeIfShown(int category);
     void StopExampleVideoOnLeavingWordBook(int category);
     void PauseLessonOnLeavingHome(int category);
     // The view of each category, shown after those steps.

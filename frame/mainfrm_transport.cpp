@@ -745,12 +745,7 @@ void CMainFrame::OnTimeDisplayTick()
         theApp.m_nMediaLength = 999;
     m_downloadProgress.OnCatchUpTick();
     if (theApp.m_strPlayState != "OnPlay") {
-        // Back from practice the lesson's state and time return.
-        for (const auto& [element, text] : {std::pair{kStatusPlayStateElement, theApp.m_strPlayStateText},
-                                            std::pair{kStatusTimeElement, theApp.m_strTimeText}}) {
-            if (CStatusBarPane* pane = m_wndStatusBar->FindElement(element); pane && pane->GetText() != text)
-                show(element, text);
-        }
+        ShowLessonPlayback();   // the lesson's state and time, not a practice clip's
         SetTimer(kTimerTimeDisplay, 1000);   // once a second until playing again
         return;
     }
@@ -788,7 +783,14 @@ void CMainFrame::OnTimeDisplayTick()
 void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
 {
     const int state = player.GetState();
-    const bool playing = state == CVlcPlayer::kStatePlaying || state == CVlcPlayer::kStateBuffering;
+    // Right after the practice's request the engine still reports the state
+    // of no media at all, then that it opens the media: the clip counts as
+    // playing until the engine reports anything else.
+    const bool opening = state == 0 || state == CVlcPlayer::kStateOpening;
+    if (!opening)
+        m_bPracticePlayStarting = false;
+    const bool playing = state == CVlcPlayer::kStatePlaying || state == CVlcPlayer::kStateBuffering ||
+                         state == CVlcPlayer::kStateOpening || m_bPracticePlayStarting;
     const bool paused = state == CVlcPlayer::kStatePaused;
     const CString stateText = playing ? "播放中" : (paused ? "暂停" : "停止");
     CString timeText = "00:00/00:00";
@@ -796,12 +798,33 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
         const int64_t t = std::max<int64_t>(player.GetTime(), 0);
         timeText = FormatPlayTime(t) + "/" + FormatPlayTime(std::max<int64_t>(player.GetLength(), 0));
     }
-    for (const auto& [element, text] : {std::pair{kStatusPlayStateElement, stateText}, std::pair{kStatusTimeElement, timeText}}) {
-        CStatusBarPane* pane = m_wndStatusBar->FindElement(element);
-        if (pane && pane->GetText() != text) {
-            pane->SetText(text);
-            pane->Redraw();
-        }
+    ShowStatusText(kStatusPlayStateElement, stateText);
+    ShowStatusText(kStatusTimeElement, timeText);
+}
+
+void CMainFrame::ShowPracticePlaying()
+{
+    if (ActiveViewKind() != kViewSpeech)
+        return;
+    m_bPracticePlayStarting = true;
+    ShowStatusText(kStatusPlayStateElement, "播放中");
+    // The next looks at the engine follow the clip closely.
+    SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
+}
+
+void CMainFrame::ShowLessonPlayback()
+{
+    m_bPracticePlayStarting = false;
+    ShowStatusText(kStatusPlayStateElement, theApp.m_strPlayStateText);
+    ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
+}
+
+void CMainFrame::ShowStatusText(int element, const CString& text)
+{
+    CStatusBarPane* pane = m_wndStatusBar->FindElement(element);
+    if (pane && pane->GetText() != text) {
+        pane->SetText(text);
+        pane->Redraw();
     }
 }
 

@@ -218,12 +218,16 @@ bool CMainFrame::RefuseCategoryChangeInDictionaryPage()
     return true;
 }
 
-void CMainFrame::ResetSpeechPracticeIfShown()
+void CMainFrame::ResetSpeechPracticeIfShown(int category)
 {
     if (ActiveViewKind() != kViewSpeech)
         return;
     if (auto* speech = dynamic_cast<CSpeechFormView*>(m_pActiveView))
         speech->ResetPractice();
+    // The status bar showed the practice's clips; the lesson's state and
+    // time come back at once, not at the time display's next tick.
+    if (category != kCategorySpeech)
+        ShowLessonPlayback();
 }
 
 // The word book's example video window does not stay, nor play on, over
@@ -260,7 +264,7 @@ void CMainFrame::OnChangeRibbonCategory()
     const int category = RecordActiveCategory();
     if (RefuseCategoryChangeInDictionaryPage())
         return;
-    ResetSpeechPracticeIfShown();
+    ResetSpeechPracticeIfShown(category);
     StopExampleVideoOnLeavingWordBook(category);
     PauseLessonOnLeavingHome(category);
 
@@ -462,9 +466,9 @@ void CMainFrame::ShowSpeechCategory()
     theApp.m_strMicrophoneReady = "true";
     if (theApp.m_strSpeechPrepared.IsEmpty())
         PrepareSpeechPractice(*speech);
-    // The status bar follows the practice's clips (OnTimeDisplayTick).
-    if (!IsTimerRunning(kTimerTimeDisplay))
-        SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
+    // The status bar follows the practice's clips (OnTimeDisplayTick)
+    // from now on, whatever period the lesson's playback gave the timer.
+    SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
     HideOtherPanes(nullptr);
 }
 

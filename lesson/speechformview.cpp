@@ -57,10 +57,15 @@ bool CaptureDeviceOpens(const char* name)
 CSpeechFormView::CSpeechFormView()
     : m_timers(this, [this](int id) { OnTimer(id); }),
       m_practice(*this, m_microphone),
-      m_lessonPlayer([] {
-          IMainFrameHost* host = MainFrameHost();
-          return host != nullptr ? host->MainPlayer() : nullptr;
-      }),
+      m_lessonPlayer(
+          [] {
+              IMainFrameHost* host = MainFrameHost();
+              return host != nullptr ? host->MainPlayer() : nullptr;
+          },
+          [] {
+              if (IMainFrameHost* host = MainFrameHost())
+                  host->ShowPracticePlaying();
+          }),
       m_voicePlayer([]() -> CVlcPlayer* {
           return theApp.m_pStreamDlg != nullptr ? theApp.m_pStreamDlg->m_player.get() : nullptr;
       })

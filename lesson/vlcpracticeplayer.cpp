@@ -11,15 +11,25 @@ bool CVlcPracticePlayer::Open(const CString& path)
 
 void CVlcPracticePlayer::Play()
 {
-    if (CVlcPlayer* player = Player())
+    if (CVlcPlayer* player = Player()) {
         player->Play();
+        TellPlaying();
+    }
 }
 
 void CVlcPracticePlayer::PlayFrom(int ms)
 {
     // A seek given before the engine has opened the media would be lost.
-    if (CVlcPlayer* player = Player())
+    if (CVlcPlayer* player = Player()) {
         player->PlayFrom(ms);
+        TellPlaying();
+    }
+}
+
+void CVlcPracticePlayer::TellPlaying() const
+{
+    if (m_playing)
+        m_playing();
 }
 
 void CVlcPracticePlayer::Pause()

@@ -11,8 +11,12 @@ class CVlcPlayer;
 class CVlcPracticePlayer final : public IPracticePlayer {
 public:
     // Where the facade to drive comes from, asked at every call: the window
-    // that owns it may go. Null leaves every call without effect.
-    explicit CVlcPracticePlayer(std::function<CVlcPlayer*()> source) : m_source(std::move(source)) {}
+    // that owns it may go. Null leaves every call without effect. `playing`
+    // is told after every request to play (unset: nobody is).
+    explicit CVlcPracticePlayer(std::function<CVlcPlayer*()> source, std::function<void()> playing = {})
+        : m_source(std::move(source)), m_playing(std::move(playing))
+    {
+    }
     CVlcPlayer* Player() const { return m_source ? m_source() : nullptr; }
 
     bool Open(const CString& path) override;
@@ -28,5 +32,8 @@ public:
     bool IsSettingVolume() const;
 
 private:
+    void TellPlaying() const;
+
     std::function<CVlcPlayer*()> m_source;
+    std::function<void()> m_playing;
 };

@@ -264,6 +264,7 @@ bool CPlayerDlg::NetworkWait() const { return !theApp.m_strPlayingNetFile.IsEmpt
 bool CPlayerDlg::OpenMedia(const char* utf8Path)
 {
     m_nBarCountdown = 5;
+    m_timers.KillTimer(kTimerLoadedTrackWait);   // the track would be another medium's
     const bool opened = m_player->OpenPath(utf8Path);
     // A new medium: its subtitle files are numbered from 1 again, and those
     // written for the media before it go.

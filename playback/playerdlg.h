@@ -72,6 +72,9 @@ public:
         // window covers the screen and takes the mouse moves, so they never
         // reach the dialog.
         kTimerPointerWatch = 450,
+        // After "载入字幕": the engine adds the file's track on its own
+        // thread; the listed tracks and the subtitle mode wait for it.
+        kTimerLoadedTrackWait = 800,
     };
 
     // What a file dialog is asked for; the chooser answers the chosen paths
@@ -207,6 +210,10 @@ private:
     void SetTextIfChanged(wxWindow* window, const CString& text);
     void ReloadLessonSubtitles();
     void GiveSubtitleFile(const CString& ansiPath);
+    // Lists the engine's subtitle tracks into theApp; the mode of a loaded
+    // file is their number.
+    void ListLoadedSubtitleTracks();
+    void OnLoadedTrackWaitTick();
     void FollowTopLevel();
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnMenu(wxCommandEvent& event);
@@ -220,6 +227,12 @@ private:
     wxEvtHandler* m_pCommandTarget = nullptr;
     FileChooser m_fileChooser;
     std::function<wxPoint()> m_cursorSource;
+
+    // The load waited on: the tracks listed before it, the mode it gave,
+    // and the looks at the engine so far.
+    int m_nTracksBeforeLoad = 0;
+    int m_nLoadedSubtitleMode = 0;
+    int m_nLoadedTrackWaitTicks = 0;
 
     wxWindow* m_pOldParent = nullptr;
     wxFrame* m_frameFull = nullptr;

@@ -314,6 +314,9 @@ void CPlayerDlg::OnTimer(int id)
         }
         SetTextIfChanged(GetButton(IDC_BTN_PLAYSTATE), theApp.m_strPlayStateText);
         break;
+    case kTimerLoadedTrackWait:
+        OnLoadedTrackWaitTick();
+        break;
     case kTimerEnterFullScreen:
         m_timers.KillTimer(kTimerEnterFullScreen);
         Post("MainFrameMiniMize:");

@@ -13,6 +13,10 @@
 
 namespace {
 
+// How often and how long a loaded subtitle file's track is waited for.
+constexpr int kLoadedTrackWaitPeriod = 100;
+constexpr int kLoadedTrackWaitTicks = 50;
+
 struct SStyleItem {
     const char* text;
     const char* value;
@@ -350,6 +354,27 @@ void CPlayerDlg::OnSubtitleOff()
     theApp.m_nSubtitleMode = 0;
 }
 
+void CPlayerDlg::ListLoadedSubtitleTracks()
+{
+    theApp.m_arrSubtitleTracks = m_player->ListSubtitleTracks();
+    theApp.m_nSubtitleMode = theApp.m_arrSubtitleTracks.GetSize();
+    m_nLoadedSubtitleMode = theApp.m_nSubtitleMode;
+}
+
+void CPlayerDlg::OnLoadedTrackWaitTick()
+{
+    // Another subtitle chosen meanwhile ends the wait; so does an engine
+    // that adds no track (its lists leave out more than 9).
+    if (theApp.m_nSubtitleMode != m_nLoadedSubtitleMode || ++m_nLoadedTrackWaitTicks > kLoadedTrackWaitTicks) {
+        m_timers.KillTimer(kTimerLoadedTrackWait);
+        return;
+    }
+    if (m_player->ListSubtitleTracks().GetSize() <= m_nTracksBeforeLoad)
+        return;
+    m_timers.KillTimer(kTimerLoadedTrackWait);
+    ListLoadedSubtitleTracks();
+}
+
 void CPlayerDlg::OnLoadSubtitle()
 {
     SFileRequest request;
@@ -372,10 +397,14 @@ void CPlayerDlg::OnLoadSubtitle()
 void CPlayerDlg::LoadSubtitle(const CString& path)
 {
     if (LowerExtension(path) != ".script") {
+        m_nTracksBeforeLoad = m_player->ListSubtitleTracks().GetSize();
         // The engine takes subtitle text as UTF-8 only.
         GiveSubtitleFile(SubtitleFileForEngine(theApp, path));
-        theApp.m_arrSubtitleTracks = m_player->ListSubtitleTracks();
-        theApp.m_nSubtitleMode = theApp.m_arrSubtitleTracks.GetSize();
+        ListLoadedSubtitleTracks();
+        // The file's track comes a moment later; until it is listed, a medium
+        // without tracks of its own would have mode 0, "关闭字幕".
+        m_nLoadedTrackWaitTicks = 0;
+        m_timers.SetTimer(kTimerLoadedTrackWait, kLoadedTrackWaitPeriod);
         return;
     }
     if (path != theApp.m_strScriptPath) {

@@ -36,6 +36,11 @@ public:
     // Shows the current sentence's number in the status bar, at the moment
     // the lesson view takes up a new sentence.
     virtual void ShowSentenceCounter() {}
+    // Speech practice has asked the main player to play (a clip of the
+    // lesson, the muted video): the status bar shows it playing from now on,
+    // not only once its next look at the engine comes, which a short clip
+    // may miss altogether.
+    virtual void ShowPracticePlaying() {}
 
     // ---- The dictionary pane ----
     virtual bool IsDictionaryPaneVisible() = 0;

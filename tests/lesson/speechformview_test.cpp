@@ -619,6 +619,30 @@ TEST_F(SpeechFrameTest, AMicrophonePluggedInLaterGetsThePracticeOfTheSameMedia)
     EXPECT_EQ(FromWx(View()->m_editText->GetText()), "1. One.\n2. Two.\n");
 }
 
+// A practice clip shows as playing from the moment it is asked for, while the
+// engine has not even reported it opening, so a short clip is never missed
+// between two looks; leaving the category gives the lesson's own state and
+// time back at once.
+TEST_F(SpeechFrameTest, StatusBarShowsAPracticeClipFromItsRequestAndTheLessonAgainOnLeaving)
+{
+    testsupport::AppStateGuard status(&CQuenlowApp::m_strPlayStateText, &CQuenlowApp::m_strTimeText);
+    theApp.m_strPlayStateText = "暂停";
+    theApp.m_strTimeText = "00:01/00:03";
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 0;
+    speech->m_practice.PlayManualSentence();
+    EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);   // the engine is still opening the clip
+    EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
+
+    EnterCategory("词汇管理");
+    EXPECT_EQ(StatusText(kStatusPlayStateElement), "暂停");
+    EXPECT_EQ(StatusText(kStatusTimeElement), "00:01/00:03");
+}
+
 // The dubbing run with the real engine: the video is followed sentence by
 // sentence to its end, and finishing completes the recording, which then
 // plays with the video.
@@ -661,6 +685,18 @@ TEST_F(SpeechFrameTest, RealTimeDubbingWithTheEngineLeavesACompleteRecording)
     // the recording.
     EnterCategory("主页");
     EXPECT_EQ(theApp.m_pStreamDlg->m_player->GetState(), CVlcPlayer::kStateStopped);
+
+    // In another category the status bar shows the lesson's state again.
+    EnterCategory("口语练习");
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 0;
+    speech->m_practice.PlayManualSentence();
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return StatusText(kStatusPlayStateElement) == "播放中"; }, 5s));
+    EnterCategory("词汇管理");
+    EXPECT_TRUE(testsupport::RunLoopUntil(
+        [&] { return StatusText(kStatusPlayStateElement) == theApp.m_strPlayStateText; }, 3s))
+        << StatusText(kStatusPlayStateElement) << " / " << theApp.m_strPlayStateText;
+    EXPECT_EQ(StatusText(kStatusTimeElement), theApp.m_strTimeText);
 }
 
 // The engine drops a volume given while its audio output is stopped or

@@ -114,6 +114,12 @@ protected:
         return true;
     }
 
+    // The subtitle tracks the engine lists now. It adds the track of a file
+    // given during playback on its own thread, a moment after the call; the
+    // application's copy of the list is only what was listed last, maybe for
+    // another medium.
+    int EngineSubtitleTracks() { return dlg->m_player->ListSubtitleTracks().GetSize(); }
+
     mediafixtures::EngineFolderScope engine{mediafixtures::Outputs::Dummy};
     RecordingFrame recorder;
     wxFrame* host = nullptr;
@@ -736,19 +742,13 @@ TEST_F(PlayerDlgTest, LoadedGb18030SubtitleReachesTheEngineAsUtf8)
     const std::string srt = folder.write("gb18030.srt", gbText);
     std::vector<CString> answer = {CString(srt)};
     dlg->SetFileChooser([&](const CPlayerDlg::SFileRequest&) { return answer; });
-    const int tracksBefore = theApp.m_arrSubtitleTracks.GetSize();
+    const int tracksBefore = EngineSubtitleTracks();
 
     dlg->DoCommand(ID_LOAD_SUBTITLE);
     EXPECT_NE(dlg->m_strGivenSubtitle, CString(srt));
     EXPECT_EQ(testsupport::ReadBytes(ToFsPath(dlg->m_strGivenSubtitle)), AnsiToUtf8Bytes(gbText));
     EXPECT_EQ(testsupport::ReadBytes(srt), gbText);
-    // The engine adds the track on its own thread, a moment after the call.
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            dlg->m_player->ListSubtitleTracks();
-            return theApp.m_arrSubtitleTracks.GetSize() > tracksBefore;
-        },
-        5s));
+    EXPECT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == tracksBefore + 1; }, 5s)) << tracksBefore;
     dlg->m_player->SetSpu(-1);
 }
 
@@ -766,19 +766,47 @@ TEST_F(PlayerDlgTest, LoadedLrcSubtitleBecomesATrack)
         requests.push_back(request);
         return std::vector<CString>{CString(lrc)};
     });
-    const int tracksBefore = theApp.m_arrSubtitleTracks.GetSize();
+    const int tracksBefore = EngineSubtitleTracks();
 
     dlg->DoCommand(ID_LOAD_SUBTITLE);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].wildcard.Find("*.lrc;"), -1);
     EXPECT_EQ(dlg->m_strGivenSubtitle, folder.ansi() + "AppData/Temp/Script/Utf8/song.lrc.srt");
     EXPECT_NE(testsupport::ReadBytes(ToFsPath(dlg->m_strGivenSubtitle)).find("Hello my friend"), std::string::npos);
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            dlg->m_player->ListSubtitleTracks();
-            return theApp.m_arrSubtitleTracks.GetSize() > tracksBefore;
-        },
-        5s));
+    EXPECT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == tracksBefore + 1; }, 5s)) << tracksBefore;
+    dlg->m_player->SetSpu(-1);
+}
+
+// The engine adds a loaded file's track a moment after the load: the listed
+// tracks and the mode follow once it is there, so a medium without tracks of
+// its own does not show "关闭字幕" ticked under the loaded subtitle. A
+// subtitle turned off before the track comes stays off.
+TEST_F(PlayerDlgTest, LoadedSubtitleIsListedOnceTheEngineHasAddedItsTrack)
+{
+    dlg->OpenMedia(GetMedia().wav.c_str());
+    dlg->m_player->Play();
+    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetState() == kPlaying; }, 5s));
+    ASSERT_EQ(EngineSubtitleTracks(), 0);
+    testsupport::TempFolder folder;
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strAssBothBasePath);
+    theApp.m_strAssBothBasePath = folder.ansi() + "AppData/Temp/Script/Both.ass";
+    const std::string srt = folder.write("plain.srt", "1\n00:00:00,000 --> 00:00:03,000\nplain\n\n");
+    dlg->SetFileChooser([&](const CPlayerDlg::SFileRequest&) { return std::vector<CString>{CString(srt)}; });
+
+    dlg->DoCommand(ID_LOAD_SUBTITLE);
+    // The engine's "Disable" entry and the file's track.
+    EXPECT_TRUE(PumpUntil([&] { return theApp.m_arrSubtitleTracks.GetSize() == 2; }, 5s))
+        << theApp.m_arrSubtitleTracks.GetSize();
+    EXPECT_EQ(theApp.m_nSubtitleMode, 2);
+    std::unique_ptr<wxMenu> menu = dlg->BuildContextMenu();
+    menu->UpdateUI(dlg);
+    EXPECT_FALSE(menu->FindItem(ID_SUBTITLE_OFF)->IsChecked());
+
+    dlg->DoCommand(ID_LOAD_SUBTITLE);
+    dlg->DoCommand(ID_SUBTITLE_OFF);
+    ASSERT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() >= 3; }, 5s));
+    mediafixtures::Pump(300ms);   // the wait's next looks at the engine
+    EXPECT_EQ(theApp.m_nSubtitleMode, 0);
     dlg->m_player->SetSpu(-1);
 }
 
