@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -206,6 +207,55 @@ TEST_F(MainFrameTransportTest, DownloadThatCannotStartKeepsTheLessonPlaying)
     EXPECT_EQ(theApp.m_nResumeTime, 4200);
     EXPECT_FALSE(frame->IsTimerRunning(1400));
     EXPECT_EQ(frame->m_downloaderExchange.Queue().GetSize(), 0);
+}
+
+// A command's keywords run one after the other until a step is refused:
+// that drops the rest of the command, here the hiding of the main window.
+TEST_F(MainFrameTransportTest, OnlyARefusedStepDropsTheRestOfTheCommand)
+{
+    OpenClip();
+    ASSERT_FALSE(HasFatalFailure());
+    program.write("next.mp4", "x");
+    const CString media = program.ansi() + "next.mp4";
+    const auto playList = [&](std::vector<CString> files) {
+        return [&, files] {
+            theApp.m_arrPlayList.RemoveAll();
+            for (const CString& file : files)
+                theApp.m_arrPlayList.Add(file);
+            theApp.m_nPlayIndex = 0;
+        };
+    };
+    const auto downloader = [&](bool starts) {
+        return [&, starts] {
+            frame->m_downloaderExchange.isDownloaderRunning = [starts] { return starts; };
+            frame->m_downloaderExchange.startProgram = [starts](const CString&) { return starts; };
+            theApp.m_strDlAndPlayCommand = ComposeDlAndPlayCommand("http://x/a.mp4", theApp.m_strCacheDir);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* command;
+        bool restGoesOn;
+    };
+    const Case cases[] = {
+        {"a keyword of each kind that is never refused", [] {},
+         "ManualHalvikSoftNoUpdate:HalvikSoftPlayerPause:LocalMediaPlaylistRefresh:OpenDownloaderWndFromPlayer:"
+         "MainFrameMiniMize:",
+         true},
+        {"progress while playing", [&] { frame->OnPlay(); }, "HalvikSoftPlayerPlayProgress:MainFrameMiniMize:", true},
+        {"a local file that exists", playList({media}), "HalvikSoftPlayerPlayLocalFile:MainFrameMiniMize:", true},
+        {"nothing to play", playList({}), "HalvikSoftPlayerPlayLocalFile:MainFrameMiniMize:", false},
+        {"a download that begins", downloader(true), "HalvikSoftDlAndPlay:MainFrameMiniMize:", true},
+        {"a download that cannot start", downloader(false), "HalvikSoftDlAndPlay:MainFrameMiniMize:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->Show();
+        c.before();
+        frame->DispatchCommand(c.command);
+        EXPECT_EQ(frame->IsShown(), !c.restGoesOn);
+    }
 }
 
 // Opening another lesson, or a download taking over the player, shows none
