@@ -472,7 +472,8 @@ protected:
         ASSERT_TRUE(frame->IsTimerRunning(2300));
         frame->OnTimer(2300);
         EXPECT_FALSE(frame->IsTimerRunning(2300));
-        ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3; }, 10s)) << Player().GetState();
+        ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s))
+            << Player().GetState();
     }
 };
 
@@ -743,7 +744,8 @@ TEST_F(LessonOpeningTest, ReturningToTheHomeCategoryResumesTheLesson)
     EXPECT_EQ(theApp.m_strActiveView, "CQuenlowView");
     EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
     EXPECT_TRUE(frame->IsTimerRunning(400)) << "the subtitle file is handed over again";
-    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3 && Player().GetTime() > 0; }, 10s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 10s));
     EXPECT_GE(Player().GetTime(), resumeAt - 300) << "playback restarted from the beginning";
     Player().Stop();
 }
@@ -771,7 +773,8 @@ TEST_F(LessonOpeningTest, ReloadAndResumeContinuesFromThePlayersTime)
     const int resumeAt = theApp.m_nResumeTime;
     EXPECT_GT(resumeAt, 1500);
     EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
-    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3 && Player().GetTime() > 0; }, 10s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 10s));
     EXPECT_GE(Player().GetTime(), resumeAt - 300) << "playback restarted from the beginning";
     Player().Stop();
 
@@ -815,7 +818,7 @@ TEST_F(LessonOpeningTest, VolumeReachesBothPlayers)
     CVlcPlayer& second = *theApp.m_pStreamDlg->m_player;
     ASSERT_TRUE(theApp.m_pStreamDlg->OpenMedia(FromFsPath(mediaFs)));
     second.Play();
-    ASSERT_TRUE(PumpUntil([&] { return second.GetState() == 3; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return second.GetState() == CVlcPlayer::kStatePlaying; }, 10s));
 
     const auto bothAt = [&](int volume) {
         return PumpUntil([&] { return Player().GetVolume() == volume && second.GetVolume() == volume; }, 5s);
@@ -866,7 +869,7 @@ TEST_F(LessonOpeningTest, MediaTheEngineCannotPlayIsReportedAndStopped)
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun));
     EXPECT_EQ(TakeMessage(), "无法播放媒体：" + media);
     EXPECT_EQ(theApp.m_strPlayState, "OnStop");
-    EXPECT_LT(Player().GetState(), 6);
+    EXPECT_LT(Player().GetState(), CVlcPlayer::kStateEnded);
 }
 
 // A file the engine takes but never plays (4 GB of zeros named .mp4: the

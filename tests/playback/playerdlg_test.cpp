@@ -18,6 +18,7 @@
 #include "controls/btnst.h"
 #include "ui/wxtext.h"
 #include "playback/playerdlg.h"
+#include "playback/vlcplayer.h"
 #include "playback/purewmpdialog.h"
 #include "ui/playercommand.h"
 #include "platform/codepage.h"
@@ -66,8 +67,8 @@ public:
     int barEvents = 0;
 };
 
-constexpr int kPlaying = 3;
-constexpr int kPaused = 4;
+constexpr int kPlaying = CVlcPlayer::kStatePlaying;
+constexpr int kPaused = CVlcPlayer::kStatePaused;
 
 class PlayerDlgTest : public testing::Test {
 protected:
