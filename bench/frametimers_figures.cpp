@@ -81,7 +81,8 @@ TEST_F(FrameTimerFigures, TimerCpuWhileALessonPlays)
     // kTimerLessonOpen opens the lesson and the media.
     ASSERT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerLessonOpen));
     frame->OnTimer(CMainFrame::kTimerLessonOpen);
-    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3; }, 10s)) << Player().GetState();
+    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s))
+        << Player().GetState();
     auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
     ASSERT_NE(view, nullptr);
 
@@ -89,7 +90,7 @@ TEST_F(FrameTimerFigures, TimerCpuWhileALessonPlays)
         Player().Seek(0);
         const double used = RunLoopFor10s(name);
         std::printf("  player state %d at %lld ms\n", Player().GetState(), static_cast<long long>(Player().GetTime()));
-        EXPECT_EQ(Player().GetState(), 3) << name;
+        EXPECT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying) << name;
         return used;
     };
     const double withTimers = measure("lesson playing, frame and view timers running");

@@ -43,7 +43,7 @@ void Measure(const char* name, mediafixtures::Outputs outputs, unsigned long xWi
             player.SetHwnd(xWindow);
         player.OpenFile(GetMedia().clip.c_str());
         player.Play();
-        PumpUntil([&] { return player.GetState() == 3; }, 5s);
+        PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying; }, 5s);
         const auto playing = std::chrono::steady_clock::now();
         startMs.push_back(std::chrono::duration<double, std::milli>(opened - created).count());
         openMs.push_back(std::chrono::duration<double, std::milli>(playing - opened).count());
@@ -51,7 +51,7 @@ void Measure(const char* name, mediafixtures::Outputs outputs, unsigned long xWi
             PumpUntil([] { return false; }, 1s);
             rssPlaying = ResidentKiB();
             player.Pause();
-            PumpUntil([&] { return player.GetState() == 4; }, 3s);
+            PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePaused; }, 3s);
             const double cpuBefore = CpuSeconds();
             PumpUntil([] { return false; }, 5s);
             const double cpuPaused = CpuSeconds() - cpuBefore;

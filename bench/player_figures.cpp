@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 
 #include "playback/playerdlg.h"
+#include "playback/vlcplayer.h"
 #include "core/quenlow.h"
 #include "tests/playback/mediafixtures.h"
 #include "tests/testsupport.h"
@@ -45,12 +46,12 @@ TEST(PlayerFigures, PlayerDialog)
     const auto opened = std::chrono::steady_clock::now();
     dlg->OpenMedia(GetMedia().clip.c_str());
     dlg->m_player->Play();
-    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetState() == 3; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetState() == CVlcPlayer::kStatePlaying; }, 5s));
     const double openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
     PumpUntil([] { return false; }, 1s);
     const long rssPlaying = ResidentKiB();
     dlg->m_player->Pause();
-    PumpUntil([&] { return dlg->m_player->GetState() == 4; }, 3s);
+    PumpUntil([&] { return dlg->m_player->GetState() == CVlcPlayer::kStatePaused; }, 3s);
     PumpUntil([] { return false; }, 500ms);
 
     // Paused, with the dialog's timers running, then with them stopped.

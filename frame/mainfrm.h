@@ -46,6 +46,7 @@ class CDockablePane;
 class CQuenlowDoc;
 class wxRibbonBarEvent;
 class wxKeyEvent;
+enum class EPlayerKeyword;
 
 // Child ids of the central views.
 enum ECentralViewId {
@@ -245,6 +246,13 @@ public:
     // The keyword dispatcher and the operations only it uses.
     void OnPlayerCommand(CPlayerCommandEvent& event);
     void DispatchCommand(const CString& keyword);
+    // One keyword of a kind each; the steps that return a bool return false
+    // when the keyword drops the rest of the command.
+    void ShowUpdateCheckReply(EPlayerKeyword keyword);
+    bool PerformTransportKeyword(EPlayerKeyword keyword);
+    bool PerformPlayListKeyword(EPlayerKeyword keyword);
+    bool PerformDownloadKeyword(EPlayerKeyword keyword);
+    void PerformMainWindowKeyword(EPlayerKeyword keyword);
     void PlayPrevious();
     void PlayNext();
     // "HalvikSoftPlayerPlayLocalFile:"; false ends the dispatch.

@@ -27,6 +27,55 @@ namespace {
 constexpr const char* kPlayLocalFileKeyword = "HalvikSoftPlayerPlayLocalFile:";
 constexpr const char* kCurrentPlaylistItem = "当前播放列表";
 
+// What a keyword is about; the frame has one step for each kind.
+enum class EKeywordKind {
+    NoAction,           // notices the frame has nothing to do for
+    UpdateCheckReply,   // the outcome of an update check the learner asked for
+    Transport,          // the player's buttons: play, pause, stop, reset, volume, seek
+    PlayList,           // what plays from the local play list
+    Download,           // the downloader's window and download-and-play
+    MainWindow,         // the main window's style, visibility and panes
+};
+
+EKeywordKind KindOf(EPlayerKeyword keyword)
+{
+    using K = EPlayerKeyword;
+    switch (keyword) {
+    case K::UpdatePlaylistInfo:
+    case K::AutoUpdate:
+    case K::ManualUpdate:
+    case K::SelectFirstLocalFile:
+        return EKeywordKind::NoAction;
+    case K::ManualNoUpdate:
+    case K::ManualNotConnected:
+    case K::ManualNetException:
+    case K::ManualNoProductId:
+        return EKeywordKind::UpdateCheckReply;
+    case K::Play:
+    case K::Pause:
+    case K::Stop:
+    case K::Reset:
+    case K::SetVolume:
+    case K::PlayProgress:
+        return EKeywordKind::Transport;
+    case K::RefreshLocalPlaylist:
+    case K::PlayPrevious:
+    case K::PlayNext:
+    case K::PlayLocalFile:
+        return EKeywordKind::PlayList;
+    case K::OpenDownloader:
+    case K::DownloadAndPlay:
+        return EKeywordKind::Download;
+    case K::SetMiniStyle:
+    case K::CancelMiniStyle:
+    case K::HideMainWindow:
+    case K::RestoreMainWindow:
+    case K::MaximizePanPane:
+        return EKeywordKind::MainWindow;
+    }
+    return EKeywordKind::NoAction;
+}
+
 } // namespace
 
 void CMainFrame::OnPlayerCommand(CPlayerCommandEvent& event)
@@ -39,106 +88,164 @@ void CMainFrame::DispatchCommand(const CString& keyword)
 {
     // The argument is never read: what a command needs is in theApp.
     for (EPlayerKeyword k : MatchPlayerKeywords(keyword)) {
-        switch (k) {
-        case EPlayerKeyword::UpdatePlaylistInfo:
-        case EPlayerKeyword::AutoUpdate:
-        case EPlayerKeyword::ManualUpdate:
-        case EPlayerKeyword::SelectFirstLocalFile:
+        bool goesOn = true;
+        switch (KindOf(k)) {
+        case EKeywordKind::NoAction:
             break;
-        case EPlayerKeyword::ManualNoUpdate:
-            ShowCaptionMessage(3, "您的软件已经是最新版本，不需要更新。", 5);
+        case EKeywordKind::UpdateCheckReply:
+            ShowUpdateCheckReply(k);
             break;
-        case EPlayerKeyword::ManualNotConnected:
-            ShowCaptionMessage(1, "您的电脑没有联网，不能更新！", 5);
+        case EKeywordKind::Transport:
+            goesOn = PerformTransportKeyword(k);
             break;
-        case EPlayerKeyword::ManualNetException:
-            ShowCaptionMessage(1, "网络有异常，未能与服务器正常连接，不能更新！", 6);
+        case EKeywordKind::PlayList:
+            goesOn = PerformPlayListKeyword(k);
             break;
-        case EPlayerKeyword::ManualNoProductId:
-            ShowCaptionMessage(1, "未能获取软件的产品ID，不能更新！", 6);
+        case EKeywordKind::Download:
+            goesOn = PerformDownloadKeyword(k);
             break;
-        case EPlayerKeyword::Play:
-            OnPlay();
-            break;
-        case EPlayerKeyword::Pause:
-            OnPause();
-            break;
-        case EPlayerKeyword::Stop:
-            OnStop();
-            break;
-        case EPlayerKeyword::Reset:
-            OnRestartDownloader();
-            break;
-        case EPlayerKeyword::SetVolume:
-            // Both players and the volume slider take the stored volume.
-            OnVolumePane();
-            break;
-        case EPlayerKeyword::PlayProgress:
-            // Seeking is only for a playing player; the rest of the command
-            // is dropped with it.
-            if (theApp.m_strPlayState != "OnPlay")
-                return;
-            m_pProgressSlider->SetPos(theApp.m_nPlayProgress);
-            m_pProgressSlider->Refresh();
-            OnProgressSlider();
-            break;
-        case EPlayerKeyword::RefreshLocalPlaylist:
-            RefreshLocalMediaTree();
-            break;
-        case EPlayerKeyword::OpenDownloader:
-            // SendDownloaderCommand starts the downloader first when it is not running.
-            SendDownloaderCommand(kCmdShowDownloader);
-            break;
-        case EPlayerKeyword::PlayPrevious:
-            theApp.m_strPlayingNetFile.Empty();
-            PlayPrevious();
-            break;
-        case EPlayerKeyword::PlayNext:
-            theApp.m_strPlayingNetFile.Empty();
-            PlayNext();
-            break;
-        case EPlayerKeyword::PlayLocalFile:
-            if (!PlayLocalFile())
-                return;
-            break;
-        case EPlayerKeyword::DownloadAndPlay:
-            ShowCaptionMessage(3, "成功获取下载地址，正在下载，请稍等......", 2);
-            // Stops the downloader's tasks, sends the composed command and
-            // starts the watch (kTimerDlAndPlayWatch) with its first-tick state
-            // reset; a network file left unfinished is stopped. A download
-            // that never started leaves the playing lesson as it is.
-            if (!m_downloadProgress.BeginDlAndPlay(theApp.m_strDlAndPlayCommand))
-                return;
-            if (CStatusBarPane* pane = m_wndStatusBar->FindElement(kStatusPlayStateElement)) {
-                pane->SetText("正在下载......");
-                pane->Redraw();
-            }
-            // The first command goes out now rather than at the next second,
-            // so a refused address is known a second sooner.
-            m_downloaderExchange.HandOver();
-            theApp.m_strScriptPath.Empty();
-            theApp.m_nResumeTime = 0;
-            break;
-        case EPlayerKeyword::SetMiniStyle:
-            SetMiniStyle(true);
-            break;
-        case EPlayerKeyword::CancelMiniStyle:
-            SetMiniStyle(false);
-            break;
-        case EPlayerKeyword::HideMainWindow:
-            Hide();
-            break;
-        case EPlayerKeyword::RestoreMainWindow:
-            Show();
-            Maximize(theApp.m_strMainWindowState != "Normal");
-            theApp.m_strMainWindowState.Empty();
-            break;
-        case EPlayerKeyword::MaximizePanPane:
-            ShowPane(m_wndPlayListPane, false);
-            ShowPane(m_wndPlayFromPanPane, true);
-            SetPlayFromPanPaneSize(theApp.m_nScreenWidth);
+        case EKeywordKind::MainWindow:
+            PerformMainWindowKeyword(k);
             break;
         }
+        if (!goesOn)
+            return;
+    }
+}
+
+void CMainFrame::ShowUpdateCheckReply(EPlayerKeyword keyword)
+{
+    switch (keyword) {
+    case EPlayerKeyword::ManualNoUpdate:
+        ShowCaptionMessage(3, "您的软件已经是最新版本，不需要更新。", 5);
+        break;
+    case EPlayerKeyword::ManualNotConnected:
+        ShowCaptionMessage(1, "您的电脑没有联网，不能更新！", 5);
+        break;
+    case EPlayerKeyword::ManualNetException:
+        ShowCaptionMessage(1, "网络有异常，未能与服务器正常连接，不能更新！", 6);
+        break;
+    case EPlayerKeyword::ManualNoProductId:
+        ShowCaptionMessage(1, "未能获取软件的产品ID，不能更新！", 6);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CMainFrame::PerformTransportKeyword(EPlayerKeyword keyword)
+{
+    switch (keyword) {
+    case EPlayerKeyword::Play:
+        OnPlay();
+        break;
+    case EPlayerKeyword::Pause:
+        OnPause();
+        break;
+    case EPlayerKeyword::Stop:
+        OnStop();
+        break;
+    case EPlayerKeyword::Reset:
+        OnRestartDownloader();
+        break;
+    case EPlayerKeyword::SetVolume:
+        // Both players and the volume slider take the stored volume.
+        OnVolumePane();
+        break;
+    case EPlayerKeyword::PlayProgress:
+        // Seeking is only for a playing player; the rest of the command
+        // is dropped with it.
+        if (theApp.m_strPlayState != "OnPlay")
+            return false;
+        m_pProgressSlider->SetPos(theApp.m_nPlayProgress);
+        m_pProgressSlider->Refresh();
+        OnProgressSlider();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CMainFrame::PerformPlayListKeyword(EPlayerKeyword keyword)
+{
+    switch (keyword) {
+    case EPlayerKeyword::RefreshLocalPlaylist:
+        RefreshLocalMediaTree();
+        break;
+    case EPlayerKeyword::PlayPrevious:
+        theApp.m_strPlayingNetFile.Empty();
+        PlayPrevious();
+        break;
+    case EPlayerKeyword::PlayNext:
+        theApp.m_strPlayingNetFile.Empty();
+        PlayNext();
+        break;
+    case EPlayerKeyword::PlayLocalFile:
+        if (!PlayLocalFile())
+            return false;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CMainFrame::PerformDownloadKeyword(EPlayerKeyword keyword)
+{
+    switch (keyword) {
+    case EPlayerKeyword::OpenDownloader:
+        // SendDownloaderCommand starts the downloader first when it is not running.
+        SendDownloaderCommand(kCmdShowDownloader);
+        break;
+    case EPlayerKeyword::DownloadAndPlay:
+        ShowCaptionMessage(3, "成功获取下载地址，正在下载，请稍等......", 2);
+        // Stops the downloader's tasks, sends the composed command and
+        // starts the watch (kTimerDlAndPlayWatch) with its first-tick state
+        // reset; a network file left unfinished is stopped. A download
+        // that never started leaves the playing lesson as it is.
+        if (!m_downloadProgress.BeginDlAndPlay(theApp.m_strDlAndPlayCommand))
+            return false;
+        if (CStatusBarPane* pane = m_wndStatusBar->FindElement(kStatusPlayStateElement)) {
+            pane->SetText("正在下载......");
+            pane->Redraw();
+        }
+        // The first command goes out now rather than at the next second,
+        // so a refused address is known a second sooner.
+        m_downloaderExchange.HandOver();
+        theApp.m_strScriptPath.Empty();
+        theApp.m_nResumeTime = 0;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CMainFrame::PerformMainWindowKeyword(EPlayerKeyword keyword)
+{
+    switch (keyword) {
+    case EPlayerKeyword::SetMiniStyle:
+        SetMiniStyle(true);
+        break;
+    case EPlayerKeyword::CancelMiniStyle:
+        SetMiniStyle(false);
+        break;
+    case EPlayerKeyword::HideMainWindow:
+        Hide();
+        break;
+    case EPlayerKeyword::RestoreMainWindow:
+        Show();
+        Maximize(theApp.m_strMainWindowState != "Normal");
+        theApp.m_strMainWindowState.Empty();
+        break;
+    case EPlayerKeyword::MaximizePanPane:
+        ShowPane(m_wndPlayListPane, false);
+        ShowPane(m_wndPlayFromPanPane, true);
+        SetPlayFromPanPaneSize(theApp.m_nScreenWidth);
+        break;
+    default:
+        break;
     }
 }
 

@@ -442,7 +442,16 @@ void CPlayerDlg::OnMenu(wxCommandEvent& event)
         event.Skip();
 }
 
+// Each kind of command has its step, which answers false for an id of
+// another kind; the ids never overlap, so the order they are asked in does
+// not matter.
 bool CPlayerDlg::DoCommand(int id)
+{
+    return DoOpenCommand(id) || DoTransportCommand(id) || DoMarkedPointCommand(id) || DoWindowStyleCommand(id) ||
+           DoSubtitleCommand(id) || DoTrackCommand(id);
+}
+
+bool CPlayerDlg::DoOpenCommand(int id)
 {
     switch (id) {
     case IDC_BTN_OPEN:
@@ -450,6 +459,21 @@ bool CPlayerDlg::DoCommand(int id)
     case ID_OPEN_LOCALMEDIA2:
         OnOpenLocalMedia();
         return true;
+    case ID_OPEN_NETMEDIA:
+        OnOpenNetMedia();
+        return true;
+    case IDC_BTN_DOWNLOADINFO:
+    case ID_OPEN_DOWNLOADER:
+        OnOpenDownloader();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPlayerDlg::DoTransportCommand(int id)
+{
+    switch (id) {
     case IDC_BTN_STOP:
     case ID_PLAYER_STOP:
         OnBnClickedStop();
@@ -480,24 +504,25 @@ bool CPlayerDlg::DoCommand(int id)
     case IDC_BTN_VOLUMEDOWN:
         OnBnClickedVolumeDown();
         return true;
-    case IDC_BTN_DOWNLOADINFO:
-    case ID_OPEN_DOWNLOADER:
-        OnOpenDownloader();
-        return true;
     case ID_PLAYER_SKIPFORWARD:
         OnSkipForward();
         return true;
     case ID_PLAYER_SKIPBACKWARD:
         OnSkipBackward();
         return true;
-    case ID_OPEN_NETMEDIA:
-        OnOpenNetMedia();
-        return true;
     case ID_ORDER_SEQUENCE:
     case ID_ORDER_RANDOM:
     case ID_ORDER_SINGLE:
         OnPlayOrder(id - ID_ORDER_SEQUENCE + 1);
         return true;
+    default:
+        return false;
+    }
+}
+
+bool CPlayerDlg::DoMarkedPointCommand(int id)
+{
+    switch (id) {
     case ID_POINT_A:
         theApp.m_nPointA = m_player->GetTime();
         return true;
@@ -516,9 +541,22 @@ bool CPlayerDlg::DoCommand(int id)
     case ID_POINT_CD_CLEAR:
         theApp.m_nPointC = theApp.m_nPointD = 0;
         return true;
-    case ID_COMPACT_MODE:
-        OnCompactMode();
-        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPlayerDlg::DoWindowStyleCommand(int id)
+{
+    if (id != ID_COMPACT_MODE)
+        return false;
+    OnCompactMode();
+    return true;
+}
+
+bool CPlayerDlg::DoSubtitleCommand(int id)
+{
+    switch (id) {
     case ID_SUBTITLE_BOTH:
         OnSubtitleBoth();
         return true;
@@ -540,11 +578,21 @@ bool CPlayerDlg::DoCommand(int id)
     case ID_LOAD_SUBTITLE:
         OnLoadSubtitle();
         return true;
-    case ID_SUBTITLE_TRACK9:
-        OnSubtitleTrack(8);
-        return true;
     default:
         break;
+    }
+    if (id >= ID_COLOR_FIRST && id < ID_SIZE_FIRST + kSubtitleSizeCount) {
+        OnSubtitleStyle(id);
+        return true;
+    }
+    return false;
+}
+
+bool CPlayerDlg::DoTrackCommand(int id)
+{
+    if (id == ID_SUBTITLE_TRACK9) {
+        OnSubtitleTrack(8);
+        return true;
     }
     if (id >= ID_SUBTITLE_TRACK && id < ID_SUBTITLE_TRACK + kSubtitleTrackIds) {
         OnSubtitleTrack(id - ID_SUBTITLE_TRACK);
@@ -552,10 +600,6 @@ bool CPlayerDlg::DoCommand(int id)
     }
     if (id >= ID_AUDIO_TRACK && id < ID_AUDIO_TRACK + kAudioTrackIds) {
         OnAudioTrack(id - ID_AUDIO_TRACK);
-        return true;
-    }
-    if (id >= ID_COLOR_FIRST && id < ID_SIZE_FIRST + kSubtitleSizeCount) {
-        OnSubtitleStyle(id);
         return true;
     }
     return false;

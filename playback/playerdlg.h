@@ -218,6 +218,13 @@ private:
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
+    // DoCommand's steps, one kind of command each; false for another kind's id.
+    bool DoOpenCommand(int id);
+    bool DoTransportCommand(int id);
+    bool DoMarkedPointCommand(int id);
+    bool DoWindowStyleCommand(int id);
+    bool DoSubtitleCommand(int id);
+    bool DoTrackCommand(int id);
     void BindMouse(wxWindow* window);
     std::vector<CString> ChooseFiles(const SFileRequest& request);
 

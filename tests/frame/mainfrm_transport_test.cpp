@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -206,6 +207,55 @@ TEST_F(MainFrameTransportTest, DownloadThatCannotStartKeepsTheLessonPlaying)
     EXPECT_EQ(theApp.m_nResumeTime, 4200);
     EXPECT_FALSE(frame->IsTimerRunning(1400));
     EXPECT_EQ(frame->m_downloaderExchange.Queue().GetSize(), 0);
+}
+
+// A command's keywords run one after the other until a step is refused:
+// that drops the rest of the command, here the hiding of the main window.
+TEST_F(MainFrameTransportTest, OnlyARefusedStepDropsTheRestOfTheCommand)
+{
+    OpenClip();
+    ASSERT_FALSE(HasFatalFailure());
+    program.write("next.mp4", "x");
+    const CString media = program.ansi() + "next.mp4";
+    const auto playList = [&](std::vector<CString> files) {
+        return [&, files] {
+            theApp.m_arrPlayList.RemoveAll();
+            for (const CString& file : files)
+                theApp.m_arrPlayList.Add(file);
+            theApp.m_nPlayIndex = 0;
+        };
+    };
+    const auto downloader = [&](bool starts) {
+        return [&, starts] {
+            frame->m_downloaderExchange.isDownloaderRunning = [starts] { return starts; };
+            frame->m_downloaderExchange.startProgram = [starts](const CString&) { return starts; };
+            theApp.m_strDlAndPlayCommand = ComposeDlAndPlayCommand("http://x/a.mp4", theApp.m_strCacheDir);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* command;
+        bool restGoesOn;
+    };
+    const Case cases[] = {
+        {"a keyword of each kind that is never refused", [] {},
+         "ManualHalvikSoftNoUpdate:HalvikSoftPlayerPause:LocalMediaPlaylistRefresh:OpenDownloaderWndFromPlayer:"
+         "MainFrameMiniMize:",
+         true},
+        {"progress while playing", [&] { frame->OnPlay(); }, "HalvikSoftPlayerPlayProgress:MainFrameMiniMize:", true},
+        {"a local file that exists", playList({media}), "HalvikSoftPlayerPlayLocalFile:MainFrameMiniMize:", true},
+        {"nothing to play", playList({}), "HalvikSoftPlayerPlayLocalFile:MainFrameMiniMize:", false},
+        {"a download that begins", downloader(true), "HalvikSoftDlAndPlay:MainFrameMiniMize:", true},
+        {"a download that cannot start", downloader(false), "HalvikSoftDlAndPlay:MainFrameMiniMize:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->Show();
+        c.before();
+        frame->DispatchCommand(c.command);
+        EXPECT_EQ(frame->IsShown(), !c.restGoesOn);
+    }
 }
 
 // Opening another lesson, or a download taking over the player, shows none
@@ -422,7 +472,8 @@ protected:
         ASSERT_TRUE(frame->IsTimerRunning(2300));
         frame->OnTimer(2300);
         EXPECT_FALSE(frame->IsTimerRunning(2300));
-        ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3; }, 10s)) << Player().GetState();
+        ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s))
+            << Player().GetState();
     }
 };
 
@@ -693,7 +744,8 @@ TEST_F(LessonOpeningTest, ReturningToTheHomeCategoryResumesTheLesson)
     EXPECT_EQ(theApp.m_strActiveView, "CQuenlowView");
     EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
     EXPECT_TRUE(frame->IsTimerRunning(400)) << "the subtitle file is handed over again";
-    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3 && Player().GetTime() > 0; }, 10s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 10s));
     EXPECT_GE(Player().GetTime(), resumeAt - 300) << "playback restarted from the beginning";
     Player().Stop();
 }
@@ -721,7 +773,8 @@ TEST_F(LessonOpeningTest, ReloadAndResumeContinuesFromThePlayersTime)
     const int resumeAt = theApp.m_nResumeTime;
     EXPECT_GT(resumeAt, 1500);
     EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
-    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == 3 && Player().GetTime() > 0; }, 10s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 10s));
     EXPECT_GE(Player().GetTime(), resumeAt - 300) << "playback restarted from the beginning";
     Player().Stop();
 
@@ -765,7 +818,7 @@ TEST_F(LessonOpeningTest, VolumeReachesBothPlayers)
     CVlcPlayer& second = *theApp.m_pStreamDlg->m_player;
     ASSERT_TRUE(theApp.m_pStreamDlg->OpenMedia(FromFsPath(mediaFs)));
     second.Play();
-    ASSERT_TRUE(PumpUntil([&] { return second.GetState() == 3; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return second.GetState() == CVlcPlayer::kStatePlaying; }, 10s));
 
     const auto bothAt = [&](int volume) {
         return PumpUntil([&] { return Player().GetVolume() == volume && second.GetVolume() == volume; }, 5s);
@@ -816,7 +869,7 @@ TEST_F(LessonOpeningTest, MediaTheEngineCannotPlayIsReportedAndStopped)
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun));
     EXPECT_EQ(TakeMessage(), "无法播放媒体：" + media);
     EXPECT_EQ(theApp.m_strPlayState, "OnStop");
-    EXPECT_LT(Player().GetState(), 6);
+    EXPECT_LT(Player().GetState(), CVlcPlayer::kStateEnded);
 }
 
 // A file the engine takes but never plays (4 GB of zeros named .mp4: the

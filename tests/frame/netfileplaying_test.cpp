@@ -82,7 +82,8 @@ TEST_F(NetFilePlayingTest, AFaststartVideoPlaysWhileItDownloads)
     TypeAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4");
     bool playedWhileDownloading = false;
     ASSERT_TRUE(testsupport::RunLoopUntil([&] {
-        const bool playing = theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == 3;
+        const bool playing =
+            theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == CVlcPlayer::kStatePlaying;
         if (playing && fs::exists(CachedFile()) && fs::file_size(CachedFile()) < video.size())
             playedWhileDownloading = true;
         return playing;
@@ -116,8 +117,8 @@ TEST_F(NetFilePlayingTest, AVideoWithItsIndexAtTheEndPlaysOnceCompleteWithoutAnE
         if (theApp.m_strPlayStateText == "正在缓冲..." && download.Find("进度:") > 0 && download.Find("进度:100%") < 0 &&
             download.Find("进度:0000%") < 0)
             bufferingShown = true;
-        const bool playing = theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == 3 &&
-                             Player().GetTime() > 500;
+        const bool playing = theApp.m_strMediaName == "halviksoft.mp4" &&
+                             Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 500;
         if (playing && testsupport::ReadBytes(CachedFile()).size() < video.size())
             playedEarly = true;
         return playing;
@@ -151,7 +152,10 @@ TEST_F(NetFilePlayingTest, AnUnfinishedDownloadIsNotPlayedOnAfterANewOneFails)
 
     TypeAddress(base + "/talk.mp4");
     ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == 3 && Player().GetTime() > 300; },
+        [&] {
+            return theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                   Player().GetTime() > 300;
+        },
         30s));
     ASSERT_LT(testsupport::ReadBytes(CachedFile()).size(), video.size() / 2);
 
@@ -160,8 +164,8 @@ TEST_F(NetFilePlayingTest, AnUnfinishedDownloadIsNotPlayedOnAfterANewOneFails)
         [&] { return frame->m_wndCaptionBar->GetText() == "网络文件下载失败，请检查网络地址！"; }, 15s));
     bool playedAgain = false;
     testsupport::RunLoopUntil([&] {
-        playedAgain = playedAgain || Player().GetState() == 3 || theApp.m_strPlayState == "OnPlay" ||
-                      theApp.m_strPlayState == "OnBuffering";
+        playedAgain = playedAgain || Player().GetState() == CVlcPlayer::kStatePlaying ||
+                      theApp.m_strPlayState == "OnPlay" || theApp.m_strPlayState == "OnBuffering";
         return false;
     }, 8s);
     EXPECT_FALSE(playedAgain);

@@ -31,7 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPlaying = 3;   // the engine's state while it plays
+constexpr int kPlaying = CVlcPlayer::kStatePlaying;
 
 class OnlineLessonTest : public testsupport::PlayingFrameTest {
 protected:

@@ -159,7 +159,7 @@ bool LessonWithEngineTest::PlayWithView(CVlcPlayer& player, CQuenlowView* view, 
     view->m_seekPlayer = [&player](int64_t t) { player.Seek(t); };
     player.OpenFile(media.c_str());
     player.Play();
-    if (!PumpUntil([&] { return player.GetState() == 3; }, seconds(5)))
+    if (!PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying; }, seconds(5)))
         return false;
     theApp.m_strPlayState = "OnPlay";
     theApp.m_strPlaybackStarted = "true";
@@ -265,10 +265,10 @@ TEST_F(TimedLessonTest, PointReadPausesAtTheSentenceEnd)
     for (int sentence : {1, 3}) {
         SCOPED_TRACE(sentence);
         pausedAt = -1;
-        if (player.GetState() != 3)
+        if (player.GetState() != CVlcPlayer::kStatePlaying)
             player.Play();
         view->PointReadSentence(sentence);
-        ASSERT_TRUE(PumpUntil([&] { return player.GetState() == 4; }, seconds(5)));
+        ASSERT_TRUE(PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePaused; }, seconds(5)));
         Pump(milliseconds(300));
         const SSentence& s = kTimedSentences[sentence];
         // The playback clock when the pause went out, against the sentence's
@@ -371,7 +371,7 @@ TEST_F(LessonWithEngineTest, BilingualSubtitleFileIsDrawnOnTheVideo)
     player.SetHwnd(video.GetXWindow());
     player.OpenFile(media.c_str());
     player.Play();
-    ASSERT_TRUE(PumpUntil([&] { return player.GetState() == 3; }, seconds(5)));
+    ASSERT_TRUE(PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying; }, seconds(5)));
     Pump(milliseconds(700));
     const wxRect lower(0, panel->GetClientSize().y * 2 / 3, panel->GetClientSize().x, panel->GetClientSize().y / 3);
     const int before = BrightPixels(panel, lower);
@@ -434,7 +434,7 @@ TEST_F(LessonWithEngineTest, LongChineseSubtitleWrapsInsideThePicture)
             player.SetHwnd(video.GetXWindow());
             player.OpenFile(media.c_str());
             player.Play();
-            ASSERT_TRUE(PumpUntil([&] { return player.GetState() == 3; }, seconds(5)));
+            ASSERT_TRUE(PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying; }, seconds(5)));
             Pump(milliseconds(500));
             player.SetSubtitleFile(AnsiToUtf8Bytes(theApp.m_strAssBothPath.view()).c_str());
             player.Seek(300);

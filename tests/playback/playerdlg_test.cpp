@@ -2,6 +2,7 @@
 // buttons, keys, clicks, timers and context menu post and change.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "controls/btnst.h"
 #include "ui/wxtext.h"
 #include "playback/playerdlg.h"
+#include "playback/vlcplayer.h"
 #include "playback/purewmpdialog.h"
 #include "ui/playercommand.h"
 #include "platform/codepage.h"
@@ -65,8 +67,8 @@ public:
     int barEvents = 0;
 };
 
-constexpr int kPlaying = 3;
-constexpr int kPaused = 4;
+constexpr int kPlaying = CVlcPlayer::kStatePlaying;
+constexpr int kPaused = CVlcPlayer::kStatePaused;
 
 class PlayerDlgTest : public testing::Test {
 protected:
@@ -808,6 +810,63 @@ TEST_F(PlayerDlgTest, LoadedSubtitleIsListedOnceTheEngineHasAddedItsTrack)
     mediafixtures::Pump(300ms);   // the wait's next looks at the engine
     EXPECT_EQ(theApp.m_nSubtitleMode, 0);
     dlg->m_player->SetSpu(-1);
+}
+
+// Every kind of command reaches its step, the ranges up to their last id;
+// ids the dialog does not own are passed on (false), so that the window
+// they belong to gets the event.
+TEST_F(PlayerDlgTest, CommandIdsReachTheirStepAndOthersArePassedOn)
+{
+    testsupport::TempFolder folder;
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strAssBothBasePath, &CQuenlowApp::m_strAssEngBasePath,
+                                     &CQuenlowApp::m_strAssChnBasePath, &CQuenlowApp::m_strSubtitleColor,
+                                     &CQuenlowApp::m_strSubtitleFontSize, &CQuenlowApp::m_nPlayOrder,
+                                     &CQuenlowApp::m_strPendingCommand, &CQuenlowApp::m_nPointA,
+                                     &CQuenlowApp::m_nPointB, &CQuenlowApp::m_nPointC, &CQuenlowApp::m_nPointD);
+    // A style change writes the lesson's subtitle files again.
+    theApp.m_strAssBothBasePath = folder.ansi() + "Both.ass";
+    theApp.m_strAssEngBasePath = folder.ansi() + "Eng.ass";
+    theApp.m_strAssChnBasePath = folder.ansi() + "Chn.ass";
+    constexpr int64_t kUnset = 7;
+    struct Row {
+        const char* what;
+        int id;
+        std::function<bool()> reached;   // empty: the id is not the dialog's
+    };
+    const Row rows[] = {
+        {"first play order", ID_ORDER_SEQUENCE, [] { return theApp.m_nPlayOrder == 1; }},
+        {"last play order", ID_ORDER_SINGLE, [] { return theApp.m_nPlayOrder == 3; }},
+        {"network address", ID_OPEN_NETMEDIA, [] { return theApp.m_strPendingCommand == "OnOpenNetmedia:"; }},
+        {"point B", ID_POINT_B,
+         [&] { return theApp.m_nPointB == dlg->m_player->GetTime() && theApp.m_nPointA == kUnset; }},
+        {"clear C and D", ID_POINT_CD_CLEAR,
+         [] { return theApp.m_nPointC == 0 && theApp.m_nPointD == 0 && theApp.m_nPointB == kUnset; }},
+        {"subtitles off", ID_SUBTITLE_OFF, [] { return theApp.m_nSubtitleMode == 0; }},
+        {"first colour", ID_COLOR_FIRST, [] { return theApp.m_strSubtitleColor != "unset"; }},
+        {"last font size", ID_SIZE_FIRST + kSubtitleSizeCount - 1,
+         [] { return theApp.m_strSubtitleFontSize != "unset"; }},
+        {"last audio track", ID_AUDIO_TRACK + kAudioTrackIds - 1, [] { return theApp.m_nAudioTrack == 4; }},
+        {"after the font sizes", ID_SIZE_FIRST + kSubtitleSizeCount, {}},
+        {"play state text", CPlayerDlg::IDC_BTN_PLAYSTATE, {}},
+        {"empty audio menu", ID_PLACEHOLDER_AUDIO, {}},
+        {"no lesson subtitles", ID_PLACEHOLDER_LESSON, {}},
+        {"the main window's play", kCmdPlay, {}},
+        {"second player's subtitles", kCmdSecondPlayerSubtitleBoth, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        theApp.m_nPlayOrder = 0;
+        theApp.m_strPendingCommand.Empty();
+        theApp.m_nPointA = theApp.m_nPointB = theApp.m_nPointC = theApp.m_nPointD = kUnset;
+        theApp.m_nSubtitleMode = 5;
+        theApp.m_nAudioTrack = 0;
+        theApp.m_strSubtitleColor = theApp.m_strSubtitleFontSize = "unset";
+        EXPECT_EQ(dlg->DoCommand(row.id), static_cast<bool>(row.reached));
+        if (row.reached) {
+            EXPECT_TRUE(row.reached());
+        }
+        EXPECT_TRUE(recorder.Take().empty());
+    }
 }
 
 TEST_F(PlayerDlgTest, CompactStyleTogglesAndPostsEachWay)

@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 
 #include "playback/playerdlg.h"
+#include "playback/vlcplayer.h"
 #include "playback/playerpane.h"
 #include "playback/purewmpdialog.h"
 #include "frame/mainfrm.h"
@@ -93,12 +94,12 @@ TEST(PlayerPaneVideo, StaysInThePaneThroughFullScreenAndFloating)
 
     dlg->OpenMedia(GetMedia().clip.c_str());
     dlg->m_player->Play();
-    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetState() == 3; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetState() == CVlcPlayer::kStatePlaying; }, 5s));
     // The engine says "playing" before its first picture is drawn; a pause
     // taken before that picture (a loaded machine) would leave the pane black.
     EXPECT_TRUE(ShowsVideo(dlg->m_staticVideo)) << "no video in the pane";
     dlg->m_player->Pause();   // a still picture for the pixel checks
-    PumpUntil([&] { return dlg->m_player->GetState() == 4; }, 3s);
+    PumpUntil([&] { return dlg->m_player->GetState() == CVlcPlayer::kStatePaused; }, 3s);
     EXPECT_TRUE(ShowsVideo(dlg->m_staticVideo)) << "no video in the paused pane";
 
     theApp.m_strMediaPath = "clip.mkv";

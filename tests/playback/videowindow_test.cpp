@@ -295,7 +295,8 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     player.SetHwnd(video.GetXWindow());
     player.OpenFile(GetMedia().clip.c_str());
     player.Play();
-    EXPECT_TRUE(PumpUntil([&] { return player.GetState() == 3 && NonBlackShare(video, first.panel) > 0.5; }, 5s))
+    EXPECT_TRUE(PumpUntil(
+        [&] { return player.GetState() == CVlcPlayer::kStatePlaying && NonBlackShare(video, first.panel) > 0.5; }, 5s))
         << "no video in the panel";
 
     ASSERT_TRUE(PumpUntil([&] { return ClickOnVideo(video, first.panel); }, 3s)) << "could not click on the video";
@@ -309,7 +310,7 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     first.frame->Destroy();
     EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, second.panel); }, 3s));
     EXPECT_TRUE(PumpUntil([&] { return NonBlackShare(video, second.panel) > 0.5; }, 3s)) << "no video after reattaching";
-    EXPECT_EQ(player.GetState(), 3);
+    EXPECT_EQ(player.GetState(), CVlcPlayer::kStatePlaying);
 
     player.Stop();
     second.frame->Destroy();
@@ -369,7 +370,7 @@ TEST(VideoWindowRest, PausedPlayerShowsAStillAndTheEngineDrawsAgainOnPlay)
         EXPECT_TRUE(video.IsShowingStill());
         EXPECT_EQ(mapState(), IsUnmapped);
         EXPECT_TRUE(PumpUntil([&] { return PanelShare(stage.panel) > 0.5; }, 3s)) << "no still in the panel";
-        EXPECT_EQ(player.GetState(), 4);
+        EXPECT_EQ(player.GetState(), CVlcPlayer::kStatePaused);
 
         // Seeking while paused: the engine shows the new frame, then rests.
         player.Seek(3000);
@@ -382,7 +383,8 @@ TEST(VideoWindowRest, PausedPlayerShowsAStillAndTheEngineDrawsAgainOnPlay)
 
         player.Play();
         EXPECT_GE(libvlc_video_get_track(engine), 0);
-        EXPECT_TRUE(PumpUntil([&] { return player.GetState() == 3 && player.GetTime() > 3100; }, 5s));
+        EXPECT_TRUE(
+            PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying && player.GetTime() > 3100; }, 5s));
         EXPECT_LT(player.GetTime(), 4500) << "playing did not go on from the paused time";
         EXPECT_TRUE(PumpUntil([&] { return !video.IsShowingStill() && NonBlackShare(video, stage.panel) > 0.5; }, 3s))
             << "the engine does not draw again";
