@@ -49,7 +49,9 @@ public:
     // Confirm (the button or Enter): a valid address becomes a
     // download-and-play command for the frame, and the bar hides; an address
     // without "scheme://" gets "http://" in front first; another text gets
-    // "非法网络地址！" and stays.
+    // "非法网络地址！" and stays. A path of this computer (ReadTypedPath) is
+    // no address: a media file becomes the play list and the frame is asked
+    // to play it; any other path is refused at once with the reason.
     void OnBnClickedConfirm();
     void OnBnClickedGiveUp();
     // Where the command goes (the frame's; tests set their own).
@@ -62,6 +64,7 @@ public:
 
 private:
     void OnMouseMove(wxMouseEvent& event);
+    wxEvtHandler* CommandTarget() const;
 
     std::unique_ptr<CWindowTimers> m_timers;
 };
