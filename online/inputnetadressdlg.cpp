@@ -163,6 +163,15 @@ wxEvtHandler* CInputNetAdressDlg::CommandTarget() const
     return host != nullptr ? host->CommandTarget() : nullptr;
 }
 
+// The bar stays for the text to be put right, with its full idle time
+// again: the countdown ran on while the box was open.
+void CInputNetAdressDlg::Refuse(const CString& reason)
+{
+    ShowMessageBox(reason, CString(), wxOK, this);
+    ShowAt(GetPosition());
+    m_editAddress->SetFocus();
+}
+
 void CInputNetAdressDlg::OnBnClickedConfirm()
 {
     CString address = FromWx(m_editAddress->GetValue());
@@ -178,8 +187,7 @@ void CInputNetAdressDlg::OnBnClickedConfirm()
         return;
     }
     if (local.kind != ETypedPath::NotLocal) {
-        // The bar stays, so the path can be put right.
-        ShowMessageBox(TypedPathProblem(local), CString(), wxOK, this);
+        Refuse(TypedPathProblem(local));
         return;
     }
     // An address typed without a scheme is taken as a web address, as the
@@ -187,7 +195,7 @@ void CInputNetAdressDlg::OnBnClickedConfirm()
     if (!address.IsEmpty() && address.Find("://") < 0)
         address = "http://" + address;
     if (!IsValidAddress(address)) {
-        ShowMessageBox("非法网络地址！", CString(), wxOK, this);
+        Refuse("非法网络地址！");
         return;
     }
     theApp.m_strDownloadUrl = address;

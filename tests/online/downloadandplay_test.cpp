@@ -183,6 +183,9 @@ TEST_F(DownloadAndPlayTest, APathOfThisComputerIsPlayedLocallyOrRefusedAtOnce)
     std::vector<CString> boxes;
     SetMessageBoxHandler([&](const CString& text, const CString&, long) {
         boxes.push_back(text);
+        // The learner reads the box for longer than the bar's idle time.
+        for (int tick = 0; tick < CInputNetAdressDlg::kIdleSeconds; ++tick)
+            bar->OnTimer(CInputNetAdressDlg::kIdleTimer);
         return wxOK;
     });
     auto* pane = new CPlayFromPanPane;
@@ -224,6 +227,7 @@ TEST_F(DownloadAndPlayTest, APathOfThisComputerIsPlayedLocallyOrRefusedAtOnce)
             EXPECT_TRUE(posted.empty());
             EXPECT_EQ(boxes, std::vector<CString>{c.message});
             EXPECT_TRUE(bar->IsShown()) << "the path can be put right";
+            EXPECT_EQ(bar->m_nIdleCountdown, CInputNetAdressDlg::kIdleSeconds);
             EXPECT_EQ(theApp.m_arrPlayList.GetSize(), 0);
         }
 
