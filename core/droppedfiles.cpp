@@ -1,6 +1,7 @@
 #include "core/droppedfiles.h"
 
 #include "platform/file.h"
+#include "core/playorder.h"
 #include "core/quenlow.h"
 
 const char* const kDroppedFolderMessage = "不支持文件夹拖放！";
@@ -64,10 +65,7 @@ EDropAction ApplyDroppedFiles(const SDroppedFiles& dropped)
     if (dropped.folderRefused)
         theApp.SetMessage(kMessageError, kDroppedFolderMessage, 5);
     if (!dropped.playList.IsEmpty()) {
-        theApp.m_arrPlayList.Copy(dropped.playList);
-        theApp.m_nNetFileSize = 0;
-        theApp.m_strPlayingNetFile.Empty();
-        theApp.m_nPlayIndex = -1;
+        ReplacePlayList(dropped.playList);
         return EDropAction::PlayMedia;
     }
     if (!dropped.subtitles.IsEmpty()) {

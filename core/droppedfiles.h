@@ -37,10 +37,9 @@ enum class EDropAction {
     LoadSubtitle,   // give subtitles[0] to the open media, as "载入字幕" does
 };
 
-// Applies a drop to theApp. With media in it, the play list is replaced, a
-// download-and-play ends (m_strPlayingNetFile and m_nNetFileSize cleared) and
-// the play index becomes -1; subtitle files dropped with media are left to
-// the lesson search beside the media. Without media, the play list and any
+// Applies a drop to theApp. With media in it, they replace the play list
+// (ReplacePlayList: a download-and-play ends); subtitle files dropped with
+// media are left to the lesson search beside the media. Without media, the play list and any
 // download-and-play stay: a subtitle file is for the open media (while
 // m_strMediaPath is longer than one character), otherwise the slot says what
 // is wrong. A refused folder leaves its notice in the show-message slot.

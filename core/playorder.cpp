@@ -36,6 +36,14 @@ int StepPlayList(EPlayStep step)
     return ChoosePlayEntry(theApp.m_nPlayIndex, count);
 }
 
+void ReplacePlayList(const CStringArray& media)
+{
+    theApp.m_arrPlayList.Copy(media);
+    theApp.m_nNetFileSize = 0;
+    theApp.m_strPlayingNetFile.Empty();
+    theApp.m_nPlayIndex = -1;
+}
+
 bool ReachedMediaEnd(int64_t t, int64_t length, bool engineEnded)
 {
     return engineEnded || (length > kMediaEndMarginMs && t >= length - kMediaEndMarginMs);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/cstring.h"
+
 // No entry can be played (the play list is empty, or the index is past its
 // end): the frame shows kNoPlayableFileMessage and plays nothing.
 constexpr int kNoPlayableEntry = -1;
@@ -28,6 +30,12 @@ int ChoosePlayEntry(int index, int count);
 // and returns ChoosePlayEntry of the new index. The frame then performs
 // "HalvikSoftPlayerPlayLocalFile:".
 int StepPlayList(EPlayStep step);
+
+// Local media files chosen by the learner (in the file dialog, dropped, or
+// typed as a path) become the play list, played from its first entry by
+// "HalvikSoftPlayerPlayLocalFile:"; a download-and-play ends with them, so
+// that its file is no longer taken for the one playing.
+void ReplacePlayList(const CStringArray& media);
 
 // ---- The end of a medium and the time display ----
 

@@ -14,12 +14,14 @@
 #include "ui/messagebox.h"
 #include "ui/playercommand.h"
 #include "core/downloaderexchange.h"
+#include "core/keywordmatch.h"
 #include "core/quenlow.h"
+#include "core/typedlocalpath.h"
 
 namespace {
 
 constexpr int kButtonSize = 25;
-const char* const kAddressHint = "网络地址：输入媒体的网址（http://、https:// 或 ftp://），回车播放，Esc 关闭";
+const char* const kAddressHint = "网络地址：输入媒体的网址（http://、https:// 或 ftp://）或本机文件的路径，回车播放，Esc 关闭";
 const wxSize kIconSize(16, 16);
 
 void DrawPlay(wxDC& dc)
@@ -153,16 +155,47 @@ bool CInputNetAdressDlg::IsValidAddress(const CString& address)
     return false;
 }
 
+wxEvtHandler* CInputNetAdressDlg::CommandTarget() const
+{
+    if (m_pCommandTarget != nullptr)
+        return m_pCommandTarget;
+    IMainFrameHost* host = MainFrameHost();
+    return host != nullptr ? host->CommandTarget() : nullptr;
+}
+
+// The bar stays for the text to be put right, with its full idle time
+// again: the countdown ran on while the box was open.
+void CInputNetAdressDlg::Refuse(const CString& reason)
+{
+    ShowMessageBox(reason, CString(), wxOK, this);
+    ShowAt(GetPosition());
+    m_editAddress->SetFocus();
+}
+
 void CInputNetAdressDlg::OnBnClickedConfirm()
 {
     CString address = FromWx(m_editAddress->GetValue());
     address.Trim();
+    // A file of this computer opens here: the downloader could only fail on
+    // it, and only after a wait.
+    const STypedPath local = ReadTypedPath(address);
+    if (local.kind == ETypedPath::Media) {
+        TakeTypedMediaAsPlayList(local);
+        const CString play = GetPlayerKeywordText(EPlayerKeyword::PlayLocalFile);
+        PostPlayerCommand(CommandTarget(), play, play);
+        Hide();
+        return;
+    }
+    if (local.kind != ETypedPath::NotLocal) {
+        Refuse(TypedPathProblem(local));
+        return;
+    }
     // An address typed without a scheme is taken as a web address, as the
     // cloud-disk address box takes it.
     if (!address.IsEmpty() && address.Find("://") < 0)
         address = "http://" + address;
     if (!IsValidAddress(address)) {
-        ShowMessageBox("非法网络地址！", CString(), wxOK, this);
+        Refuse("非法网络地址！");
         return;
     }
     theApp.m_strDownloadUrl = address;
@@ -173,12 +206,7 @@ void CInputNetAdressDlg::OnBnClickedConfirm()
     theApp.m_strDownloadTaskId = theApp.GetPanFileId(address);
     const CString command = ComposeDlAndPlayCommand(address, theApp.m_strCacheDir);
     theApp.m_strDlAndPlayCommand = command;
-    wxEvtHandler* target = m_pCommandTarget;
-    if (target == nullptr) {
-        IMainFrameHost* host = MainFrameHost();
-        target = host != nullptr ? host->CommandTarget() : nullptr;
-    }
-    PostPlayerCommand(target, command, command);
+    PostPlayerCommand(CommandTarget(), command, command);
     Hide();
 }
 

@@ -49,7 +49,10 @@ public:
     // Confirm (the button or Enter): a valid address becomes a
     // download-and-play command for the frame, and the bar hides; an address
     // without "scheme://" gets "http://" in front first; another text gets
-    // "非法网络地址！" and stays.
+    // "非法网络地址！". A path of this computer (ReadTypedPath) is no
+    // address: a media file becomes the play list and the frame is asked to
+    // play it; any other path is refused at once with the reason. After a
+    // refusal the bar stays, its idle time started again.
     void OnBnClickedConfirm();
     void OnBnClickedGiveUp();
     // Where the command goes (the frame's; tests set their own).
@@ -62,6 +65,8 @@ public:
 
 private:
     void OnMouseMove(wxMouseEvent& event);
+    wxEvtHandler* CommandTarget() const;
+    void Refuse(const CString& reason);
 
     std::unique_ptr<CWindowTimers> m_timers;
 };

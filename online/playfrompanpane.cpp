@@ -11,7 +11,9 @@
 #include "ui/playercommand.h"
 #include "ui/wxtext.h"
 #include "core/commandids.h"
+#include "core/keywordmatch.h"
 #include "core/quenlow.h"
+#include "core/typedlocalpath.h"
 
 namespace {
 
@@ -131,7 +133,15 @@ void CPlayFromPanPane::OnAddressEntered()
 {
     CString text = FromWx(m_wndAddress->GetValue());
     text.Trim();
-    if (text.GetLength() >= 10) {
+    // A file of this computer is played as local media, not looked for on
+    // the web (a short path included).
+    const STypedPath local = ReadTypedPath(text);
+    if (local.kind == ETypedPath::Media) {
+        TakeTypedMediaAsPlayList(local);
+        theApp.m_strPanCommand = GetPlayerKeywordText(EPlayerKeyword::PlayLocalFile);
+    } else if (local.kind != ETypedPath::NotLocal) {
+        theApp.SetMessage(kMessageError, TypedPathProblem(local), 5);
+    } else if (text.GetLength() >= 10) {
         const CString address = AddressOf(text);
         if (address.GetLength() > 5) {
             if (NavigateTo(address)) {

@@ -35,7 +35,9 @@ public:
     // The first showing: the view goes to the start page.
     void OnFirstShow();
     void OnCommand(int command);
-    // Enter in the address box.
+    // Enter in the address box: a web address is visited; a path of this
+    // computer (ReadTypedPath) is played as local media through the frame's
+    // mailbox, or refused at once with the reason.
     void OnAddressEntered();
     // Fills the list with the visited pages, newest first, and forgets the
     // oldest when there are too many.

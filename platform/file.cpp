@@ -136,19 +136,14 @@ CString FromFsPath(const std::string& path)
     return text;
 }
 
-namespace {
-
-bool StatPath(const CString& path, struct stat& st) { return !path.IsEmpty() && ::stat(ToFsPath(path).c_str(), &st) == 0; }
-
-// Opens without waiting and keeps the descriptor only when it is a regular
-// file. O_NONBLOCK changes nothing for a regular file once it is open; it is
-// cleared again so that later reads and writes behave as usual.
-int OpenWithoutWaiting(const std::string& fsPath, int flags, mode_t mode, struct stat& st)
+// O_NONBLOCK changes nothing for a regular file or a folder once it is open;
+// it is cleared again so that later reads and writes behave as usual.
+int OpenWithoutWaiting(const char* fsPath, int flags, mode_t mode, struct stat& st, OpenedKindFilter keep)
 {
-    const int fd = ::open(fsPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    const int fd = ::open(fsPath, flags | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0)
         return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !keep(st, fsPath)) {
         ::close(fd);
         errno = ENXIO;
         return -1;
@@ -159,6 +154,18 @@ int OpenWithoutWaiting(const std::string& fsPath, int flags, mode_t mode, struct
             ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     }
     return fd;
+}
+
+namespace {
+
+bool StatPath(const CString& path, struct stat& st) { return !path.IsEmpty() && ::stat(ToFsPath(path).c_str(), &st) == 0; }
+
+bool IsRegularKind(const struct stat& st, const char* /*fsPath*/) { return S_ISREG(st.st_mode); }
+
+// A regular file (a link to one included), opened without waiting.
+int OpenRegularWithoutWaiting(const std::string& fsPath, int flags, mode_t mode, struct stat& st)
+{
+    return OpenWithoutWaiting(fsPath.c_str(), flags | O_CLOEXEC, mode, st, IsRegularKind);
 }
 
 // Writes all bytes to a descriptor, going on after short writes and signals.
@@ -395,7 +402,7 @@ bool CopyFile(const CString& from, const CString& to)
     if (from.IsEmpty() || to.IsEmpty())
         return false;
     struct stat st;
-    const int in = OpenWithoutWaiting(ToFsPath(from), O_RDONLY, 0, st);
+    const int in = OpenRegularWithoutWaiting(ToFsPath(from), O_RDONLY, 0, st);
     if (in < 0)
         return false;
     CTempBeside temp(ToFsPath(to));
@@ -423,7 +430,7 @@ int OpenReplaceableFile(const CString& path, int64_t maxBytes, EFileReadResult& 
     if (path.IsEmpty())
         return -1;
     struct stat st;
-    const int fd = OpenWithoutWaiting(ToFsPath(path), O_RDONLY, 0, st);
+    const int fd = OpenRegularWithoutWaiting(ToFsPath(path), O_RDONLY, 0, st);
     if (fd < 0)
         return -1;
     if (st.st_size > maxBytes) {
@@ -590,7 +597,7 @@ BOOL CFile::Open(const CString& path, unsigned flags)
     // Only a regular file is opened, and the open never waits: a FIFO put
     // in a file's place would block it until a writer (or reader) comes.
     struct stat st;
-    const int fd = OpenWithoutWaiting(ToFsPath(path), oflags, 0666, st);
+    const int fd = OpenRegularWithoutWaiting(ToFsPath(path), oflags, 0666, st);
     if (fd < 0)
         return FALSE;
     m_file = ::fdopen(fd, mode);

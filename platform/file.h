@@ -3,6 +3,8 @@
 // wildcards, and listings are sorted (directory order on Linux is arbitrary).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "platform/cstring.h"
+
+struct stat;
 
 std::string ToFsPath(const CString& path);     // program text -> UTF-8 path
 CString FromFsPath(const std::string& path);   // UTF-8 path -> program text
@@ -31,6 +35,16 @@ enum class EFileReadResult {
     Unreadable,   // missing, no permission, or not a regular file
     TooLarge,     // a regular file of more than maxBytes bytes
 };
+
+// open(2) that never waits: a FIFO without a writer, or a device, put where
+// a file is expected would otherwise block the caller in open() for good.
+// What was opened is judged by the descriptor's own fstat (left in st), so
+// nothing can be swapped in after a test: unless `keep` takes it, the
+// descriptor is closed and -1 returned with errno ENXIO. A kept descriptor
+// is in blocking mode again, unless flags hold O_NONBLOCK. The path is the
+// file system's (UTF-8); a failed open gives -1 with open's errno.
+using OpenedKindFilter = bool (*)(const struct stat& st, const char* fsPath);
+int OpenWithoutWaiting(const char* fsPath, int flags, mode_t mode, struct stat& st, OpenedKindFilter keep);
 
 // The one rule for opening a file that the learner or another program can
 // put in place (a configuration file, a lesson, a page, a download): only a

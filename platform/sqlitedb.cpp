@@ -1,10 +1,7 @@
 #include "platform/sqlitedb.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -43,28 +40,17 @@ constexpr int kProgressSteps = 1000;
 // through a replaceable system call. This one never waits in open() and
 // keeps only regular files and folders: a FIFO put in a database's place
 // would otherwise block the opening thread until a writer comes, for good,
-// and a device would be read as a database. The type is taken from the
-// opened descriptor, so nothing can be swapped in after a test. /dev/null
-// stays allowed: SQLite opens it to fill a standard descriptor that is shut.
-int OpenWithoutWaiting(const char* path, int flags, int mode)
+// and a device would be read as a database. /dev/null stays allowed: SQLite
+// opens it to fill a standard descriptor that is shut.
+bool IsDatabaseKind(const struct stat& st, const char* fsPath)
 {
-    const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
-    if (fd < 0)
-        return fd;
+    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && std::strcmp(fsPath, "/dev/null") == 0);
+}
+
+int OpenDatabaseFile(const char* path, int flags, int mode)
+{
     struct stat st;
-    const bool kept = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ||
-                                               (S_ISCHR(st.st_mode) && std::strcmp(path, "/dev/null") == 0));
-    if (!kept) {
-        ::close(fd);
-        errno = ENXIO;
-        return -1;
-    }
-    if (!(flags & O_NONBLOCK)) {
-        const int status = ::fcntl(fd, F_GETFL);
-        if (status >= 0)
-            ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    }
-    return fd;
+    return OpenWithoutWaiting(path, flags, static_cast<mode_t>(mode), st, IsDatabaseKind);
 }
 
 void InstallNonWaitingOpen()
@@ -73,7 +59,7 @@ void InstallNonWaitingOpen()
     std::call_once(once, [] {
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         if (vfs != nullptr && vfs->iVersion >= 3 && vfs->xSetSystemCall != nullptr)
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenWithoutWaiting));
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenDatabaseFile));
     });
 }
 

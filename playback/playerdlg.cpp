@@ -17,6 +17,7 @@
 #include "ui/mainframehost.h"
 #include "ui/playercommand.h"
 #include "lesson/core/assfilewriter.h"
+#include "core/playorder.h"
 #include "core/quenlow.h"
 
 wxDEFINE_EVENT(EVT_PLAYERBARSHOW, wxCommandEvent);
@@ -422,8 +423,7 @@ void CPlayerDlg::OnOpenLocalMedia()
     }
     if (media.IsEmpty())
         return;
-    theApp.m_arrPlayList.Copy(media);
-    theApp.m_nPlayIndex = -1;
+    ReplacePlayList(media);
     Post("HalvikSoftPlayerPlayLocalFile:");
     Post("SelectFirstPlayLocalPlaylistFile:");
 }

@@ -163,4 +163,89 @@ TEST_F(DownloadAndPlayTest, NetworkAddressBarPostsTheCommandOrRefuses)
     bar->Destroy();
 }
 
+// A path of this computer typed into either address box never reaches the
+// downloader: a media file becomes the play list and is played as local
+// media, anything else is refused at once with the reason.
+TEST_F(DownloadAndPlayTest, APathOfThisComputerIsPlayedLocallyOrRefusedAtOnce)
+{
+    guard.Keep(&CQuenlowApp::m_arrPlayList).Keep(&CQuenlowApp::m_nPlayIndex);
+    testsupport::TempFolder files;
+    files.write("talk.mp4", "x");
+    files.write("notes.txt", "x");
+    const CString t = files.ansi();
+
+    auto* bar = new CInputNetAdressDlg;
+    ASSERT_TRUE(bar->Create(nullptr));
+    std::vector<CString> posted;
+    wxEvtHandler frame;
+    frame.Bind(EVT_PLAYERCOMMAND, [&](CPlayerCommandEvent& event) { posted.push_back(event.GetKeyword()); });
+    bar->m_pCommandTarget = &frame;
+    std::vector<CString> boxes;
+    SetMessageBoxHandler([&](const CString& text, const CString&, long) {
+        boxes.push_back(text);
+        // The learner reads the box for longer than the bar's idle time.
+        for (int tick = 0; tick < CInputNetAdressDlg::kIdleSeconds; ++tick)
+            bar->OnTimer(CInputNetAdressDlg::kIdleTimer);
+        return wxOK;
+    });
+    auto* pane = new CPlayFromPanPane;
+    ASSERT_TRUE(pane->Create(m_frame, "网盘浏览器", 605));
+
+    struct Case {
+        const char* what;
+        CString typed;
+        CString message;   // "" when the file plays
+    };
+    const Case cases[] = {
+        {"a media file", t + "talk.mp4", ""},
+        {"its file address", "file://" + t + "talk.mp4", ""},
+        {"a missing file", t + "gone.mp4", "本地文件不存在：" + t + "gone.mp4"},
+        {"a text file", t + "notes.txt", "不是视频或音频文件，不能播放：" + t + "notes.txt"},
+    };
+    const auto expectPlayed = [&] {
+        ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
+        EXPECT_EQ(theApp.m_arrPlayList[0], t + "talk.mp4");
+        EXPECT_EQ(theApp.m_nPlayIndex, -1);
+    };
+    const CString play = "HalvikSoftPlayerPlayLocalFile:";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_arrPlayList.RemoveAll();
+        posted.clear();
+        boxes.clear();
+        bar->ShowAt(wxPoint(10, 10));
+        bar->m_editAddress->ChangeValue(ToWx(c.typed));
+        bar->OnBnClickedConfirm();
+        testsupport::DrainEvents();
+        EXPECT_TRUE(theApp.m_strDlAndPlayCommand.IsEmpty());
+        if (c.message.IsEmpty()) {
+            expectPlayed();
+            EXPECT_EQ(posted, std::vector<CString>{play});
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_FALSE(bar->IsShown());
+        } else {
+            EXPECT_TRUE(posted.empty());
+            EXPECT_EQ(boxes, std::vector<CString>{c.message});
+            EXPECT_TRUE(bar->IsShown()) << "the path can be put right";
+            EXPECT_EQ(bar->m_nIdleCountdown, CInputNetAdressDlg::kIdleSeconds);
+            EXPECT_EQ(theApp.m_arrPlayList.GetSize(), 0);
+        }
+
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_strPanCommand.Empty();
+        pane->m_wndAddress->ChangeValue(ToWx(c.typed));
+        pane->OnAddressEntered();
+        EXPECT_TRUE(theApp.m_strDlAndPlayCommand.IsEmpty());
+        EXPECT_TRUE(pane->m_strPendingAddress.IsEmpty()) << "no page was visited";
+        if (c.message.IsEmpty()) {
+            expectPlayed();
+            EXPECT_EQ(theApp.m_strPanCommand, play);
+        } else {
+            EXPECT_TRUE(theApp.m_strPanCommand.IsEmpty());
+            EXPECT_EQ(testsupport::TakeMessage(), c.message);
+        }
+    }
+    bar->Destroy();
+}
+
 } // namespace

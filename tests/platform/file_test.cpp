@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -302,6 +303,61 @@ TEST(ReplaceableFileTest, EveryOpenerRefusesWhatIsNoRegularFileWithoutWaiting)
             ASSERT_TRUE(taken.has_value()) << "blocked or crashed";
             EXPECT_EQ(*taken, name == reader.good ? 1 : 0);
         }
+    }
+}
+
+// The open under both rules above: it never waits, whatever it meets; the
+// caller's filter alone decides what is kept, a refusal says ENXIO, and a
+// kept descriptor is back in blocking mode unless the caller asked for
+// O_NONBLOCK. Each open runs in a child with a time limit.
+TEST(OpenWithoutWaitingTest, KeepsWhatTheFilterTakesAndRestoresBlockingMode)
+{
+    TempFolder tmp;
+    const std::string dir = tmp.path();
+    tmp.write("plain", "hello");
+    ASSERT_EQ(::mkfifo((dir + "fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir((dir + "folder").c_str(), 0755), 0);
+
+    const OpenedKindFilter regular = [](const struct stat& st, const char*) { return S_ISREG(st.st_mode); };
+    const OpenedKindFilter regularOrFolder = [](const struct stat& st, const char*) {
+        return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+    };
+    const OpenedKindFilter anything = [](const struct stat&, const char*) { return true; };
+    enum Outcome { kRefused, kKeptBlocking, kKeptNonBlocking, kMissing, kOther };
+    struct Case {
+        const char* what;
+        std::string path;
+        int flags;
+        OpenedKindFilter keep;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"a file", dir + "plain", O_RDONLY, regular, kKeptBlocking},
+        {"a file for writing", dir + "plain", O_RDWR, regular, kKeptBlocking},
+        {"non-blocking asked for", dir + "plain", O_RDONLY | O_NONBLOCK, regular, kKeptNonBlocking},
+        {"a FIFO refused", dir + "fifo", O_RDONLY, regular, kRefused},
+        {"a FIFO kept, no writer", dir + "fifo", O_RDONLY, anything, kKeptBlocking},
+        {"a folder refused", dir + "folder", O_RDONLY, regular, kRefused},
+        {"a folder kept", dir + "folder", O_RDONLY, regularOrFolder, kKeptBlocking},
+        {"a device refused", "/dev/null", O_RDONLY, regularOrFolder, kRefused},
+        {"missing", dir + "missing", O_RDONLY, anything, kMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<int> outcome = testsupport::RunBoundedInChild(
+            [&] {
+                struct stat st {};
+                const int fd = OpenWithoutWaiting(c.path.c_str(), c.flags, 0, st, c.keep);
+                if (fd < 0)
+                    return errno == ENXIO ? kRefused : errno == ENOENT ? kMissing : kOther;
+                struct stat byPath {};
+                if (::stat(c.path.c_str(), &byPath) != 0 || byPath.st_ino != st.st_ino)
+                    return kOther;   // st must describe what was opened
+                return (::fcntl(fd, F_GETFL) & O_NONBLOCK) ? kKeptNonBlocking : kKeptBlocking;
+            },
+            10.0, 1L << 30);
+        ASSERT_TRUE(outcome.has_value()) << "blocked or crashed";
+        EXPECT_EQ(*outcome, c.expected);
     }
 }
 
