@@ -1,5 +1,7 @@
 #include "downloader/address.h"
 
+#include "platform/percentencode.h"
+
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -14,17 +16,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
             return false;
     }
     return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -68,15 +59,7 @@ std::string FileNameOfAddress(std::string_view utf8Address)
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
     }
     const std::string_view last = path.substr(path.rfind('/') + 1);
-    std::string name;
-    for (size_t i = 0; i < last.size(); ++i) {
-        if (last[i] == '%' && i + 2 < last.size() && HexValue(last[i + 1]) >= 0 && HexValue(last[i + 2]) >= 0) {
-            name += static_cast<char>(HexValue(last[i + 1]) * 16 + HexValue(last[i + 2]));
-            i += 2;
-        } else {
-            name += last[i];
-        }
-    }
+    const std::string name = PercentDecode(last);
     if (name.empty() || name[0] == '.')
         return std::string();
     for (const char ch : name) {

@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "platform/pathname.h"
+#include "platform/percentencode.h"
 #include "ui/onlinepage.h"
 #include "ui/wxtext.h"
 
@@ -84,17 +85,6 @@ bool IsValidUtf8(const std::string& bytes)
         i += length;
     }
     return true;
-}
-
-int HexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -197,18 +187,9 @@ CString CExplorer1::LocalPathOf(const CString& address)
     }
     // %-escapes stand for bytes of the file name on disk (UTF-8); bytes
     // written as they are belong to the program text.
-    std::string decoded;
-    bool escaped = false;
     const std::string& bytes = rest.str();
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && HexValue(bytes[i + 1]) >= 0 && HexValue(bytes[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexValue(bytes[i + 1]) * 16 + HexValue(bytes[i + 2]));
-            i += 2;
-            escaped = true;
-        } else {
-            decoded += bytes[i];
-        }
-    }
+    const std::string decoded = PercentDecode(bytes);
+    const bool escaped = decoded.size() != bytes.size();   // every escape shortens the text
     if (escaped && IsValidUtf8(decoded))
         return FromFsPath(decoded);
     return CString(decoded);
