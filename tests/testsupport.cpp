@@ -136,6 +136,11 @@ long MemoryInUseKiB()
 SBoundedRun RunBounded(const std::function<void()>& work, double seconds, long memoryKiB,
                        const std::function<void()>& stop)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Instrumented code runs several times slower; the bounds the program
+    // sets (rows, bytes) are what the time allowance stands for.
+    seconds *= 4;
+#endif
     using Clock = std::chrono::steady_clock;
     SBoundedRun run;
     const long startKiB = MemoryInUseKiB();

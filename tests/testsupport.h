@@ -74,7 +74,8 @@ struct SBoundedRun {
 // Runs `work` on its own thread, looking at the clock and this process's
 // memory in use every 5 ms (resident memory; under AddressSanitizer the heap
 // blocks not freed, since its quarantine keeps freed blocks resident and the
-// shadow adds an eighth to all). When the work runs past `seconds` or grows the
+// shadow adds an eighth to all). When the work runs past `seconds` (four times
+// as long under a sanitizer, whose code runs slower) or grows the
 // memory by more than `memoryKiB`, `stop` is called (e.g. to interrupt a
 // query) and the run counts as overrun. Work that still has not ended 10 s
 // later, or that grows the memory past four times the bound, ends the test
