@@ -1,5 +1,7 @@
 #include "controls/viewtree.h"
 
+#include "controls/treeexpanders.h"
+
 namespace {
 
 // Keys that leave the selection alone: those below the blank, and the ones
@@ -61,6 +63,14 @@ CViewTree::~CViewTree()
 bool CViewTree::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style)
 {
     return wxTreeCtrl::Create(parent, id, pos, size, style | wxTR_MULTIPLE);
+}
+
+bool CViewTree::SetForegroundColour(const wxColour& colour)
+{
+    if (!wxTreeCtrl::SetForegroundColour(colour))
+        return false;
+    AssignButtonsImageList(MakeExpanderImages(colour, FromDIP(wxSize(11, 11))));
+    return true;
 }
 
 void CViewTree::SetSelected(wxTreeItemId item, bool selected)

@@ -25,6 +25,10 @@ public:
     bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE);
 
+    // The text colour is also the expanders' (the theme's own can vanish on
+    // the background the program gives the tree).
+    bool SetForegroundColour(const wxColour& colour) override;
+
     // Moves the caret without changing what is selected.
     void SetCaret(wxTreeItemId item);
     // A left button press; false when the press is fully handled (the

@@ -5,10 +5,14 @@
 // handlers, as the toolkit delivers them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/imaglist.h>
 
+#include "controls/treeexpanders.h"
 #include "controls/viewtree.h"
 #include "tests/windowsupport.h"
 
@@ -180,6 +184,90 @@ TEST_F(ViewTreeTest, DeletingTheAnchorLetsGoOfIt)
     // The next range starts at the caret.
     Click(a, false, true);
     EXPECT_EQ((Texts{"A", "C", "D"}), Selected());
+}
+
+// Whether a 3 x 3 block of the colour lies in the rectangle: the expander's
+// triangle has one, the tree's dotted connecting lines never do.
+bool HasSolidBlock(const wxImage& picture, const wxRect& area, const wxColour& colour)
+{
+    const auto near = [&](int x, int y) {
+        return std::abs(picture.GetRed(x, y) - colour.Red()) + std::abs(picture.GetGreen(x, y) - colour.Green()) +
+                   std::abs(picture.GetBlue(x, y) - colour.Blue()) <
+               60;
+    };
+    const wxRect inside = area.Intersect(wxRect(1, 1, picture.GetWidth() - 2, picture.GetHeight() - 2));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            bool solid = true;
+            for (int dy = -1; dy <= 1 && solid; ++dy)
+                for (int dx = -1; dx <= 1 && solid; ++dx)
+                    solid = near(x + dx, y + dy);
+            if (solid)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The theme draws its expanders dark grey, which vanished on the play list's
+// dark background: a learner could not see which folder held anything. They
+// now take the tree's text colour, on a dark and on a light background.
+TEST_F(ViewTreeTest, ExpandersShowInTheTextColour)
+{
+    const struct {
+        wxColour text, background;
+    } looks[] = {{wxColour(255, 255, 255), wxColour(0x53, 0x53, 0x53)}, {wxColour(0, 0, 0), wxColour(250, 250, 250)}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.background.GetAsString().ToStdString());
+        m_tree->SetForegroundColour(look.text);
+        m_tree->SetBackgroundColour(look.background);
+        for (const bool open : {true, false}) {
+            SCOPED_TRACE(open ? "open" : "closed");
+            open ? m_tree->Expand(b) : m_tree->Collapse(b);
+            m_tree->Refresh();
+            testsupport::RunLoopFor(std::chrono::milliseconds(200));
+            const wxImage picture = testsupport::GrabFromScreen(*m_tree);
+            ASSERT_TRUE(picture.IsOk());
+            // The strip left of an item's text, where its expander is.
+            const auto expanderStrip = [&](wxTreeItemId item) {
+                wxRect rect;
+                EXPECT_TRUE(m_tree->GetBoundingRect(item, rect, true));
+                return wxRect(0, rect.y, rect.x, rect.height);
+            };
+            EXPECT_TRUE(HasSolidBlock(picture, expanderStrip(b), look.text)) << "B has children";
+            EXPECT_FALSE(HasSolidBlock(picture, expanderStrip(c), look.text)) << "C has none";
+        }
+    }
+}
+
+// A closed item's picture points right, an open one's down; the ground is
+// transparent.
+TEST(TreeExpanderImagesTest, PointRightWhenClosedAndDownWhenOpen)
+{
+    const std::unique_ptr<wxImageList> images(MakeExpanderImages(*wxWHITE, wxSize(11, 11)));
+    ASSERT_EQ(images->GetImageCount(), 4);
+    // Opaque pixels per column and per row.
+    const auto counts = [&](int index, bool columns) {
+        const wxImage picture = images->GetBitmap(index).ConvertToImage();
+        std::vector<int> sums(11, 0);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 11; ++x)
+                if (!picture.IsTransparent(x, y))
+                    ++sums[static_cast<size_t>(columns ? x : y)];
+        std::erase(sums, 0);
+        return sums;
+    };
+    for (const int closed : {0, 1}) {
+        const std::vector<int> columns = counts(closed, true);
+        ASSERT_GE(columns.size(), 3u);
+        EXPECT_GT(columns.front(), 2 * columns.back()) << "tall on the left, a point on the right";
+        EXPECT_LT(columns.size(), 11u) << "the ground is transparent";
+    }
+    for (const int open : {2, 3}) {
+        const std::vector<int> rows = counts(open, false);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_GT(rows.front(), 2 * rows.back()) << "wide at the top, a point below";
+    }
 }
 
 } // namespace
