@@ -48,9 +48,23 @@ protected:
         testsupport::DrainEvents();
     }
 
+    // The network-address bar, its commands going to `posted`.
+    CInputNetAdressDlg* MakeAddressBar()
+    {
+        auto* bar = new CInputNetAdressDlg;
+        if (!bar->Create(nullptr))
+            return nullptr;
+        m_commandTarget.Bind(EVT_PLAYERCOMMAND,
+                             [this](CPlayerCommandEvent& event) { posted.push_back(event.GetKeyword()); });
+        bar->m_pCommandTarget = &m_commandTarget;
+        return bar;
+    }
+
     testsupport::TempProgramFolder program;
     testsupport::AppStateGuard guard;
     wxFrame* m_frame = nullptr;
+    wxEvtHandler m_commandTarget;
+    std::vector<CString> posted;
 };
 
 TEST_F(DownloadAndPlayTest, ADownloadLinkBecomesACommandInsteadOfAPage)
@@ -133,12 +147,8 @@ TEST_F(DownloadAndPlayTest, NetworkAddressBarPostsTheCommandOrRefuses)
     for (const Case& c : cases)
         EXPECT_EQ(CInputNetAdressDlg::IsValidAddress(c.address), c.valid) << c.address;
 
-    auto* bar = new CInputNetAdressDlg;
-    ASSERT_TRUE(bar->Create(nullptr));
-    std::vector<CString> posted;
-    wxEvtHandler frame;
-    frame.Bind(EVT_PLAYERCOMMAND, [&](CPlayerCommandEvent& event) { posted.push_back(event.GetKeyword()); });
-    bar->m_pCommandTarget = &frame;
+    auto* bar = MakeAddressBar();
+    ASSERT_NE(bar, nullptr);
     int boxes = 0;
     SetMessageBoxHandler([&](const CString& text, const CString&, long) {
         EXPECT_EQ(text, "非法网络地址！");
@@ -174,12 +184,8 @@ TEST_F(DownloadAndPlayTest, APathOfThisComputerIsPlayedLocallyOrRefusedAtOnce)
     files.write("notes.txt", "x");
     const CString t = files.ansi();
 
-    auto* bar = new CInputNetAdressDlg;
-    ASSERT_TRUE(bar->Create(nullptr));
-    std::vector<CString> posted;
-    wxEvtHandler frame;
-    frame.Bind(EVT_PLAYERCOMMAND, [&](CPlayerCommandEvent& event) { posted.push_back(event.GetKeyword()); });
-    bar->m_pCommandTarget = &frame;
+    auto* bar = MakeAddressBar();
+    ASSERT_NE(bar, nullptr);
     std::vector<CString> boxes;
     SetMessageBoxHandler([&](const CString& text, const CString&, long) {
         boxes.push_back(text);
