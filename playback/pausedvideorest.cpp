@@ -67,8 +67,10 @@ CPausedVideoRest::~CPausedVideoRest()
 
 void CPausedVideoRest::Arm()
 {
-    if (!m_bResting)
-        m_restTimer->StartOnce(kRestDelayMs);
+    if (m_bResting)
+        return;
+    m_nStillsLeft = kStillAttempts;
+    m_restTimer->StartOnce(kRestDelayMs);
 }
 
 void CPausedVideoRest::OnRestDue()
@@ -86,6 +88,9 @@ void CPausedVideoRest::OnRestDue()
         return;
     if (m_worker.joinable())
         m_worker.join();   // finished: its result was taken
+    if (m_nStillsLeft <= 0)
+        return;
+    --m_nStillsLeft;
     auto snapshot = std::make_shared<SSnapshot>();
     m_snapshot = snapshot;
     m_worker = std::thread([player = m_player, snapshot, path = StillPath()] {
@@ -115,8 +120,12 @@ void CPausedVideoRest::OnSnapshotPoll()
     m_worker.join();
     const std::shared_ptr<SSnapshot> snapshot = std::move(m_snapshot);
     m_snapshot.reset();
-    if (snapshot->cancelled || !snapshot->image.IsOk() || libvlc_media_player_get_state(m_player) != libvlc_Paused)
+    if (snapshot->cancelled || libvlc_media_player_get_state(m_player) != libvlc_Paused)
         return;
+    if (!snapshot->image.IsOk()) {
+        m_restTimer->StartOnce(kRestDelayMs);
+        return;
+    }
     const int track = libvlc_video_get_track(m_player);
     if (track < 0)
         return;

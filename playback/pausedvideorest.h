@@ -13,7 +13,9 @@
 // drops the still at once.
 //
 // The still is written by the engine on a worker thread (taking it waits
-// for the engine's next redraw), never on the interface thread.
+// for the engine's next redraw), never on the interface thread. A still the
+// engine could not give (no redraw came in time, as on a slow machine just
+// after a seek) is asked for again, a few times in a pause.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,8 @@ public:
     // output is given to draw before the still goes.
     static constexpr int kRestDelayMs = 500;
     static constexpr int kRedrawMs = 300;
+    // How many stills a pause asks for before it gives up resting.
+    static constexpr int kStillAttempts = 5;
 
     CPausedVideoRest(libvlc_media_player_t* player, ShowStill show, HideStill hide);
     // Waits for a still the engine is writing.
@@ -72,6 +76,7 @@ private:
     std::shared_ptr<SSnapshot> m_snapshot;   // the one being written, if any
     bool m_bResting = false;
     bool m_bStillShown = false;
+    int m_nStillsLeft = kStillAttempts;   // of this pause
     int m_nVideoTrack = -1;      // the engine's video track before it rested
     int64_t m_nPausedTime = -1;  // where the player rested
 };
