@@ -265,8 +265,11 @@ TEST(ScriptLoaderTest, CraftedDatabasesAreRefusedQuicklyWithBoundedMemory)
     {
         CSqliteDb db;
         ASSERT_TRUE(db.Open(lesson, CSqliteDb::ReadWriteCreate));
-        std::string sql = tooManyRows;
-        sql.replace(sql.find("100001"), 6, "3");
+        // Built by appending: GCC 12 warns (-Wrestrict) on replacing in a
+        // std::string at -O3, wrongly.
+        const std::string rows = tooManyRows;
+        const size_t count = rows.find("100001");
+        const std::string sql = rows.substr(0, count).append("3").append(rows.substr(count + 6));
         ASSERT_TRUE(db.Exec(sql.c_str()));
     }
     CQuenlowApp app;
@@ -846,13 +849,16 @@ TEST(LrcLoaderTest, EveryFormGivesOneSentencePerTimeTag)
     };
     TempFolder folder;
     for (const Case& c : cases) {
-        std::string text = c.text;
-        if (c.crlf) {
-            for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 2)
-                text.insert(pos, "\r");
+        // Built by appending: GCC 12 warns (-Wrestrict) on inserting into a
+        // std::string or on a literal + std::string at -O3, wrongly.
+        std::string text;
+        for (const char ch : std::string(c.text)) {
+            if (ch == '\n' && c.crlf)
+                text += '\r';
+            text += ch;
         }
         if (c.encoding != kGb18030)
-            text = (c.encoding == kUtf8Bom ? "\xEF\xBB\xBF" : "") + ConvertBytes(text, CP_ACP, CP_UTF8);
+            text = std::string(c.encoding == kUtf8Bom ? "\xEF\xBB\xBF" : "").append(ConvertBytes(text, CP_ACP, CP_UTF8));
         const CString path = folder.ansi() + "form.lrc";
         ASSERT_TRUE(WriteFileAtomically(path, text));
         CQuenlowApp app;

@@ -71,12 +71,14 @@ TEST(WholeWordSearchTest, WordsWithTheSameStartAreAllFound)
 // at once (a search per word took seconds).
 TEST(WholeWordSearchTest, ManyWordsOverALongText)
 {
+    // Built by appending: GCC 12 warns (-Wrestrict) on "w" + std::string at
+    // -O3, wrongly.
     std::vector<std::string> words;
     for (int n = 0; n < 50000; ++n)
-        words.push_back("w" + std::to_string(n));
+        words.push_back(std::string("w").append(std::to_string(n)));
     std::string text;
     for (int n = 0; n < 100000; ++n)
-        text += "w" + std::to_string(n * 7) + (n % 10 == 9 ? ".\n" : " ");
+        text.append("w").append(std::to_string(n * 7)).append(n % 10 == 9 ? ".\n" : " ");
     const std::vector<STextRange> ranges = FindWholeWords(text, words);
     EXPECT_EQ(ranges.size(), 50000u / 7 + 1);
 }
