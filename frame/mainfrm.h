@@ -192,7 +192,9 @@ public:
     bool IsRealLessonLoaded() const;
     int LessonPlayerPaneWidth() const;
     int DictionaryPaneWidth();
-    // A window made narrow leaves the player pane at most half of it.
+    // Beside a lesson (a window made narrow, an audio lesson opened while the
+    // player pane lies across the window) the player pane takes at most half
+    // of the window.
     void KeepLessonTextInSight();
     CView* GetActiveView() const { return m_pActiveView; }
     CView* FindView(int id) const;

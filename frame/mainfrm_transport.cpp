@@ -671,6 +671,8 @@ void CMainFrame::OnPlaybackBegunTick()
     SetPlayStateText("播放中");
     if (theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
         OnStatusbarProgressPane();
+    else if (IsRealLessonLoaded())
+        KeepLessonTextInSight();   // an audio lesson: nothing to see in the player
     SetTimer(kTimerTimeDisplay, 1000);
 }
 

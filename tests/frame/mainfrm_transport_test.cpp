@@ -477,6 +477,39 @@ protected:
     }
 };
 
+// An audio lesson shows nothing in the player pane. Opened from the pane
+// while it lies across the whole window (as 播放器 shows it with nothing
+// open), it used to leave the pane so and the lesson text out of sight; the
+// pane now takes a lesson's width once playback begins.
+TEST_F(LessonOpeningTest, AnAudioLessonKeepsItsTextInSightOfAWidePlayerPane)
+{
+    const std::string mediaFs = program.path() + "talk.mp3";
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=5 " +
+                           testsupport::ShellQuote(mediaFs))
+                              .c_str()),
+              0);
+    MakeLesson(program.ansi() + "talk.script");
+    frame->OnStatusbarProgressPane();   // no lesson yet: the pane takes the window
+    testsupport::DrainEvents();
+    const int client = frame->GetClientSize().x;
+    ASSERT_GT(frame->m_wndPlayerPane->GetSize().x, client * 3 / 4);
+
+    RequestPlay(FromFsPath(mediaFs));
+    OpenAndWaitForPlayback();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            frame->OnTimer(600);
+            return !frame->IsTimerRunning(600);
+        },
+        10s));
+    testsupport::DrainEvents();
+    EXPECT_TRUE(frame->IsPaneVisible(frame->m_wndPlayerPane)) << "the player stays open";
+    EXPECT_LE(frame->m_wndPlayerPane->GetSize().x, client / 2 + 8);
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->GetSize().x, client / 2 - 16) << "the lesson text is hidden";
+}
+
 TEST_F(LessonOpeningTest, LessonBesideTheMediaLoadsPlaysAndIsFollowed)
 {
     const std::string mediaFs = program.path() + "Don't Stop.mp4";
