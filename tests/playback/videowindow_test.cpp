@@ -223,6 +223,14 @@ Stage MakeStage(const wxPoint& position, const wxSize& size)
     return {frame, panel};
 }
 
+// Shows the stage and binds the video window to its panel, placed there.
+void ShowWithVideo(const Stage& stage, CVideoWindow& video)
+{
+    stage.frame->Show();
+    ASSERT_TRUE(video.Create(stage.panel));
+    ASSERT_TRUE(PumpUntil([&] { return PlacedIn(video, stage.panel); }, 3s));
+}
+
 TEST(VideoWindow, StaysInsideItsPanelThroughResizeRecreationAndReattach)
 {
     Stage first = MakeStage(wxPoint(20, 20), wxSize(360, 280));
@@ -288,10 +296,8 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     Stage first = MakeStage(area, wxSize(360, 280));
     int clicks = 0;
     first.panel->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++clicks; });
-    first.frame->Show();
     CVideoWindow video;   // outlives the player, which draws into it
-    ASSERT_TRUE(video.Create(first.panel));
-    ASSERT_TRUE(PumpUntil([&] { return PlacedIn(video, first.panel); }, 3s));
+    ASSERT_NO_FATAL_FAILURE(ShowWithVideo(first, video));
     double share = -1;
     EXPECT_TRUE(PumpUntil([&] { return (share = NonBlackShare(video, first.panel)) >= 0; }, 3s));
     EXPECT_LT(share, 0.01) << "the panel shows something before the video";
@@ -358,10 +364,8 @@ TEST(VideoWindowRest, PausedPlayerShowsAStillAndTheEngineDrawsAgainOnPlay)
 #endif
     mediafixtures::EngineFolderScope folder(mediafixtures::Outputs::X11);
     Stage stage = MakeStage(wxPoint(480, 60), wxSize(360, 280));
-    stage.frame->Show();
     CVideoWindow video;
-    ASSERT_TRUE(video.Create(stage.panel));
-    ASSERT_TRUE(PumpUntil([&] { return PlacedIn(video, stage.panel); }, 3s));
+    ASSERT_NO_FATAL_FAILURE(ShowWithVideo(stage, video));
     {
         CVlcPlayer player;
         video.AttachPlayer(player);
@@ -435,10 +439,8 @@ TEST(VideoWindowRest, FailedStillIsAskedForAgain)
     };
     blockStills(true);
     Stage stage = MakeStage(wxPoint(480, 60), wxSize(360, 280));
-    stage.frame->Show();
     CVideoWindow video;
-    ASSERT_TRUE(video.Create(stage.panel));
-    ASSERT_TRUE(PumpUntil([&] { return PlacedIn(video, stage.panel); }, 3s));
+    ASSERT_NO_FATAL_FAILURE(ShowWithVideo(stage, video));
     {
         CVlcPlayer player;
         video.AttachPlayer(player);
