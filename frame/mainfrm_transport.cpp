@@ -671,7 +671,7 @@ void CMainFrame::OnPlaybackBegunTick()
     SetPlayStateText("播放中");
     if (theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
         OnStatusbarProgressPane();
-    else if (IsRealLessonLoaded())
+    else
         KeepLessonTextInSight();   // an audio lesson: nothing to see in the player
     SetTimer(kTimerTimeDisplay, 1000);
 }

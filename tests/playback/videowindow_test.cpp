@@ -21,6 +21,7 @@
 
 #include <vlc/vlc.h>
 #include "tests/playback/mediafixtures.h"
+#include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 
 #include <gdk/gdkx.h>
@@ -419,13 +420,9 @@ TEST(VideoWindowRest, FailedStillIsAskedForAgain)
     mediafixtures::EngineFolderScope folder(mediafixtures::Outputs::X11);
     const std::string clip = GetMedia().clip;
     testsupport::TempFolder stills;
-    // The process's temporary folder, put back however the test ends.
-    struct TempDirScope {
-        const char* previous = getenv("TMPDIR");
-        std::string saved = previous ? previous : "";
-        explicit TempDirScope(const std::string& folder) { setenv("TMPDIR", folder.c_str(), 1); }
-        ~TempDirScope() { previous ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR"); }
-    } tempDir(stills.path());
+    testsupport::AppStateGuard guard;
+    guard.KeepEnv("TMPDIR");
+    setenv("TMPDIR", stills.path().c_str(), 1);
     const auto blockStills = [&](bool blocked) {
         for (int n = 1; n <= 64; ++n) {
             const std::filesystem::path name = std::filesystem::path(stills.path()) /
