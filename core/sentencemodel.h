@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// The end time of a sentence that no later line closes (the last line of an
+// ".lrc" lesson): it lasts to the end of the media.
+constexpr int32_t kOpenSentenceEnd = 10000000;
+
 struct SSentenceTiming {
     int32_t linecnt = 0;      // stored line number (lesson file) or sentence index
     int32_t starttime = 0;    // ms on the media's time line

@@ -115,7 +115,7 @@ public:
     void Pause() override;
     void HidePlayerPane() override;
     void ShowSentenceCounter() override;
-    void ShowPracticePlaying() override;
+    void ShowPracticePlaying(int64_t fromMs) override;
     void OpenDroppedFiles(const std::vector<CString>& paths) override { OnDropFiles(paths); }
     bool IsDictionaryPaneVisible() override;
     void ShowDictionaryPane() override;
@@ -271,7 +271,10 @@ public:
     void OnTimeDisplayTick();
     // The status bar's play state and time of what the practice plays on the
     // main player (speech practice shows its clips there).
+    // The practice's sentence, the slider and the transport buttons follow it.
     void ShowPracticePlayback(CVlcPlayer& player);
+    // Speech practice drives the main player: the transport commands wait.
+    bool PracticeHoldsPlayer() const;
     static constexpr int kPracticeStatusInterval = 250;
     // The lesson's own state and time (m_strPlayStateText, m_strTimeText)
     // back in the status bar once the practice no longer shows its clips.
@@ -306,6 +309,8 @@ public:
     // The practice asked the main player to play and the engine has reported
     // nothing since but that it is opening the media.
     bool m_bPracticePlayStarting = false;
+    // The time the practice's clip plays from, until the engine reports it.
+    int64_t m_nPracticePlayFrom = -1;
     CDownloaderExchange m_downloaderExchange;
     CDownloadProgress m_downloadProgress;
     CPlaybackWatch m_playbackWatch;

@@ -322,9 +322,17 @@ void CMainFrame::BindTransportCommands()
     const auto command = [this](int id, void (CMainFrame::*handler)()) {
         Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
     };
-    command(kCmdPlay, &CMainFrame::OnPlay);
-    command(kCmdPause, &CMainFrame::OnPause);
-    command(kCmdStop, &CMainFrame::OnStop);
+    // During speech practice the main player plays the practice's clips:
+    // the transport would play the lesson over the learner's recording.
+    const auto transport = [this](int id, void (CMainFrame::*handler)()) {
+        Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) {
+            if (!PracticeHoldsPlayer())
+                (this->*handler)();
+        }, id);
+    };
+    transport(kCmdPlay, &CMainFrame::OnPlay);
+    transport(kCmdPause, &CMainFrame::OnPause);
+    transport(kCmdStop, &CMainFrame::OnStop);
     command(kCmdRestart, &CMainFrame::OnRestartDownloader);
     command(kCmdUseOnlineDict, &CMainFrame::OnUseOnlineDict);
     command(kCmdUseLocalDict, &CMainFrame::OnUseLocalDict);
@@ -332,7 +340,7 @@ void CMainFrame::BindTransportCommands()
     // Play, pause and stop follow the player state (point-read pauses
     // through the frame, so a pause at a sentence's end counts too); none of
     // them before anything has played.
-    const auto free = [] { return !theApp.m_strPlaybackStarted.IsEmpty(); };
+    const auto free = [this] { return !theApp.m_strPlaybackStarted.IsEmpty() && !PracticeHoldsPlayer(); };
     Bind(wxEVT_UPDATE_UI, [free](wxUpdateUIEvent& e) {
         e.Enable(!theApp.m_strPlayState.IsEmpty() && theApp.m_strPlayState != "OnPlay" && free());
     }, kCmdPlay);
@@ -641,6 +649,12 @@ void CMainFrame::OpenPendingMedia()
 // kTimerPlaybackBegun: once the player is past 100 ms, playback has begun.
 void CMainFrame::OnPlaybackBegunTick()
 {
+    // A lesson opened during speech practice waits at its start: what the
+    // player plays now are the practice's clips, not the lesson beginning.
+    if (PracticeHoldsPlayer()) {
+        KillTimer(kTimerPlaybackBegun);
+        return;
+    }
     CVlcPlayer* player = GetMainPlayer();
     const int state = player ? player->GetState() : 0;
     if (state == CVlcPlayer::kStateError || (state == CVlcPlayer::kStateEnded && player->GetLength() <= 0)) {
@@ -796,19 +810,45 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
     const bool paused = state == CVlcPlayer::kStatePaused;
     const CString stateText = playing ? "播放中" : (paused ? "暂停" : "停止");
     CString timeText = "00:00/00:00";
+    int64_t position = 0;
     if (playing || paused) {
-        const int64_t t = std::max<int64_t>(player.GetTime(), 0);
-        timeText = FormatPlayTime(t) + "/" + FormatPlayTime(std::max<int64_t>(player.GetLength(), 0));
+        int64_t t = std::max<int64_t>(player.GetTime(), 0);
+        // While the engine opens the media it reports 00:00: the clip plays
+        // from its own start.
+        if (m_nPracticePlayFrom >= 0 && t < m_nPracticePlayFrom && playing)
+            t = m_nPracticePlayFrom;
+        else
+            m_nPracticePlayFrom = -1;
+        const int64_t length = std::max<int64_t>(player.GetLength(), 0);
+        timeText = FormatPlayTime(t) + "/" + FormatPlayTime(length);
+        if (length > 0)
+            position = std::clamp<int64_t>(t * 10000 / length, 0, 10000);
     }
     ShowStatusText(kStatusPlayStateElement, stateText);
     ShowStatusText(kStatusTimeElement, timeText);
+    if (m_pProgressSlider->GetPos() != position) {
+        m_pProgressSlider->SetPos(static_cast<int>(position));
+        m_pProgressSlider->Refresh();
+    }
+    // The practice's sentence, not the lesson view's.
+    CString counter = "第0句/共0句";
+    if (auto* speech = dynamic_cast<CSpeechFormView*>(FindView(kViewSpeech));
+        speech != nullptr && speech->m_practice.m_nPracticeCount > 0) {
+        const CSpeechPractice& practice = speech->m_practice;
+        counter.Format("第%d句/共%d句", std::clamp(practice.m_nPracticeIndex, 0, practice.m_nPracticeCount - 1) + 1,
+                       practice.m_nPracticeCount);
+    }
+    ShowStatusText(kStatusSentenceElement, counter);
 }
 
-void CMainFrame::ShowPracticePlaying()
+bool CMainFrame::PracticeHoldsPlayer() const { return ActiveViewKind() == kViewSpeech; }
+
+void CMainFrame::ShowPracticePlaying(int64_t fromMs)
 {
     if (ActiveViewKind() != kViewSpeech)
         return;
     m_bPracticePlayStarting = true;
+    m_nPracticePlayFrom = fromMs;
     ShowStatusText(kStatusPlayStateElement, "播放中");
     // The next looks at the engine follow the clip closely.
     SetTimer(kTimerTimeDisplay, kPracticeStatusInterval);
@@ -817,6 +857,7 @@ void CMainFrame::ShowPracticePlaying()
 void CMainFrame::ShowLessonPlayback()
 {
     m_bPracticePlayStarting = false;
+    m_nPracticePlayFrom = -1;
     ShowStatusText(kStatusPlayStateElement, theApp.m_strPlayStateText);
     ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <wx/combobox.h>
-#include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
@@ -18,6 +17,7 @@
 #include "platform/codepage.h"
 #include "ui/wxtext.h"
 #include "playback/vlcplayer.h"
+#include "core/activeview.h"
 #include "core/productsettings.h"
 #include "core/publicpages.h"
 #include "core/quenlow.h"
@@ -83,26 +83,6 @@ CQuenlowView::CQuenlowView() : m_timers(this, [this](int id) { OnTimer(id); })
     };
 }
 
-namespace {
-
-// Files dropped on the lesson text open as if dropped on the main window.
-class CLessonTextDropTarget : public wxFileDropTarget {
-public:
-    bool OnDropFiles(wxCoord /*x*/, wxCoord /*y*/, const wxArrayString& names) override
-    {
-        IMainFrameHost* host = MainFrameHost();
-        if (host == nullptr)
-            return false;
-        std::vector<CString> paths;
-        for (const wxString& name : names)
-            paths.push_back(FromWx(name));
-        host->OpenDroppedFiles(paths);
-        return true;
-    }
-};
-
-} // namespace
-
 IMainFrameHost* CQuenlowView::MainFrame()
 {
     m_pMainFrame = MainFrameHost();
@@ -123,8 +103,7 @@ bool CQuenlowView::Create(wxWindow* host, int id)
     SetUpLessonTextCtrl(*m_richText, true);
     // A sentence wider than the pane is read by scrolling sideways.
     KeepScrollBarsShown(*m_richText);
-    // The text control would take a drop as text and refuse a file list.
-    m_richText->SetDropTarget(new CLessonTextDropTarget);
+    m_richText->SetDropTarget(NewMainFrameDropTarget());
     m_richText->IndicatorSetStyle(kStrikeIndicator, wxSTC_INDIC_STRIKE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_richText, 1, wxEXPAND);
@@ -257,8 +236,9 @@ void CQuenlowView::OnTimer(int id)
     // Following, the point-read stop, the held button and the positions pass
     // act only while playing. The positions pass stays armed until then (it
     // runs once); following waits for ResumeFollowing when it finds the
-    // player paused or stopped.
-    const bool playing = theApp.m_strPlayState == "OnPlay";
+    // player paused or stopped. During speech practice the player plays the
+    // practice's clips, which the lesson never follows (nor skips gaps in).
+    const bool playing = theApp.m_strPlayState == "OnPlay" && theApp.m_strActiveView != kActiveSpeechView;
     switch (id) {
     case kFollowTimer:
         if (!playing) {

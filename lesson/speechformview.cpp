@@ -62,9 +62,9 @@ CSpeechFormView::CSpeechFormView()
               IMainFrameHost* host = MainFrameHost();
               return host != nullptr ? host->MainPlayer() : nullptr;
           },
-          [] {
+          [](int64_t fromMs) {
               if (IMainFrameHost* host = MainFrameHost())
-                  host->ShowPracticePlaying();
+                  host->ShowPracticePlaying(fromMs);
           }),
       m_voicePlayer([]() -> CVlcPlayer* {
           return theApp.m_pStreamDlg != nullptr ? theApp.m_pStreamDlg->m_player.get() : nullptr;
@@ -87,6 +87,8 @@ bool CSpeechFormView::Create(wxWindow* host, int id)
     SetUpWhiteOnBoxIndicators(*m_editText, kLineBoxIndicator, kLineTextIndicator, ToWxColour(kCaptionBackground));
     m_editText->Bind(wxEVT_MOTION, &CSpeechFormView::OnTextMouseMove, this);
     m_editText->Bind(wxEVT_LEFT_DOWN, &CSpeechFormView::OnTextLeftDown, this);
+    // A lesson dropped on the practice text opens as on the lesson text.
+    m_editText->SetDropTarget(NewMainFrameDropTarget());
     m_editCaption = new wxStyledTextCtrl(this, kCaptionId);
     SetUpLessonTextCtrl(*m_editCaption, true);
     m_editCaption->SetUseHorizontalScrollBar(false);

@@ -13,7 +13,7 @@ void CVlcPracticePlayer::Play()
 {
     if (CVlcPlayer* player = Player()) {
         player->Play();
-        TellPlaying();
+        TellPlaying(-1);
     }
 }
 
@@ -22,14 +22,14 @@ void CVlcPracticePlayer::PlayFrom(int ms)
     // A seek given before the engine has opened the media would be lost.
     if (CVlcPlayer* player = Player()) {
         player->PlayFrom(ms);
-        TellPlaying();
+        TellPlaying(ms);
     }
 }
 
-void CVlcPracticePlayer::TellPlaying() const
+void CVlcPracticePlayer::TellPlaying(int64_t fromMs) const
 {
     if (m_playing)
-        m_playing();
+        m_playing(fromMs);
 }
 
 void CVlcPracticePlayer::Pause()
@@ -54,6 +54,13 @@ int64_t CVlcPracticePlayer::GetTime()
 {
     CVlcPlayer* player = Player();
     return player != nullptr ? player->GetEstimatedTime() : -1;
+}
+
+int64_t CVlcPracticePlayer::GetLength()
+{
+    CVlcPlayer* player = Player();
+    const int64_t length = player != nullptr ? player->GetLength() : -1;
+    return length > 0 ? length : -1;
 }
 
 bool CVlcPracticePlayer::HasFinished()

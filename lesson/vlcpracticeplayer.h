@@ -12,8 +12,9 @@ class CVlcPracticePlayer final : public IPracticePlayer {
 public:
     // Where the facade to drive comes from, asked at every call: the window
     // that owns it may go. Null leaves every call without effect. `playing`
-    // is told after every request to play (unset: nobody is).
-    explicit CVlcPracticePlayer(std::function<CVlcPlayer*()> source, std::function<void()> playing = {})
+    // is told after every request to play, with the time it plays from (-1:
+    // where the engine is; unset: nobody is told).
+    explicit CVlcPracticePlayer(std::function<CVlcPlayer*()> source, std::function<void(int64_t)> playing = {})
         : m_source(std::move(source)), m_playing(std::move(playing))
     {
     }
@@ -26,14 +27,15 @@ public:
     void Stop() override;
     void SetVolume(int volume) override;
     int64_t GetTime() override;
+    int64_t GetLength() override;
     bool HasFinished() override;
 
     // The engine has not taken the volume given yet.
     bool IsSettingVolume() const;
 
 private:
-    void TellPlaying() const;
+    void TellPlaying(int64_t fromMs) const;
 
     std::function<CVlcPlayer*()> m_source;
-    std::function<void()> m_playing;
+    std::function<void(int64_t)> m_playing;
 };

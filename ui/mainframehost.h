@@ -5,12 +5,14 @@
 // (tests of a single window), so every caller checks.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/cstring.h"
 #include "platform/wintypes.h"
 
 class CVlcPlayer;
+class wxDropTarget;
 class wxEvtHandler;
 
 class IMainFrameHost {
@@ -39,8 +41,9 @@ public:
     // Speech practice has asked the main player to play (a clip of the
     // lesson, the muted video): the status bar shows it playing from now on,
     // not only once its next look at the engine comes, which a short clip
-    // may miss altogether.
-    virtual void ShowPracticePlaying() {}
+    // may miss altogether. fromMs: the time it plays from (-1: where the
+    // engine is), shown until the engine reports that far.
+    virtual void ShowPracticePlaying(int64_t /*fromMs*/) {}
 
     // ---- The dictionary pane ----
     virtual bool IsDictionaryPaneVisible() = 0;
@@ -78,5 +81,10 @@ public:
 };
 
 IMainFrameHost* MainFrameHost();
+
+// A drop target for a control that shows a lesson: files dropped on it open
+// as a drop on the main window does (a text control would take a drop as
+// text and refuse a file list). The control owns it once given it.
+wxDropTarget* NewMainFrameDropTarget();
 // The frame registers itself when created and clears it when destroyed.
 void SetMainFrameHost(IMainFrameHost* host);

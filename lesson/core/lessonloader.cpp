@@ -23,9 +23,6 @@ namespace {
 constexpr const char* kSentenceQuery =
     "select linecnt,starttime,endtime,fgnstartpos,fgntxtlen,chnstartpos,chntxtlen,fgntxt,chntxt from tablename ;";
 
-// End time of an ".lrc" line that no later time tag closes.
-constexpr int kLrcOpenEnd = 10000000;
-
 // How many lines the UTF-8 sample test looks at.
 constexpr size_t kSampleLines = 50;
 
@@ -930,7 +927,7 @@ EFileReadResult LoadLrcFile(CQuenlowApp& app, const CString& path, CString& view
     std::sort(times.begin(), times.end());
     for (const SLrcEntry& entry : entries) {
         const auto later = std::upper_bound(times.begin(), times.end(), entry.start);
-        const int end = later == times.end() ? kLrcOpenEnd : shifted(*later);
+        const int end = later == times.end() ? kOpenSentenceEnd : shifted(*later);
         StoreSubtitleEntry(app, shifted(entry.start), std::max(end, shifted(entry.start)), entry.english, entry.chinese,
                            viewText);
     }

@@ -24,6 +24,8 @@ public:
     // ms on the media's time line, estimated between the engine's reports;
     // -1 while unknown.
     virtual int64_t GetTime() = 0;
+    // The media's length in ms; -1 while unknown.
+    virtual int64_t GetLength() = 0;
     // Playback will go no further: the media ended, was stopped or failed.
     // A clip waiting for a time counts that time as reached.
     virtual bool HasFinished() = 0;

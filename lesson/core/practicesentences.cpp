@@ -1,5 +1,7 @@
 #include "lesson/core/practicesentences.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,11 +49,21 @@ std::vector<SPracticeSentence> BuildPracticeSentences(const CStringArray& englis
     std::vector<SPracticeSentence> sentences;
     const int64_t margin = 5 * static_cast<int64_t>(repeatMargin);
     const auto timingOf = [&](int i) { return i < static_cast<int>(timing.size()) ? timing[static_cast<size_t>(i)] : SSentenceTiming{}; };
+    const int count = english.GetSize();
+    // The end of a clip closed by line i: the margin past the line's end, but
+    // not into the next line, which is the next sentence's first.
+    const auto clipEnd = [&](int i) {
+        const bool hasNext = i + 1 < count;
+        const int64_t nextStart = hasNext ? timingOf(i + 1).starttime + static_cast<int64_t>(timeOffset) : INT64_MAX;
+        if (timingOf(i).endtime >= kOpenSentenceEnd)
+            return hasNext ? MediaTime(nextStart) : kClipToMediaEnd;
+        const int64_t end = timingOf(i).endtime + static_cast<int64_t>(timeOffset);
+        return MediaTime(std::max(end, std::min(end + margin, nextStart)));
+    };
     SPracticeSentence open;
     // The next line's length; the last line keeps the value its predecessor
     // found (its own length).
     int nextLength = 0;
-    const int count = english.GetSize();
     for (int i = 0; i < count; ++i) {
         // Lines made on another system end in "\r\n" or "\r": a carriage return
         // left in would stand after the sentence mark and break the view's line.
@@ -66,7 +78,7 @@ std::vector<SPracticeSentence> BuildPracticeSentences(const CStringArray& englis
         open.english += " " + line;
         open.chinese += " " + lineChinese;
         if (closes) {
-            open.end = MediaTime(timingOf(i).endtime + static_cast<int64_t>(timeOffset) + margin);
+            open.end = clipEnd(i);
             sentences.push_back(open);
             open = SPracticeSentence{};
         }
@@ -74,7 +86,7 @@ std::vector<SPracticeSentence> BuildPracticeSentences(const CStringArray& englis
     // Subtitle lessons often end without a mark: the closing lines are the
     // last sentence, up to the end of the last line.
     if (!open.english.IsEmpty()) {
-        open.end = MediaTime(timingOf(count - 1).endtime + static_cast<int64_t>(timeOffset) + margin);
+        open.end = clipEnd(count - 1);
         sentences.push_back(open);
     }
     return sentences;

@@ -24,6 +24,10 @@ constexpr int MediaTime(int64_t ms)
     return ms < 0 ? 0 : (ms > INT32_MAX ? INT32_MAX : static_cast<int>(ms));
 }
 
+// The end of a clip that lasts to the end of the media: its last line has
+// no end time of its own.
+constexpr int kClipToMediaEnd = INT32_MAX;
+
 // A timer period: a clip that lasts nothing still ends (a timer of 0 ms or
 // less would never be started).
 constexpr int TimerPeriod(int64_t ms)
@@ -37,7 +41,10 @@ constexpr int TimerPeriod(int64_t ms)
 // next line longer than 20, or when the sentence so far is longer than 80.
 // The lines after the last closing line form the last sentence. A clip begins
 // 5 x margin before its first line and ends 5 x margin after its last one,
-// both moved by the offset. Line ends ("\n", "\r\n" or "\r") are dropped
+// both moved by the offset, but never in the next line: a line that ends
+// where the next begins ends its clip there. A line without an end time
+// ends where the next line begins, or, the last, at the media's end
+// (kClipToMediaEnd). Line ends ("\n", "\r\n" or "\r") are dropped
 // from the texts and count as one character in a line's length.
 std::vector<SPracticeSentence> BuildPracticeSentences(const CStringArray& english, const CStringArray& chinese,
                                                       const std::vector<SSentenceTiming>& timing, int timeOffset,

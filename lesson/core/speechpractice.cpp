@@ -8,6 +8,7 @@
 
 #include "platform/file.h"
 #include "core/activeview.h"
+#include "core/playbackclock.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
 
@@ -25,7 +26,7 @@ bool SameFile(const CString& a, const CString& b)
 } // namespace
 
 CSpeechPractice::CSpeechPractice(ISpeechPracticeView& view, IPracticeRecorder& recorder)
-    : m_view(view), m_recorder(recorder)
+    : m_now(CPlaybackClock::SteadyMilliseconds), m_view(view), m_recorder(recorder)
 {
 }
 
@@ -89,6 +90,10 @@ void CSpeechPractice::OnRecordStart()
         return;
     }
     if (m_bPaused == 0) {
+        // A practice mode that has run (or runs between turns) ends here: its
+        // timers would otherwise play over the free recording.
+        if (!theApp.m_strSpeechMode.IsEmpty() && theApp.m_strSpeechMode != "DIY")
+            ResetPractice();
         StartRecording(theApp.m_strRecordWavPath, 5000);
         // A start that failed leaves the buttons idle: no recording to pause
         // or stop.
@@ -268,7 +273,11 @@ CSpeechPractice::SCommandState CSpeechPractice::GetCommandState(int commandId) c
     switch (commandId) {
     case kCmdRecord:
         result.checked = state == "record";
-        result.enabled = microphone && (mode.IsEmpty() || mode == "DIY");
+        // Free recording also follows a role play or a dubbing that has run
+        // (and ends it), but never cuts into a turn being recorded.
+        result.enabled = microphone && (mode == "DIY" || (!m_bRecording && (mode.IsEmpty() || mode == "sentenceselect" ||
+                                                                            mode == "sentenceselectfinish" ||
+                                                                            mode == "sentenceallfinish")));
         break;
     case kCmdRecordPause:
         result.checked = state == "pause";
@@ -279,7 +288,8 @@ CSpeechPractice::SCommandState CSpeechPractice::GetCommandState(int commandId) c
         break;
     case kCmdReplayRecording:
     case kCmdExportRecording:
-        result.enabled = microphone && FileExists(theApp.m_strRecordWavPath) && !m_bRecording;
+        // The learner's recording stays theirs without a microphone too.
+        result.enabled = FileExists(theApp.m_strRecordWavPath) && !m_bRecording;
         break;
     case kCmdSpeechReset:
         result.enabled = !(microphone && mode == "DIY");

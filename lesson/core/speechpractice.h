@@ -18,6 +18,8 @@
 // the microphone. Tests drive the timers tick by tick with stand-ins.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "lesson/core/practiceplayer.h"
@@ -55,14 +57,14 @@ public:
     // The view's timers (id: period, mode).
     enum ETimer {
         kTimerAutoClip = 100,        // 100 ms once, sentenceauto: show and play sentence k
-        kTimerAutoRecord = 200,      // clip length once: the clip ended, record
+        kTimerAutoRecord = 200,      // clip length once (50 ms for a clip to the media's end): record
         kTimerAutoProgress = 300,    // 50 ms: recording progress, then replay
         kTimerAutoNext = 400,        // record length + 2000 ms once: next sentence
         kTimerManualWait = 1100,     // 50 ms, sentencemanu: wait for the clip's end
         kTimerManualProgress = 1200, // 50 ms: recording progress, then replay
         kTimerManualDone = 1300,     // record length + 2000 ms once: clean up
         kTimerRoleNext = 2100,       // 100 ms once, sentenceselectfinish: next chosen sentence
-        kTimerRoleRecord = 2200,     // clip length once: the clip ended, record
+        kTimerRoleRecord = 2200,     // clip length once (50 ms for a clip to the media's end): record
         kTimerRoleProgress = 2300,   // 50 ms: recording progress
         kTimerPerformance = 2400,    // 100 ms: the lesson with the learner's voice
         kTimerVoiceVolume = 8000,    // 100 ms once: the second player's volume again
@@ -156,13 +158,26 @@ public:
     CString m_strRolePath;
     int m_bRecording = 0;
     BYTE m_bPaused = 0;
+    // A monotonic clock in ms: a recording lasts its clip by this clock,
+    // however late the progress timer's ticks come. Tests set their own.
+    std::function<int64_t()> m_now;
 
 private:
     // Sentence k exists.
     bool HasSentence(int k) const { return k >= 0 && k < m_nPracticeCount; }
     // The main player opens the lesson's media and plays clip k; the clip's
-    // and the recording's length and the progress range follow it.
+    // and the recording's length and the progress range follow it. A clip to
+    // the media's end gets its length once the lesson has played out.
     void PlayClip(int k);
+    // The clip played last has ended: its end reached, or the lesson will
+    // play no further.
+    bool ClipEnded();
+    // The period of the timer that waits for the clip's end.
+    int ClipWaitPeriod() const;
+    // The lesson's length in ms from ms on (-1 while unknown).
+    int64_t LessonLengthFrom(int ms);
+    // Starts the recording of the learner's turn with its progress timer.
+    void BeginRecordingTurn(int progressTimer, const CString& path);
     // Opens the media in the main player and plays it from ms.
     void PlayLesson(int ms);
     // A progress tick of a recording; true when the recording ended with it.
@@ -191,4 +206,9 @@ private:
     // The last StartRecording recorded: only then is there a recording to
     // replay (an older record file may still lie there).
     bool m_bRecordingMade = false;
+    // The clip played last runs to the media's end; when it began (m_now).
+    bool m_bClipToMediaEnd = false;
+    int64_t m_nClipStartedAt = 0;
+    // When the learner's turn began (m_now).
+    int64_t m_nTurnStartedAt = 0;
 };

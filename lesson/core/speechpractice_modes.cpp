@@ -21,9 +21,39 @@ void CSpeechPractice::PlayClip(int k)
 {
     m_nClipStart = m_nSentenceStart[static_cast<size_t>(k)];
     PlayLesson(m_nClipStart);
-    m_nClipLength = m_nSentenceEnd[static_cast<size_t>(k)] - m_nClipStart;
+    m_nClipStartedAt = m_now();
+    m_bClipToMediaEnd = m_nSentenceEnd[static_cast<size_t>(k)] == kClipToMediaEnd;
+    m_nClipLength = m_bClipToMediaEnd ? 0 : m_nSentenceEnd[static_cast<size_t>(k)] - m_nClipStart;
     m_nRecordLength = m_nClipLength;
     m_view.SetProgressRange(m_nRecordLength);
+}
+
+int64_t CSpeechPractice::LessonLengthFrom(int ms)
+{
+    IPracticePlayer* lesson = m_view.LessonPlayer();
+    const int64_t length = lesson != nullptr ? lesson->GetLength() : -1;
+    return length > ms ? length - ms : -1;
+}
+
+bool CSpeechPractice::ClipEnded()
+{
+    if (!m_bClipToMediaEnd)
+        return LessonReached(m_nClipStart + m_nClipLength);
+    IPracticePlayer* lesson = m_view.LessonPlayer();
+    if (lesson != nullptr && !lesson->HasFinished())
+        return false;
+    // The clip lasted to the media's end: as long as the media says, else as
+    // long as it played.
+    const int64_t length = LessonLengthFrom(m_nClipStart);
+    m_nClipLength = TimerPeriod(length > 0 ? length : m_now() - m_nClipStartedAt);
+    m_nRecordLength = m_nClipLength;
+    m_view.SetProgressRange(m_nRecordLength);
+    return true;
+}
+
+int CSpeechPractice::ClipWaitPeriod() const
+{
+    return m_bClipToMediaEnd ? kProgressStep : TimerPeriod(m_nClipLength);
 }
 
 bool CSpeechPractice::LessonReached(int ms)
@@ -32,13 +62,27 @@ bool CSpeechPractice::LessonReached(int ms)
     return lesson == nullptr || lesson->HasFinished() || lesson->GetTime() >= ms;
 }
 
+void CSpeechPractice::BeginRecordingTurn(int progressTimer, const CString& path)
+{
+    m_nProgress = 0;
+    m_view.SetTimer(progressTimer, std::min(kProgressStep, TimerPeriod(m_nRecordLength)));
+    StartRecording(path);
+    // The turn is timed from the moment the microphone records.
+    m_nTurnStartedAt = m_now();
+}
+
 bool CSpeechPractice::RecordingProgressTick(int timer)
 {
-    // The learner gets as long as the clip lasted.
+    // The learner gets as long as the clip lasted, by the clock: a tick that
+    // comes late does not lengthen the turn, and the last tick is timed to
+    // the turn's end.
+    const int64_t elapsed = m_now() - m_nTurnStartedAt;
+    m_nProgress = static_cast<int>(std::clamp<int64_t>(elapsed, 0, m_nRecordLength));
     m_view.SetProgress(m_nProgress);
-    m_nProgress += kProgressStep;
-    if (m_nProgress <= m_nRecordLength)
+    if (elapsed < m_nRecordLength) {
+        m_view.SetTimer(timer, TimerPeriod(std::min<int64_t>(kProgressStep, m_nRecordLength - elapsed)));
         return false;
+    }
     m_view.KillTimer(timer);
     m_view.SetProgress(0);
     StopRecording();
@@ -96,17 +140,17 @@ void CSpeechPractice::OnAutoClip()
     PlayClip(m_nPracticeIndex);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->SetVolume(theApp.m_nVolume);
-    m_view.SetTimer(kTimerAutoRecord, TimerPeriod(m_nClipLength));
+    m_view.SetTimer(kTimerAutoRecord, ClipWaitPeriod());
 }
 
 void CSpeechPractice::OnAutoRecord()
 {
+    if (m_bClipToMediaEnd && !ClipEnded())
+        return;
     m_view.KillTimer(kTimerAutoRecord);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->Pause();
-    m_nProgress = 0;
-    m_view.SetTimer(kTimerAutoProgress, kProgressStep);
-    StartRecording(theApp.m_strRecordWavPath);
+    BeginRecordingTurn(kTimerAutoProgress, theApp.m_strRecordWavPath);
 }
 
 void CSpeechPractice::OnAutoNext()
@@ -146,16 +190,14 @@ void CSpeechPractice::PlayManualSentence()
 void CSpeechPractice::OnManualWait()
 {
     // The clip that was clicked, whatever line the pointer rests on now.
-    if (!LessonReached(m_nClipStart + m_nClipLength))
+    if (!ClipEnded())
         return;
     m_view.KillTimer(kTimerManualWait);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->Pause();
     if (IPracticePlayer* voice = m_view.VoicePlayer())
         voice->Stop();
-    m_nProgress = 0;
-    m_view.SetTimer(kTimerManualProgress, kProgressStep);
-    StartRecording(theApp.m_strRecordWavPath);
+    BeginRecordingTurn(kTimerManualProgress, theApp.m_strRecordWavPath);
 }
 
 // ---- Role play ----
@@ -202,7 +244,7 @@ void CSpeechPractice::OnRoleNext()
         m_nPracticeIndex = k;
         m_view.ShowSentence(k);
         PlayClip(k);
-        m_view.SetTimer(kTimerRoleRecord, TimerPeriod(m_nClipLength));
+        m_view.SetTimer(kTimerRoleRecord, ClipWaitPeriod());
         return;
     }
     // Every chosen sentence is recorded: the performance.
@@ -216,13 +258,13 @@ void CSpeechPractice::OnRoleNext()
 
 void CSpeechPractice::OnRoleRecord()
 {
+    if (m_bClipToMediaEnd && !ClipEnded())
+        return;
     m_view.KillTimer(kTimerRoleRecord);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->Pause();
-    m_nProgress = 0;
-    m_view.SetTimer(kTimerRoleProgress, kProgressStep);
     m_strRolePath = RolePlayRecordingPath(theApp.m_strRecordWavPath, m_nPracticeIndex);
-    StartRecording(m_strRolePath);
+    BeginRecordingTurn(kTimerRoleProgress, m_strRolePath);
 }
 
 void CSpeechPractice::OnPerformance()
@@ -284,7 +326,11 @@ void CSpeechPractice::OnDubPrepare()
     if (!HasSentence(m_nPracticeIndex))
         return;
     const size_t k = static_cast<size_t>(m_nPracticeIndex);
-    m_nRecordLength = m_nSentenceEnd[k] - m_nSentenceStart[k];
+    // A sentence to the media's end is followed as far as the media is known
+    // to go.
+    const int64_t toEnd = LessonLengthFrom(m_nSentenceStart[k]);
+    m_nRecordLength = m_nSentenceEnd[k] != kClipToMediaEnd ? m_nSentenceEnd[k] - m_nSentenceStart[k]
+                                                             : TimerPeriod(toEnd > 0 ? toEnd : 1);
     m_view.SetProgressRange(m_nRecordLength);
     m_view.SetProgress(0);
     m_nProgress = 0;
@@ -302,6 +348,10 @@ void CSpeechPractice::OnDubFollow()
         return;
     }
     const size_t k = static_cast<size_t>(m_nPracticeIndex);
+    if (m_nSentenceEnd[k] == kClipToMediaEnd && LessonLengthFrom(m_nSentenceStart[k]) > m_nRecordLength) {
+        m_nRecordLength = TimerPeriod(LessonLengthFrom(m_nSentenceStart[k]));
+        m_view.SetProgressRange(m_nRecordLength);
+    }
     const int64_t time = lesson->GetTime();
     m_nProgress = static_cast<int>(std::clamp<int64_t>(time - m_nSentenceStart[k], 0, m_nRecordLength));
     m_view.SetProgress(m_nProgress);

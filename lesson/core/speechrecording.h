@@ -23,9 +23,10 @@ enum class ERecordingStart {
 // Records from the microphone into a new file at path. A recording that is
 // still running (perhaps into the same file) is stopped and its file
 // completed and released first, so it can never write into the new file.
-// `writer` holds the new file's writer while it records, and is empty when
-// the start failed (any file made then is a complete WAV file without
-// samples).
+// The new file replaces one already at path only once the device records:
+// after a failed start the file at path is as it was. `writer` holds the new
+// file's writer while it records, and is empty when the start failed. The
+// cause of a failure is written to the log (stderr).
 ERecordingStart StartRecordingFile(CWaveRecorder& recorder, std::unique_ptr<CWaveWriter>& writer,
                                    const CString& path);
 // Stops the recorder and completes the file; the writer stays, closed. False

@@ -221,3 +221,35 @@ TEST(PracticeSentences, MediaTimesAndTimerPeriodsStayUsable)
     EXPECT_EQ(TimerPeriod(-200), 1);
     EXPECT_EQ(TimerPeriod(2500), 2500);
 }
+
+// The margin after a sentence never reaches into the next line (an ".lrc"
+// line ends where the next begins), and a line without an end time of its
+// own ends where the next line begins or, the last, at the media's end.
+TEST(PracticeSentences, ClipsEndBeforeTheNextLineAndOpenEndsLastToTheMediaEnd)
+{
+    struct SCase {
+        const char* why;
+        std::vector<SLine> lines;
+        int offset;
+        std::vector<int> ends;
+    };
+    const SCase cases[] = {
+        {"lines that end where the next begins", {{"One.", "", 1000, 3000}, {"Two.", "", 3000, 5000}, {"Three.", "", 5000, 7000}}, 0,
+         {3000, 5000, 7500}},
+        {"a gap shorter than the margin", {{"One.", "", 1000, 3000}, {"Two.", "", 3200, 5000}}, 0, {3200, 5500}},
+        {"overlapping lines keep their own end", {{"One.", "", 1000, 3000}, {"Two.", "", 2800, 5000}}, 0, {3000, 5500}},
+        {"the last line without an end time", {{"One.", "", 1000, 3000}, {"Two.", "", 3000, kOpenSentenceEnd}}, 0,
+         {3000, kClipToMediaEnd}},
+        {"the same with an offset", {{"One.", "", 1000, 3000}, {"Two.", "", 3000, kOpenSentenceEnd}}, 400,
+         {3400, kClipToMediaEnd}},
+        {"a line without an end time before another", {{"One.", "", 1000, kOpenSentenceEnd}, {"Two.", "", 4000, 5000}}, 0,
+         {4000, 5500}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<int> ends;
+        for (const SPracticeSentence& s : Build(c.lines, c.offset))
+            ends.push_back(s.end);
+        EXPECT_EQ(ends, c.ends);
+    }
+}

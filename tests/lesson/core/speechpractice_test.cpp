@@ -5,6 +5,7 @@
 // ribbon's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -36,10 +37,13 @@ public:
         started.push_back(path);
         EXPECT_TRUE(WriteFileAtomically(path, "voice " + std::to_string(started.size())));
         recording = true;
+        startedAt = clock != nullptr ? *clock : 0;
         return ERecordingStart::Started;
     }
     bool Stop() override
     {
+        if (recording && clock != nullptr)
+            lengths.push_back(*clock - startedAt);
         recording = false;
         return !stopFails;
     }
@@ -52,6 +56,10 @@ public:
     bool stopFails = false;   // the file could not be written whole
     int pauses = 0;
     int resumes = 0;
+    // The test's clock: how long each recording ran by it.
+    const int64_t* clock = nullptr;
+    int64_t startedAt = 0;
+    std::vector<int64_t> lengths;
 };
 
 class CStandInView : public ISpeechPracticeView {
@@ -105,6 +113,8 @@ protected:
         theApp.m_strActiveView = "CSpeechFormView";
         theApp.m_nVolume = 80;
         TakeMessage();
+        practice.m_now = [this] { return now; };
+        recorder.clock = &now;
         practice.SetSentences({{" One.", " 一", 0, 1000}, {" Two.", " 二", 1500, 2600}, {" Three.", " 三", 3000, 4000}});
     }
 
@@ -113,24 +123,27 @@ protected:
     bool Running(int id) const { return view.timers.count(id) != 0; }
     int Period(int id) const { return view.timers.count(id) ? view.timers.at(id) : -1; }
 
-    // One tick of a running timer.
-    void Tick(int id)
+    // One tick of a running timer, its period after the one before (or
+    // `late` ms after it, for a loaded machine).
+    void Tick(int id, int late = 0)
     {
         ASSERT_TRUE(Running(id)) << "timer " << id << " is not running";
+        now += late > 0 ? late : Period(id);
         practice.OnTimer(id);
     }
     // Ticks a timer until it stops; the number of ticks.
-    int TickOut(int id, int most = 1000)
+    int TickOut(int id, int most = 1000, int late = 0)
     {
         int ticks = 0;
         while (Running(id) && ticks < most) {
-            practice.OnTimer(id);
+            Tick(id, late);
             ++ticks;
         }
         return ticks;
     }
 
     testsupport::AppStateGuard guard;
+    int64_t now = 0;   // the practice's clock, moved by the ticks
     testsupport::TempFolder folder;
     CStandInView view;
     CStandInRecorder recorder;
@@ -163,8 +176,9 @@ TEST_F(SpeechPracticeTest, FollowReadingPlaysRecordsAndReplaysEverySentenceInTur
         EXPECT_EQ(recorder.started.back(), theApp.m_strRecordWavPath);
         EXPECT_TRUE(recorder.recording);
 
-        // The learner gets as long as the clip lasted: 50 ms a tick.
-        EXPECT_EQ(TickOut(P::kTimerAutoProgress), lengths[k] / 50 + 1);
+        // The learner gets as long as the clip lasted.
+        TickOut(P::kTimerAutoProgress);
+        EXPECT_EQ(recorder.lengths.back(), lengths[k]);
         EXPECT_FALSE(recorder.recording);
         EXPECT_EQ(practice.m_bRecording, 0);
         EXPECT_EQ(view.progress, 0);
@@ -230,7 +244,8 @@ TEST_F(SpeechPracticeTest, ManualModeRecordsTheClickedClipWhereverThePointerMove
     practice.PlayManualSentence();
     EXPECT_FALSE(Running(P::kTimerManualWait));
 
-    EXPECT_EQ(TickOut(P::kTimerManualProgress), 1000 / 50 + 1) << "as long as the clicked clip";
+    TickOut(P::kTimerManualProgress);
+    EXPECT_EQ(recorder.lengths.back(), 1000) << "as long as the clicked clip";
     EXPECT_EQ(view.voice.opened, theApp.m_strTmpRecordWavPath);
     EXPECT_EQ(Period(P::kTimerManualDone), 3000);
     Tick(P::kTimerManualDone);
@@ -627,6 +642,10 @@ TEST_F(SpeechPracticeTest, RibbonRulesFollowTheMicrophoneModeAndRecording)
         {kCmdRecord, "true", "", "", 0, false, true, false},
         {kCmdRecord, "true", "DIY", "record", 1, false, true, true},
         {kCmdRecord, "true", "sentenceauto", "", 0, false, false, false},   // a mode runs
+        {kCmdRecord, "true", "sentenceallfinish", "", 0, false, true, false},     // after a dubbing
+        {kCmdRecord, "true", "sentenceselectfinish", "", 0, false, true, false},  // after a role play
+        {kCmdRecord, "true", "sentenceselectfinish", "", 1, false, false, false}, // its turn records
+        {kCmdRecord, "true", "sentenceall", "", 1, false, false, false},
         {kCmdRecord, "", "", "", 0, false, false, false},                   // no microphone
         {kCmdRecordPause, "true", "DIY", "", 0, false, false, false},
         {kCmdRecordPause, "true", "DIY", "pause", 1, false, true, true},
@@ -636,7 +655,9 @@ TEST_F(SpeechPracticeTest, RibbonRulesFollowTheMicrophoneModeAndRecording)
         {kCmdReplayRecording, "true", "", "", 0, true, true, false},
         {kCmdReplayRecording, "true", "DIY", "record", 1, true, false, false},
         {kCmdExportRecording, "true", "", "", 0, true, true, false},
-        {kCmdExportRecording, "", "", "", 0, true, false, false},
+        // Without a microphone the earlier recording is still the learner's.
+        {kCmdExportRecording, "", "", "", 0, true, true, false},
+        {kCmdReplayRecording, "", "", "", 0, true, true, false},
         {kCmdSpeechReset, "true", "DIY", "record", 1, false, false, false},
         {kCmdSpeechReset, "", "DIY", "", 0, false, true, false},
         {kCmdSpeechReset, "true", "sentenceall", "", 1, false, true, false},
@@ -671,4 +692,125 @@ TEST_F(SpeechPracticeTest, RibbonRulesFollowTheMicrophoneModeAndRecording)
     }
     practice.m_bRecording = 0;
     EXPECT_FALSE(practice.GetCommandState(kCmdPlayerPane).handled);
+}
+
+// A recording lasts its clip by the clock, not by the number of progress
+// ticks: on a loaded machine the ticks come late, and each late tick used to
+// add its delay to the learner's turn.
+TEST_F(SpeechPracticeTest, ARecordingLastsItsClipHoweverLateTheTicksCome)
+{
+    struct SCase {
+        const char* why;
+        int late;   // ms between progress ticks
+    };
+    const SCase cases[] = {{"ticks on time", 0}, {"ticks 80 ms apart", 80}, {"ticks 130 ms apart", 130}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        practice.m_nPracticeIndex = 1;   // 1100 ms
+        practice.OnSentenceAuto();
+        Tick(P::kTimerAutoClip);
+        Tick(P::kTimerAutoRecord);
+        TickOut(P::kTimerAutoProgress, 1000, c.late);
+        ASSERT_FALSE(recorder.lengths.empty());
+        EXPECT_GE(recorder.lengths.back(), 1100);
+        EXPECT_LT(recorder.lengths.back(), 1100 + std::max(c.late, 50)) << "at most one tick longer";
+        EXPECT_EQ(Period(P::kTimerAutoNext), 1100 + 2000) << "the replay waits for the clip's length";
+    }
+}
+
+// The last line of an ".lrc" lesson has no end time: its sentence lasts to
+// the media's end, in every mode, and the learner's turn lasts as long.
+TEST_F(SpeechPracticeTest, ASentenceToTheMediaEndIsPractisedInEveryMode)
+{
+    practice.SetSentences({{" One.", " 一", 0, 1000}, {" Last.", " 末", 1500, kClipToMediaEnd}});
+    struct SCase {
+        const char* why;
+        int64_t mediaLength;   // as the player reports it (-1: unknown)
+        int expectedTurn;      // ms
+    };
+    const SCase cases[] = {
+        {"the media's length is known", 6000, 4500},
+        // Then the clip lasted as long as it played.
+        {"the player never tells the length", -1, 3000},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        view.lesson.length = c.mediaLength;
+        // Plays the last clip for 3 s and lets the media end; the wait timer
+        // records then.
+        const auto playToTheEnd = [&](int waitTimer) {
+            ASSERT_TRUE(Running(waitTimer));
+            EXPECT_EQ(Period(waitTimer), 50) << "the end is not a fixed time away";
+            view.lesson.time = 2000;
+            Tick(waitTimer);
+            EXPECT_TRUE(recorder.started.empty() || !recorder.recording) << "the clip still plays";
+            EXPECT_TRUE(Running(waitTimer));
+            now += 3000 - 100;   // with the two ticks: 3 s since the clip began
+            view.lesson.finished = true;
+            Tick(waitTimer);
+            EXPECT_FALSE(Running(waitTimer));
+            EXPECT_TRUE(recorder.recording);
+            EXPECT_EQ(view.range, c.expectedTurn);
+        };
+
+        // Automatic follow-reading.
+        recorder.started.clear();
+        practice.m_nPracticeIndex = 1;
+        practice.OnSentenceAuto();
+        Tick(P::kTimerAutoClip);
+        playToTheEnd(P::kTimerAutoRecord);
+        TickOut(P::kTimerAutoProgress);
+        EXPECT_EQ(recorder.lengths.back(), c.expectedTurn);
+        EXPECT_TRUE(Running(P::kTimerAutoNext)) << "replayed";
+
+        // Manual follow-reading.
+        practice.OnSentenceManual();
+        practice.m_nPracticeIndex = 1;
+        practice.PlayManualSentence();
+        playToTheEnd(P::kTimerManualWait);
+        TickOut(P::kTimerManualProgress);
+        EXPECT_EQ(recorder.lengths.back(), c.expectedTurn);
+
+        // Role play with the last sentence chosen: its own file is written.
+        practice.OnRolePlay();
+        practice.ToggleSelected(1);
+        practice.OnRolePlayStart();
+        Tick(P::kTimerRoleNext);
+        playToTheEnd(P::kTimerRoleRecord);
+        EXPECT_EQ(recorder.started.back(), Path("1.wav"));
+        TickOut(P::kTimerRoleProgress);
+        EXPECT_EQ(recorder.lengths.back(), c.expectedTurn);
+        EXPECT_TRUE(Exists("1.wav"));
+        DeleteFile(Path("1.wav"));
+        view.lesson.finished = false;
+    }
+
+    // Dubbing follows the last sentence as far as the media goes.
+    view.lesson.length = 6000;
+    practice.OnDubAll();
+    Tick(P::kTimerDubPrepare);
+    view.lesson.time = 1500;
+    Tick(P::kTimerDubFollow);
+    Tick(P::kTimerDubPrepare);
+    EXPECT_EQ(view.range, 4500);
+    view.lesson.time = 3750;
+    Tick(P::kTimerDubFollow);
+    EXPECT_EQ(view.progress, 2250);
+    EXPECT_TRUE(Running(P::kTimerDubFollow));
+}
+
+// Free recording after a role play or a dubbing: the run that was left
+// behind ends, so its timers do not play over the new recording.
+TEST_F(SpeechPracticeTest, FreeRecordingAfterADubbingEndsIt)
+{
+    practice.OnDubAll();
+    practice.OnDubAllFinish();
+    ASSERT_TRUE(Running(P::kTimerDubPlayback));
+    ASSERT_TRUE(practice.GetCommandState(kCmdRecord).enabled);
+    practice.OnRecordStart();
+    EXPECT_TRUE(view.timers.empty());
+    EXPECT_FALSE(view.paneShown);
+    EXPECT_EQ(theApp.m_strSpeechMode, "DIY");
+    EXPECT_EQ(theApp.m_strRecordState, "record");
+    EXPECT_TRUE(recorder.recording);
 }

@@ -2,12 +2,14 @@
 // the file plug-in fed with a known signal: the file holds exactly the
 // signal's first samples for as long as the recording ran, pausing records
 // nothing, a new recording into the same file replaces the old one cleanly,
-// and a missing or failing device is reported at once without a recording.
+// and a missing or failing device is reported at once without a recording
+// and without touching the recording made before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -138,7 +140,14 @@ TEST(SpeechRecording, MissingOrFailingDeviceIsReportedAtOnce)
         {"no capture device", CAlsaTestConfig::NoDevice(), "nodevice.wav", ERecordingStart::NoMicrophone, "请接入话筒！"},
         {"a device that refuses the format", CAlsaTestConfig::RefusingDevice(), "refused.wav", ERecordingStart::Failed, "录音失败！"},
         {"a file that cannot be made", CAlsaTestConfig::FileDevice(feed, "/dev/null"), "missing/record.wav", ERecordingStart::Failed, "录音失败！"},
+        {"a new file that cannot be made beside the earlier one", CAlsaTestConfig::FileDevice(feed, "/dev/null"),
+         "blocked.wav", ERecordingStart::Failed, "录音失败！"},
     };
+    // The learner's earlier recordings: a failed start must leave them whole.
+    const std::string earlier = "RIFF an earlier recording";
+    for (const char* name : {"nodevice.wav", "refused.wav", "blocked.wav"})
+        folder.write(name, earlier);
+    std::filesystem::create_directory(folder.path() + "blocked.wav.new");
     // One recorder throughout: a failed start must leave it able to record.
     CWaveRecorder recorder;
     std::unique_ptr<CWaveWriter> writer;
@@ -155,12 +164,11 @@ TEST(SpeechRecording, MissingOrFailingDeviceIsReportedAtOnce)
         EXPECT_FALSE(recorder.Start()) << "nothing is attached to record into";
         const auto stop = RunBounded([&] { (void)FinishRecordingFile(recorder, writer.get()); }, 1.0, kMemoryKiB);
         EXPECT_FALSE(stop.overran) << stop.seconds << " s";
-        // A file that was made is a complete WAV file without samples.
-        const std::string made = ReadBytes(folder.path() + c.file);
-        if (!made.empty()) {
-            ASSERT_EQ(made.size(), 44u);
-            EXPECT_EQ(GetLe32(made, 40), 0u);
-        }
+        if (c.file.find('/') == std::string::npos)
+            EXPECT_EQ(ReadBytes(folder.path() + c.file), earlier) << "the earlier recording is kept";
+        else
+            EXPECT_FALSE(std::filesystem::exists(folder.path() + c.file));
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder.path() + c.file + ".new")) << "nothing is left beside it";
     }
     CAlsaTestConfig config(CAlsaTestConfig::FileDevice(feed, "/dev/null"));
     EXPECT_EQ(StartRecordingFile(recorder, writer, folder.ansi() + "after.wav"), ERecordingStart::Started);

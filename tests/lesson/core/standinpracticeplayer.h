@@ -36,11 +36,13 @@ public:
     }
     void SetVolume(int v) override { volume = v; }
     int64_t GetTime() override { return time; }
+    int64_t GetLength() override { return length; }
     bool HasFinished() override { return finished; }
 
     CString opened;
     int playedFrom = -1;
     int64_t time = -1;
+    int64_t length = -1;   // the media's, unknown unless the test sets it
     bool playing = false;
     bool finished = false;
     int volume = -1;
