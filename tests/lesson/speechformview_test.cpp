@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stc/stc.h>
@@ -18,6 +19,7 @@
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
+#include "playback/playerpane.h"
 #include "playback/purewmpdialog.h"
 #include "playback/vlcplayer.h"
 #include "ui/wxtext.h"
@@ -641,6 +643,90 @@ TEST_F(SpeechFrameTest, StatusBarShowsAPracticeClipFromItsRequestAndTheLessonAga
     EnterCategory("词汇管理");
     EXPECT_EQ(StatusText(kStatusPlayStateElement), "暂停");
     EXPECT_EQ(StatusText(kStatusTimeElement), "00:01/00:03");
+}
+
+// A lesson opened while the practice view shows waits at its start: its
+// "playback has begun" watch must not take the practice's clip for the
+// lesson playing, which showed the player pane and let the lesson view skip
+// gaps in the clip.
+TEST_F(SpeechFrameTest, ALessonOpenedDuringPracticeLeavesThePlayerToThePractice)
+{
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:01,500 --> 00:00:02,500\r\nTwo.\r\n二。\r\n");
+    testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                    &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    // Dropped on the practice text, as on the window.
+    auto* target = dynamic_cast<wxFileDropTarget*>(speech->m_editText->GetDropTarget());
+    ASSERT_NE(target, nullptr) << "the practice text takes dropped files";
+    wxArrayString names;
+    names.Add(ToWx(program.ansi() + "talk.mp4"));
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
+        10s));
+    EXPECT_EQ(frame->GetActiveView(), speech);
+    EXPECT_EQ(FromWx(speech->m_editText->GetText()), "1. One.\n2. Two.\n");
+
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 1;
+    speech->m_practice.PlayManualSentence();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetTime() > 1700; }, 5s)) << Player().GetTime();
+    // Whatever the opening's watch still does.
+    if (frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun))
+        frame->OnTimer(CMainFrame::kTimerPlaybackBegun);
+    EXPECT_NE(theApp.m_strPlayState, "OnPlay") << "the practice's clip is not the lesson playing";
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun));
+    EXPECT_FALSE(frame->IsPaneVisible(frame->m_wndPlayerPane)) << "the manual mode shows no video";
+}
+
+// During practice the main player plays the practice's clips: the status
+// bar shows the clip's time from its own start, its sentence and its place
+// on the slider, and the transport can neither play the lesson over the
+// learner's recording nor stop the clip.
+TEST_F(SpeechFrameTest, StatusBarShowsTheClipAndTheTransportWaitsDuringPractice)
+{
+    testsupport::AppStateGuard state(&CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted,
+                                     &CQuenlowApp::m_nSentenceCount, &CQuenlowApp::m_nCurrentSentence);
+    PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 1500, 2500}});
+    // The lesson had played and was left paused.
+    theApp.m_strPlayState = "OnPause";
+    theApp.m_strPlaybackStarted = "true";
+    theApp.m_nSentenceCount = 0;
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    const auto enabled = [&](int id) {
+        wxUpdateUIEvent update(id);
+        frame->GetEventHandler()->ProcessEvent(update);
+        return update.GetEnabled();
+    };
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 1;
+    speech->m_practice.PlayManualSentence();
+    frame->m_pProgressSlider->SetPos(0);
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);   // the engine may still be opening the clip
+    EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
+    EXPECT_TRUE(StatusText(kStatusTimeElement).Left(5) == "00:01" || StatusText(kStatusTimeElement).Left(5) == "00:02")
+        << StatusText(kStatusTimeElement) << ": the clip starts at 1.5 s, not at 00:00";
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共2句");
+    for (int id : {kCmdPlay, kCmdPause, kCmdStop})
+        EXPECT_FALSE(enabled(id)) << id;
+
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetTime() > 2000; }, 5s)) << Player().GetTime();
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_GT(frame->m_pProgressSlider->GetPos(), 6000) << "past two thirds of the 3 s media";
+
+    // The recording of the learner's turn: the status bar's play command does
+    // not play the lesson into it.
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_practice.m_bRecording != 0; }, 5s));
+    const int64_t at = Player().GetTime();
+    ASSERT_TRUE(Menu(kCmdPlay));
+    testsupport::RunLoopFor(300ms);
+    EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying) << "the lesson stays paused at " << at;
+    EXPECT_EQ(theApp.m_strPlayState, "OnPause");
 }
 
 // The dubbing run with the real engine: the video is followed sentence by
