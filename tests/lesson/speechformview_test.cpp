@@ -658,12 +658,10 @@ TEST_F(SpeechFrameTest, ALessonOpenedDuringPracticeLeavesThePlayerToThePractice)
     EnterCategory("口语练习");
     CSpeechFormView* speech = View();
     ASSERT_NE(speech, nullptr);
-    // Dropped on the practice text, as on the window.
-    auto* target = dynamic_cast<wxFileDropTarget*>(speech->m_editText->GetDropTarget());
-    ASSERT_NE(target, nullptr) << "the practice text takes dropped files";
-    wxArrayString names;
-    names.Add(ToWx(program.ansi() + "talk.mp4"));
-    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    theApp.m_arrPlayList.RemoveAll();
+    theApp.m_arrPlayList.Add(program.ansi() + "talk.mp4");
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
     ASSERT_TRUE(testsupport::RunLoopUntil(
         [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
         10s));
@@ -680,6 +678,23 @@ TEST_F(SpeechFrameTest, ALessonOpenedDuringPracticeLeavesThePlayerToThePractice)
     EXPECT_NE(theApp.m_strPlayState, "OnPlay") << "the practice's clip is not the lesson playing";
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun));
     EXPECT_FALSE(frame->IsPaneVisible(frame->m_wndPlayerPane)) << "the manual mode shows no video";
+}
+
+// A media file dropped on the practice text opens as a drop on the main
+// window does: the text control takes file lists, not only text.
+TEST_F(SpeechFrameTest, MediaDroppedOnThePracticeTextOpens)
+{
+    testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex);
+    EnterCategory("口语练习");
+    ASSERT_NE(View(), nullptr);
+    auto* target = dynamic_cast<wxFileDropTarget*>(View()->m_editText->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    program.write("drop/clip.mp4", "a");
+    wxArrayString names;
+    names.Add(ToWx(program.ansi() + "drop/clip.mp4"));
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
+    EXPECT_EQ(theApp.m_arrPlayList[0], program.ansi() + "drop/clip.mp4");
 }
 
 // During practice the main player plays the practice's clips: the status
