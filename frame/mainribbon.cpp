@@ -893,6 +893,17 @@ void CMainRibbon::PopupForButton(CRibbonCommandBar* bar, int buttonId)
     if (!menu)
         return;
     PopupAndIssue(bar, *menu, bar->GetItemRect(buttonId).GetBottomLeft());
+    // The menu held the pointer, so the bar never saw it leave: it would
+    // keep drawing the button as pressed until the pointer came back. The
+    // bar ends its own click after this handler, so the leave comes after.
+    bar->CallAfter([bar] {
+        if (bar->GetScreenRect().Contains(wxGetMousePosition()))
+            return;
+        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+        leave.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(leave);
+        bar->Refresh(false);
+    });
 }
 
 void CMainRibbon::OnButtonClicked(wxRibbonButtonBarEvent& event)
