@@ -135,13 +135,17 @@ TEST(SpeechRecording, MissingOrFailingDeviceIsReportedAtOnce)
         std::string file;   // relative to the folder
         ERecordingStart result;
         std::string message;
+        std::string logged;   // the cause, in the log
     };
     const SCase cases[] = {
-        {"no capture device", CAlsaTestConfig::NoDevice(), "nodevice.wav", ERecordingStart::NoMicrophone, "请接入话筒！"},
-        {"a device that refuses the format", CAlsaTestConfig::RefusingDevice(), "refused.wav", ERecordingStart::Failed, "录音失败！"},
-        {"a file that cannot be made", CAlsaTestConfig::FileDevice(feed, "/dev/null"), "missing/record.wav", ERecordingStart::Failed, "录音失败！"},
+        {"no capture device", CAlsaTestConfig::NoDevice(), "nodevice.wav", ERecordingStart::NoMicrophone, "请接入话筒！",
+         "no capture device"},
+        {"a device that refuses the format", CAlsaTestConfig::RefusingDevice(), "refused.wav", ERecordingStart::Failed, "录音失败！",
+         "would not open"},
+        {"a file that cannot be made", CAlsaTestConfig::FileDevice(feed, "/dev/null"), "missing/record.wav", ERecordingStart::Failed, "录音失败！",
+         "the file cannot be made: No such file or directory"},
         {"a new file that cannot be made beside the earlier one", CAlsaTestConfig::FileDevice(feed, "/dev/null"),
-         "blocked.wav", ERecordingStart::Failed, "录音失败！"},
+         "blocked.wav", ERecordingStart::Failed, "录音失败！", "the file cannot be made"},
     };
     // The learner's earlier recordings: a failed start must leave them whole.
     const std::string earlier = "RIFF an earlier recording";
@@ -155,11 +159,16 @@ TEST(SpeechRecording, MissingOrFailingDeviceIsReportedAtOnce)
         SCOPED_TRACE(c.what);
         CAlsaTestConfig config(c.config);
         ERecordingStart result = ERecordingStart::Started;
+        testing::internal::CaptureStderr();
         const auto run = RunBounded([&] { result = StartRecordingFile(recorder, writer, folder.ansi() + c.file.c_str()); },
                                     1.0, kMemoryKiB);
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(run.overran) << run.seconds << " s";
         EXPECT_EQ(result, c.result);
+        // The learner reads one short message; the log says why.
         EXPECT_EQ(RecordingStartMessage(result), c.message);
+        EXPECT_NE(log.find("quenlow: recording into " + folder.path()), std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(writer, nullptr);
         EXPECT_FALSE(recorder.Start()) << "nothing is attached to record into";
         const auto stop = RunBounded([&] { (void)FinishRecordingFile(recorder, writer.get()); }, 1.0, kMemoryKiB);
