@@ -53,27 +53,34 @@ void CLocalViewTree::StartFill(std::unique_ptr<SFolderFill> fill)
 {
     CancelFills(fill->parent);
     fill->reader = std::make_unique<CFolderReader>(fill->folder);
-    if (StepFill(*fill))
-        return;
-    m_fills.push_back(std::move(fill));
-    m_fillTimer.StartOnce(1);
+    // The new fill goes first: a folder that takes one slice is done when
+    // the call returns.
+    m_fills.push_front(std::move(fill));
+    RunFills(Clock::now() + std::chrono::milliseconds(kFillSliceMs));
 }
 
-void CLocalViewTree::OnFillTimer()
+void CLocalViewTree::RunFills(Clock::time_point deadline)
 {
-    if (m_fills.empty())
-        return;
-    // The first fill goes on; one that is done (or deleted meanwhile) makes way.
-    SFolderFill* fill = m_fills.front().get();
-    if (StepFill(*fill) && !m_fills.empty() && m_fills.front().get() == fill)
-        m_fills.erase(m_fills.begin());
+    while (!m_fills.empty()) {
+        // One that is done (or deleted meanwhile) makes way.
+        SFolderFill* fill = m_fills.front().get();
+        const bool done = StepFill(*fill, deadline);
+        if (done && !m_fills.empty() && m_fills.front().get() == fill)
+            m_fills.pop_front();
+        if (!done || Clock::now() >= deadline)
+            break;
+    }
     if (!m_fills.empty())
         m_fillTimer.StartOnce(1);
 }
 
-bool CLocalViewTree::StepFill(SFolderFill& fill)
+void CLocalViewTree::OnFillTimer()
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kFillSliceMs);
+    RunFills(Clock::now() + std::chrono::milliseconds(kFillSliceMs));
+}
+
+bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
+{
     std::vector<SFolderItem> batch;
     while (fill.reader) {
         batch.clear();
@@ -148,6 +155,14 @@ bool CLocalViewTree::StepFill(SFolderFill& fill)
         const wxTreeItemId added = AppendNamedItem(fill.parent, item.name, fill.images[k]);
         if (fill.play && item.path == fill.playPath)
             MarkPlayingItem(added);
+        if (fill.wholeTree && item.isFolder && !item.isLink) {
+            auto below = std::make_unique<SFolderFill>();
+            below->parent = added;
+            below->folder = WithSlash(item.path);
+            below->wholeTree = true;
+            below->reader = std::make_unique<CFolderReader>(below->folder);
+            m_fills.push_back(std::move(below));
+        }
         ++fill.next;
         if (fill.next % 64 == 0 && fill.next < fill.order.size() && Clock::now() >= deadline) {
             fill.sliceEnd = Clock::now();
@@ -240,24 +255,11 @@ void CLocalViewTree::LoadFolderLevel(const CString& folder, wxTreeItemId parent)
 
 void CLocalViewTree::LoadFolderTree(const CString& folder, wxTreeItemId parent)
 {
-    LoadFolder(folder, parent, true);
-}
-
-void CLocalViewTree::LoadFolder(const CString& folder, wxTreeItemId parent, bool recursive)
-{
     if (folder.IsEmpty() || !parent.IsOk())
         return;
-    for (const SFolderEntry& entry : ListFolder(WithSlash(folder))) {
-        if (entry.isFolder) {
-            const wxTreeItemId item = AppendNamedItem(parent, entry.name, kImageFolder);
-            if (recursive && !entry.isSymlink)
-                LoadFolder(entry.path, item, true);
-            continue;
-        }
-        if (!IsRegularFile(entry.path))
-            continue;
-        const int kind = theApp.GetMediaKind(entry.name);
-        if (CQuenlowApp::IsPlayableMediaKind(kind))
-            AppendNamedItem(parent, entry.name, 2 + kind);
-    }
+    auto fill = std::make_unique<SFolderFill>();
+    fill->parent = parent;
+    fill->folder = WithSlash(folder);
+    fill->wholeTree = true;
+    StartFill(std::move(fill));
 }
