@@ -2,7 +2,9 @@
 
 #include "controls/treeexpanders.h"
 
-#include <cstdint>
+#include <unordered_set>
+
+#include <wx/wupdlock.h>
 
 namespace {
 
@@ -205,6 +207,7 @@ void CViewTree::ClearSelection()
     // Only the selected items are touched: the toolkit lists them in one pass.
     wxArrayTreeItemIds selected;
     GetSelections(selected);
+    wxWindowUpdateLocker frozen(this);
     for (const wxTreeItemId item : selected)
         if (IsShown(item))
             SetSelected(item, false);
@@ -214,26 +217,42 @@ bool CViewTree::SelectRange(wxTreeItemId from, wxTreeItemId to)
 {
     if (!IsShown(from) && !IsShown(to))
         return false;
-    // An end that is not shown stands for the far end of what is shown.
-    std::vector<wxTreeItemId> shown;
-    size_t first = SIZE_MAX, second = SIZE_MAX;
+    // The shown items from the first end met to the other end (or, when
+    // that one is not shown, to the last shown item).
+    std::vector<wxTreeItemId> range;
+    bool inside = false;
     WalkShownItems([&](wxTreeItemId item) {
-        if (item == from || item == to)
-            (first == SIZE_MAX ? first : second) = shown.size();
-        shown.push_back(item);
+        const bool end = item == from || item == to;
+        if (inside || end)
+            range.push_back(item);
+        if (end && inside)
+            return false;
+        if (end)
+            inside = from != to;
         return true;
     });
-    if (first == SIZE_MAX)
+    if (range.empty())
         return false;
-    if (second == SIZE_MAX)
-        second = from == to ? first : shown.size() - 1;
+    // Each selection call scrolls to its item and redraws its line: the
+    // window draws once, at the end.
+    wxWindowUpdateLocker frozen(this);
     SetCaret(to);
     const wxTreeItemId caret = GetFocusedItem();
-    for (size_t k = 0; k < shown.size(); ++k) {
-        const bool inside = k >= first && k <= second;
-        if (IsSelected(shown[k]) != inside)
-            SelectItem(shown[k], inside);
-    }
+    // What is selected and shown outside the range loses the selection.
+    const std::unordered_set<void*> kept = [&] {
+        std::unordered_set<void*> ids;
+        for (const wxTreeItemId item : range)
+            ids.insert(item.GetID());
+        return ids;
+    }();
+    wxArrayTreeItemIds selected;
+    GetSelections(selected);
+    for (const wxTreeItemId item : selected)
+        if (!kept.count(item.GetID()) && IsShown(item))
+            SelectItem(item, false);
+    for (const wxTreeItemId item : range)
+        if (!IsSelected(item))
+            SelectItem(item, true);
     // Selecting moves the toolkit's focused item: it goes back once.
     if (caret.IsOk() && GetFocusedItem() != caret)
         SetCaret(caret);
