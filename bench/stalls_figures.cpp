@@ -177,6 +177,8 @@ TEST_F(StallFigures, AddingAPlaylistFolder)
         pane->m_browseForFolder = [&] { return FromFsPath(folder); };
         const std::string what = "fault 3: adding " + (folder == bigFs ? std::string("200,000 files") : folder);
         MeasureStall(what.c_str(), [&] { pane->OnNewPlayFolder(); }, [&] { return !tree.IsFilling(); });
+        // Each folder is added to a tree without the one before.
+        tree.DeleteChildItems(tree.GetRootItem());
     }
 }
 

@@ -33,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 // Entries read from the folder between two looks at the clock.
 constexpr int kReadBatch = 256;
+// Folders of up to this many entries are sorted on the interface thread
+// (about a millisecond).
+constexpr size_t kSortInPlace = 4096;
 
 } // namespace
 
@@ -100,20 +103,26 @@ bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
     if (!fill.sorted) {
         // In the order of the names' bytes on the disk. Sorting 200,000
         // names takes longer than a slice: it runs beside the event loop,
-        // on items nothing changes meanwhile.
-        if (!fill.sorting.valid()) {
-            fill.sorting = std::async(std::launch::async, [items = &fill.items] {
-                std::vector<size_t> order(items->size());
-                for (size_t k = 0; k < order.size(); ++k)
-                    order[k] = k;
-                std::sort(order.begin(), order.end(),
-                          [items](size_t a, size_t b) { return (*items)[a].fsName < (*items)[b].fsName; });
-                return order;
-            });
+        // on items nothing changes meanwhile. A small folder is sorted at
+        // once: a thread for each of the thousands of folders of a whole
+        // tree costs more than their sorting.
+        const auto sortByName = [items = &fill.items] {
+            std::vector<size_t> order(items->size());
+            for (size_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            std::sort(order.begin(), order.end(),
+                      [items](size_t a, size_t b) { return (*items)[a].fsName < (*items)[b].fsName; });
+            return order;
+        };
+        if (fill.items.size() <= kSortInPlace) {
+            fill.order = sortByName();
+        } else {
+            if (!fill.sorting.valid())
+                fill.sorting = std::async(std::launch::async, sortByName);
+            if (fill.sorting.wait_until(deadline) != std::future_status::ready)
+                return false;
+            fill.order = fill.sorting.get();
         }
-        if (fill.sorting.wait_until(deadline) != std::future_status::ready)
-            return false;
-        fill.order = fill.sorting.get();
         fill.sorted = true;
         if (fill.parent.IsOk() && fill.items.empty() && GetChildrenCount(fill.parent, false) == 0)
             SetItemHasChildren(fill.parent, false);
