@@ -20,6 +20,20 @@
 
 namespace {
 
+// A left press on an item as the toolkit delivers it: the tree's handler
+// first, then, where it lets the press go on, the toolkit tree's own.
+void Press(CViewTree& tree, wxTreeItemId item, bool ctrl, bool shift)
+{
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    press.SetControlDown(ctrl);
+    press.SetShiftDown(shift);
+    press.SetEventObject(&tree);
+    tree.ProcessWindowEvent(press);
+}
+
 // A tree with a shown root: R > A, B > (B1, B2), C, D, E.
 class ViewTreeTest : public testing::Test {
 protected:
@@ -44,19 +58,7 @@ protected:
     }
     void TearDown() override { m_frame->Destroy(); }
 
-    // A left press as the toolkit delivers it: the tree's handler first,
-    // then, where it lets the press go on, the toolkit tree's own.
-    void Click(wxTreeItemId item, bool ctrl = false, bool shift = false)
-    {
-        wxRect rect;
-        ASSERT_TRUE(m_tree->GetBoundingRect(item, rect, true));
-        wxMouseEvent press(wxEVT_LEFT_DOWN);
-        press.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-        press.SetControlDown(ctrl);
-        press.SetShiftDown(shift);
-        press.SetEventObject(m_tree);
-        m_tree->ProcessWindowEvent(press);
-    }
+    void Click(wxTreeItemId item, bool ctrl = false, bool shift = false) { Press(*m_tree, item, ctrl, shift); }
     // A key press; true when it goes on to the toolkit's own handling (which
     // is left out here: it would move and search the selection itself).
     bool Key(int code, bool shift = false) { return m_tree->OnKeyDown(code, shift); }
@@ -216,14 +218,7 @@ TEST(ViewTreeLargeTest, ClicksRangesAndWalksStayQuickAmongManySiblings)
     const auto press = [&](wxTreeItemId item, bool ctrl, bool shift) {
         tree->ScrollTo(item);
         testsupport::DrainEvents();
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-        event.SetControlDown(ctrl);
-        event.SetShiftDown(shift);
-        event.SetEventObject(tree);
-        tree->ProcessWindowEvent(event);
+        Press(*tree, item, ctrl, shift);
     };
     std::vector<wxTreeItemId> walked;
     const struct {
