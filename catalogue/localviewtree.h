@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -99,8 +100,9 @@ public:
     // and audio files (image 2 + media kind) as the last children of parent,
     // in name order, folders and files mixed. LoadFolderLevel stays at the
     // folder's own level, in slices (IsFilling tells whether slices remain);
-    // LoadFolderTree also fills every sub-folder, but never descends into a
-    // linked folder (a link can lead back up the tree).
+    // LoadFolderTree also fills every sub-folder, level after level in the
+    // same slices, but never descends into a linked folder (a link can lead
+    // back up the tree).
     void LoadFolderLevel(const CString& folder, wxTreeItemId parent);
     // Gives a folder item that is filled only when opened its expander, when
     // the folder holds a sub-folder or a video or audio file (reading stops
@@ -123,6 +125,7 @@ private:
         wxTreeItemId parent;     // the item filled (may be invalid: the play list alone)
         CString folder;
         bool mediaOnly = false;  // files only, also into the play list (the current play list)
+        bool wholeTree = false;  // each sub-folder is filled after it
         bool play = false;       // the play request follows once the play list stands
         CString playPath;        // the file to play and to mark
         CString playText;        // its item's text, when its path is not found
@@ -144,8 +147,11 @@ private:
 
     // Runs the fill's first slice now and the rest from the fill timer.
     void StartFill(std::unique_ptr<SFolderFill> fill);
-    // One slice of a fill; true when it is done.
-    bool StepFill(SFolderFill& fill);
+    // Steps the fills, first one first, until the deadline or their end; the
+    // fill timer goes on with what remains.
+    void RunFills(std::chrono::steady_clock::time_point deadline);
+    // One step of a fill, until the deadline; true when it is done.
+    bool StepFill(SFolderFill& fill, std::chrono::steady_clock::time_point deadline);
     void OnFillTimer();
     // Stops the fills into an item (it is deleted, or filled anew).
     void CancelFills(wxTreeItemId parent);
@@ -158,7 +164,6 @@ private:
     // The index of the play-list entry whose file name is the text; else the
     // first entry that holds the text; `current` when none does.
     static int PlayListIndexHolding(const CString& text, int current);
-    void LoadFolder(const CString& folder, wxTreeItemId parent, bool recursive);
     wxTreeItemId FindItemByWxText(wxTreeItemId start, const wxString& text) const;
     void ToggleItem(wxTreeItemId item);
     void SetFolderImage(wxTreeItemId item, int image);
@@ -167,7 +172,7 @@ private:
     wxTimer m_clickTimer;
     wxTimer m_doubleClickTimer;
     wxTimer m_fillTimer;
-    std::vector<std::unique_ptr<SFolderFill>> m_fills;
+    std::deque<std::unique_ptr<SFolderFill>> m_fills;
     wxEvtHandler* m_pCommandTarget = nullptr;
     wxTreeItemId m_hPlayingItem;    // the item marked as playing
     int m_nPlayingItemImage = 0;    // its own image

@@ -33,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 // Entries read from the folder between two looks at the clock.
 constexpr int kReadBatch = 256;
+// Folders of up to this many entries are sorted on the interface thread
+// (about a millisecond).
+constexpr size_t kSortInPlace = 4096;
 
 } // namespace
 
@@ -53,27 +56,34 @@ void CLocalViewTree::StartFill(std::unique_ptr<SFolderFill> fill)
 {
     CancelFills(fill->parent);
     fill->reader = std::make_unique<CFolderReader>(fill->folder);
-    if (StepFill(*fill))
-        return;
-    m_fills.push_back(std::move(fill));
-    m_fillTimer.StartOnce(1);
+    // The new fill goes first: a folder that takes one slice is done when
+    // the call returns.
+    m_fills.push_front(std::move(fill));
+    RunFills(Clock::now() + std::chrono::milliseconds(kFillSliceMs));
 }
 
-void CLocalViewTree::OnFillTimer()
+void CLocalViewTree::RunFills(Clock::time_point deadline)
 {
-    if (m_fills.empty())
-        return;
-    // The first fill goes on; one that is done (or deleted meanwhile) makes way.
-    SFolderFill* fill = m_fills.front().get();
-    if (StepFill(*fill) && !m_fills.empty() && m_fills.front().get() == fill)
-        m_fills.erase(m_fills.begin());
+    while (!m_fills.empty()) {
+        // One that is done (or deleted meanwhile) makes way.
+        SFolderFill* fill = m_fills.front().get();
+        const bool done = StepFill(*fill, deadline);
+        if (done && !m_fills.empty() && m_fills.front().get() == fill)
+            m_fills.pop_front();
+        if (!done || Clock::now() >= deadline)
+            break;
+    }
     if (!m_fills.empty())
         m_fillTimer.StartOnce(1);
 }
 
-bool CLocalViewTree::StepFill(SFolderFill& fill)
+void CLocalViewTree::OnFillTimer()
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kFillSliceMs);
+    RunFills(Clock::now() + std::chrono::milliseconds(kFillSliceMs));
+}
+
+bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
+{
     std::vector<SFolderItem> batch;
     while (fill.reader) {
         batch.clear();
@@ -93,20 +103,26 @@ bool CLocalViewTree::StepFill(SFolderFill& fill)
     if (!fill.sorted) {
         // In the order of the names' bytes on the disk. Sorting 200,000
         // names takes longer than a slice: it runs beside the event loop,
-        // on items nothing changes meanwhile.
-        if (!fill.sorting.valid()) {
-            fill.sorting = std::async(std::launch::async, [items = &fill.items] {
-                std::vector<size_t> order(items->size());
-                for (size_t k = 0; k < order.size(); ++k)
-                    order[k] = k;
-                std::sort(order.begin(), order.end(),
-                          [items](size_t a, size_t b) { return (*items)[a].fsName < (*items)[b].fsName; });
-                return order;
-            });
+        // on items nothing changes meanwhile. A small folder is sorted at
+        // once: a thread for each of the thousands of folders of a whole
+        // tree costs more than their sorting.
+        const auto sortByName = [items = &fill.items] {
+            std::vector<size_t> order(items->size());
+            for (size_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            std::sort(order.begin(), order.end(),
+                      [items](size_t a, size_t b) { return (*items)[a].fsName < (*items)[b].fsName; });
+            return order;
+        };
+        if (fill.items.size() <= kSortInPlace) {
+            fill.order = sortByName();
+        } else {
+            if (!fill.sorting.valid())
+                fill.sorting = std::async(std::launch::async, sortByName);
+            if (fill.sorting.wait_until(deadline) != std::future_status::ready)
+                return false;
+            fill.order = fill.sorting.get();
         }
-        if (fill.sorting.wait_until(deadline) != std::future_status::ready)
-            return false;
-        fill.order = fill.sorting.get();
         fill.sorted = true;
         if (fill.parent.IsOk() && fill.items.empty() && GetChildrenCount(fill.parent, false) == 0)
             SetItemHasChildren(fill.parent, false);
@@ -148,6 +164,14 @@ bool CLocalViewTree::StepFill(SFolderFill& fill)
         const wxTreeItemId added = AppendNamedItem(fill.parent, item.name, fill.images[k]);
         if (fill.play && item.path == fill.playPath)
             MarkPlayingItem(added);
+        if (fill.wholeTree && item.isFolder && !item.isLink) {
+            auto below = std::make_unique<SFolderFill>();
+            below->parent = added;
+            below->folder = WithSlash(item.path);
+            below->wholeTree = true;
+            below->reader = std::make_unique<CFolderReader>(below->folder);
+            m_fills.push_back(std::move(below));
+        }
         ++fill.next;
         if (fill.next % 64 == 0 && fill.next < fill.order.size() && Clock::now() >= deadline) {
             fill.sliceEnd = Clock::now();
@@ -240,24 +264,11 @@ void CLocalViewTree::LoadFolderLevel(const CString& folder, wxTreeItemId parent)
 
 void CLocalViewTree::LoadFolderTree(const CString& folder, wxTreeItemId parent)
 {
-    LoadFolder(folder, parent, true);
-}
-
-void CLocalViewTree::LoadFolder(const CString& folder, wxTreeItemId parent, bool recursive)
-{
     if (folder.IsEmpty() || !parent.IsOk())
         return;
-    for (const SFolderEntry& entry : ListFolder(WithSlash(folder))) {
-        if (entry.isFolder) {
-            const wxTreeItemId item = AppendNamedItem(parent, entry.name, kImageFolder);
-            if (recursive && !entry.isSymlink)
-                LoadFolder(entry.path, item, true);
-            continue;
-        }
-        if (!IsRegularFile(entry.path))
-            continue;
-        const int kind = theApp.GetMediaKind(entry.name);
-        if (CQuenlowApp::IsPlayableMediaKind(kind))
-            AppendNamedItem(parent, entry.name, 2 + kind);
-    }
+    auto fill = std::make_unique<SFolderFill>();
+    fill->parent = parent;
+    fill->folder = WithSlash(folder);
+    fill->wholeTree = true;
+    StartFill(std::move(fill));
 }

@@ -92,8 +92,11 @@ void CPlayListPane::OnNewPlayFolder()
     const wxTreeItemId item = m_wndTree->AppendItem(m_wndTree->GetRootItem(), ToWx(name),
                                                     CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder);
     const CString stored = theApp.GetRecordText(name);
+    // A large folder opens at once and fills while it shows.
     if (FolderExists(stored))
         LoadFolderTree(stored, item);
+    if (m_wndTree->IsFilling())
+        m_wndTree->SetItemHasChildren(item, true);
     m_wndTree->Expand(item);
     m_wndTree->SetItemImage(item, CLocalViewTree::kImageFolderOpen);
     m_wndTree->SetItemImage(item, CLocalViewTree::kImageFolderOpen, wxTreeItemIcon_Selected);

@@ -2,6 +2,10 @@
 
 #include "controls/treeexpanders.h"
 
+#include <unordered_set>
+
+#include <wx/wupdlock.h>
+
 namespace {
 
 // Keys that leave the selection alone: those below the blank, and the ones
@@ -151,63 +155,156 @@ wxTreeItemId CViewTree::PrevShownItem(wxTreeItemId item) const
     return parent;
 }
 
+bool CViewTree::IsShown(wxTreeItemId item) const
+{
+    const wxTreeItemId root = GetRootItem();
+    if (!item.IsOk() || (item == root && HasFlag(wxTR_HIDE_ROOT)))
+        return false;
+    for (wxTreeItemId parent = GetItemParent(item); parent.IsOk(); parent = GetItemParent(parent))
+        if (!IsExpanded(parent) && !(parent == root && HasFlag(wxTR_HIDE_ROOT)))
+            return false;
+    return true;
+}
+
+void CViewTree::WalkShownItems(const std::function<bool(wxTreeItemId)>& visit) const
+{
+    // Children are reached through the parent's cookie, which is an index:
+    // asking the toolkit for an item's next sibling searches the sibling
+    // list, and a walk of 200,000 siblings that way takes a minute.
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk())
+        return;
+    struct SLevel {
+        wxTreeItemId parent;
+        wxTreeItemIdValue cookie;
+        bool started;
+    };
+    std::vector<SLevel> levels;
+    const auto enter = [&](wxTreeItemId item) {
+        if (ItemHasChildren(item) && (IsExpanded(item) || (item == root && HasFlag(wxTR_HIDE_ROOT))))
+            levels.push_back({item, nullptr, false});
+    };
+    if (!HasFlag(wxTR_HIDE_ROOT) && !visit(root))
+        return;
+    enter(root);
+    while (!levels.empty()) {
+        SLevel& level = levels.back();
+        const wxTreeItemId child = level.started ? GetNextChild(level.parent, level.cookie)
+                                                 : GetFirstChild(level.parent, level.cookie);
+        level.started = true;
+        if (!child.IsOk()) {
+            levels.pop_back();
+            continue;
+        }
+        if (!visit(child))
+            return;
+        enter(child);
+    }
+}
+
 void CViewTree::ClearSelection()
 {
-    for (wxTreeItemId item = FirstShownItem(); item.IsOk(); item = NextShownItem(item))
-        SetSelected(item, false);
+    // Only the selected items are touched: the toolkit lists them in one pass.
+    wxArrayTreeItemIds selected;
+    GetSelections(selected);
+    wxWindowUpdateLocker frozen(this);
+    for (const wxTreeItemId item : selected)
+        if (IsShown(item))
+            SetSelected(item, false);
 }
 
 bool CViewTree::SelectRange(wxTreeItemId from, wxTreeItemId to)
 {
-    wxTreeItemId item = FirstShownItem();
-    while (item.IsOk() && item != from && item != to)
-        item = NextShownItem(item);
-    if (!item.IsOk())
+    if (!IsShown(from) && !IsShown(to))
         return false;
-    // Everything shown before the first end loses the selection.
-    for (wxTreeItemId before = FirstShownItem(); before != item; before = NextShownItem(before))
-        SetSelected(before, false);
-    const wxTreeItemId otherEnd = item == from ? to : from;
+    // The shown items from the first end met to the other end (or, when
+    // that one is not shown, to the last shown item).
+    std::vector<wxTreeItemId> range;
+    bool inside = false;
+    WalkShownItems([&](wxTreeItemId item) {
+        const bool end = item == from || item == to;
+        if (inside || end)
+            range.push_back(item);
+        if (end && inside)
+            return false;
+        if (end)
+            inside = from != to;
+        return true;
+    });
+    if (range.empty())
+        return false;
+    // Each selection call scrolls to its item and redraws its line: the
+    // window draws once, at the end.
+    wxWindowUpdateLocker frozen(this);
     SetCaret(to);
-    for (;; item = NextShownItem(item)) {
-        SetSelected(item, true);
-        if (item == otherEnd || !NextShownItem(item).IsOk())
-            break;
-    }
-    for (item = NextShownItem(item); item.IsOk(); item = NextShownItem(item))
-        SetSelected(item, false);
+    const wxTreeItemId caret = GetFocusedItem();
+    // What is selected and shown outside the range loses the selection.
+    const std::unordered_set<void*> kept = [&] {
+        std::unordered_set<void*> ids;
+        for (const wxTreeItemId item : range)
+            ids.insert(item.GetID());
+        return ids;
+    }();
+    wxArrayTreeItemIds selected;
+    GetSelections(selected);
+    for (const wxTreeItemId item : selected)
+        if (!kept.count(item.GetID()) && IsShown(item))
+            SelectItem(item, false);
+    for (const wxTreeItemId item : range)
+        if (!IsSelected(item))
+            SelectItem(item, true);
+    // Selecting moves the toolkit's focused item: it goes back once.
+    if (caret.IsOk() && GetFocusedItem() != caret)
+        SetCaret(caret);
     return true;
 }
 
 wxTreeItemId CViewTree::GetFirstSelected() const
 {
-    for (wxTreeItemId item = FirstShownItem(); item.IsOk(); item = NextShownItem(item))
+    wxTreeItemId found;
+    WalkShownItems([&](wxTreeItemId item) {
         if (IsSelected(item))
-            return item;
-    return wxTreeItemId();
+            found = item;
+        return !found.IsOk();
+    });
+    return found;
 }
 
-wxTreeItemId CViewTree::GetNextSelected(wxTreeItemId item) const
+wxTreeItemId CViewTree::GetNextSelected(wxTreeItemId after) const
 {
-    for (item = NextShownItem(item); item.IsOk(); item = NextShownItem(item))
-        if (IsSelected(item))
-            return item;
-    return wxTreeItemId();
+    wxTreeItemId found;
+    bool passed = false;
+    WalkShownItems([&](wxTreeItemId item) {
+        if (passed && IsSelected(item))
+            found = item;
+        if (item == after)
+            passed = true;
+        return !found.IsOk();
+    });
+    return found;
 }
 
-wxTreeItemId CViewTree::GetPrevSelected(wxTreeItemId item) const
+wxTreeItemId CViewTree::GetPrevSelected(wxTreeItemId before) const
 {
-    for (item = PrevShownItem(item); item.IsOk(); item = PrevShownItem(item))
+    wxTreeItemId found;
+    WalkShownItems([&](wxTreeItemId item) {
+        if (item == before)
+            return false;
         if (IsSelected(item))
-            return item;
-    return wxTreeItemId();
+            found = item;
+        return true;
+    });
+    return found;
 }
 
 std::vector<wxTreeItemId> CViewTree::GetSelectedShownItems() const
 {
     std::vector<wxTreeItemId> items;
-    for (wxTreeItemId item = GetFirstSelected(); item.IsOk(); item = GetNextSelected(item))
-        items.push_back(item);
+    WalkShownItems([&](wxTreeItemId item) {
+        if (IsSelected(item))
+            items.push_back(item);
+        return true;
+    });
     return items;
 }
 

@@ -12,6 +12,7 @@
 // tooltip to keep above other windows.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/treectrl.h>
@@ -61,6 +62,11 @@ private:
     void SetSelected(wxTreeItemId item, bool selected);
     void MoveCaret(wxTreeItemId item);
     wxTreeItemId LastShownDescendant(wxTreeItemId item) const;
+    // Whether every parent of the item is open.
+    bool IsShown(wxTreeItemId item) const;
+    // Calls `visit` on each shown item in display order, in one pass, until
+    // it returns false.
+    void WalkShownItems(const std::function<bool(wxTreeItemId)>& visit) const;
 
     wxTreeItemId m_hRangeAnchor;   // first end of a Shift range; unset when none
 };

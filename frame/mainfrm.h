@@ -240,6 +240,15 @@ public:
     static CString FormatPlayTime(int64_t ms);
     // Status element kStatusPlayStateElement and m_strPlayStateText.
     void SetPlayStateText(const CString& text);
+    // Whether the engine has got the media it plays going: a local file
+    // counts once the engine knows its length and, for a video, has drawn a
+    // first picture or moved its clock. Until then (a large damaged file can
+    // be scanned for many seconds) the window says it is opening.
+    bool MediaHasStarted(CVlcPlayer& player);
+    // "播放中", or "正在打开..." while the media has not started.
+    CString PlayingStateText();
+    // The opening state, the position at the start; true while it lasts.
+    bool ShowMediaOpening(CVlcPlayer& player);
     // Sets theApp.m_strPlayState; "OnPlay" wakes the lesson view's following.
     void SetPlayState(const char* state);
     // Queues a command for the downloader program (started when needed).

@@ -43,6 +43,10 @@ namespace {
 constexpr int kPlaybackWaitTicks = 150;
 // kTimerLessonOpen falls back to the blank lesson after this many ticks.
 constexpr int kLessonWaitTicks = 10;
+// The play state while the engine opens the media, and how often the time
+// display looks whether it has started.
+constexpr const char* kOpeningStateText = "正在打开...";
+constexpr int kOpeningStatusInterval = 250;
 
 // A subtitle file or lesson database that could not be used still opens as an
 // empty lesson with its media; the caption bar tells the learner why the text
@@ -111,6 +115,41 @@ void CMainFrame::SetPlayStateText(const CString& text)
     theApp.m_strPlayStateText = text;
 }
 
+bool CMainFrame::MediaHasStarted(CVlcPlayer& player)
+{
+    // A stream or a file still arriving may never give a length: their
+    // waits are the download watches'.
+    if (m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty() ||
+        !IsRegularFile(theApp.m_strMediaPath))
+        return true;
+    if (player.GetLength() <= 0)
+        return false;
+    return theApp.GetMediaKind(theApp.m_strMediaPath) != CQuenlowApp::kMediaVideo || player.HasVideoOutput() ||
+           player.GetTime() > 0;
+}
+
+CString CMainFrame::PlayingStateText()
+{
+    CVlcPlayer* player = GetMainPlayer();
+    return player && !MediaHasStarted(*player) ? kOpeningStateText : "播放中";
+}
+
+bool CMainFrame::ShowMediaOpening(CVlcPlayer& player)
+{
+    if (MediaHasStarted(player)) {
+        if (theApp.m_strPlayStateText == kOpeningStateText)
+            SetPlayStateText("播放中");
+        return false;
+    }
+    SetPlayStateText(kOpeningStateText);
+    theApp.m_nPlayProgress = 0;
+    m_pProgressSlider->SetPos(0);
+    m_pProgressSlider->Refresh();
+    theApp.m_strTimeText = "00:00/00:00";
+    ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
+    return true;
+}
+
 void CMainFrame::SetPlayState(const char* state)
 {
     theApp.m_strPlayState = state;
@@ -153,7 +192,7 @@ void CMainFrame::OnPlay()
     }
     SetPlayState("OnPlay");
     theApp.m_strPlaybackStarted = "true";
-    SetPlayStateText("播放中");
+    SetPlayStateText(PlayingStateText());
     WatchPlaybackStart();
 }
 
@@ -246,7 +285,7 @@ void CMainFrame::PlayFromResumeTime()
         }
     }
     SetPlayState("OnPlay");
-    SetPlayStateText("播放中");
+    SetPlayStateText(PlayingStateText());
     WatchPlaybackStart();
     KillTimer(kTimerSubtitleSoon);
     SetTimer(kTimerSubtitleSoon, 200);
@@ -297,7 +336,7 @@ void CMainFrame::ReplaySentence()
     const int current = theApp.m_nCurrentSentence;
     if (current >= 0 && current < static_cast<int>(theApp.m_arrSentenceTiming.size()))
         player->Seek(theApp.m_arrSentenceTiming[static_cast<size_t>(current)].starttime);
-    SetPlayStateText("播放中");
+    SetPlayStateText(PlayingStateText());
     WatchPlaybackStart();
 }
 
@@ -682,7 +721,7 @@ void CMainFrame::OnPlaybackBegunTick()
     player->SetSpu(-1);   // the video's own subtitles off: ours come as files
     theApp.m_strPlaybackStarted = "true";
     SetPlayState("OnPlay");
-    SetPlayStateText("播放中");
+    SetPlayStateText(PlayingStateText());
     if (theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
         OnStatusbarProgressPane();
     else
@@ -767,6 +806,10 @@ void CMainFrame::OnTimeDisplayTick()
     }
     if (CheckPlayback(*player))
         return;
+    if (ShowMediaOpening(*player)) {
+        SetTimer(kTimerTimeDisplay, kOpeningStatusInterval);
+        return;
+    }
 
     const int64_t t = player->GetEstimatedTime();
     if (t > 0 && t < 2000)

@@ -173,8 +173,12 @@ ELessonLoadResult CQuenlowView::LoadSubtitleFile()
     if (result == ELessonLoadResult::NoLoader)
         return result;
     // Every loader clears the marks together with the model, also when the
-    // lesson database cannot be opened.
-    ResetMarkingState();
+    // lesson database cannot be opened; the same lesson loaded again keeps
+    // them, since its references still point at the same words.
+    const bool sameLesson = result == ELessonLoadResult::Loaded && theApp.m_strScriptPath == m_strLoadedLesson;
+    if (!sameLesson)
+        ResetMarkingState();
+    m_strLoadedLesson = result == ELessonLoadResult::Loaded ? theApp.m_strScriptPath : CString();
     if (result == ELessonLoadResult::CannotOpen || m_richText == nullptr)
         return result;
     SetControlText(*m_richText, text);
@@ -281,8 +285,14 @@ void CQuenlowView::OnTimer(int id)
         ComputeTextPositions();
         // The positions are taken from the "script" text; a stored layout
         // is applied after them.
-        if (theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn")
+        if (theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn") {
             RebuildText();
+        } else {
+            // The new text has none of the marks that are still switched on.
+            ShowReferenceMarks();
+            if (!theApp.m_strMarkWordList.IsEmpty())
+                ShowWordListMarks();
+        }
         return;
     case kTimerBold:
     case kTimerItalic:

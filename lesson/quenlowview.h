@@ -93,7 +93,9 @@ public:
     // be opened leaves the text as it was (the loader reports it); a file
     // type without a loader changes nothing. A subtitle file that cannot be
     // read or gives no sentence shows as an empty lesson; the result says so,
-    // for the caller to tell the learner.
+    // for the caller to tell the learner. Loading the lesson already shown
+    // again (a repeat at its end) keeps its marks and their ticks: they are
+    // put back on the text after the positions pass.
     ELessonLoadResult LoadSubtitleFile();
     // The positions pass (kTimerTextPositions's work): the visible line count, then
     // fgnstartpos/fgntxtlen of every sentence from the text's lines.
@@ -341,6 +343,9 @@ public:
     std::vector<SMarkRange> m_marks;
     // The references being marked, kept for marking them again in another layout.
     std::vector<SWordReference> m_markedReferences;
+    // The lesson file whose text the view shows and whose marks it holds;
+    // empty when none was loaded.
+    CString m_strLoadedLesson;
     int m_nLastLookedUpSentence = -1;
     // The words of the word list being marked.
     std::vector<CString> m_arrWordListWords;

@@ -49,7 +49,10 @@ bool CFolderReader::ReadSome(int count, std::vector<SFolderItem>& items)
             // A link, or a file system that gives no kind: what the entry
             // (or the link's target) is; a dangling link is neither.
             struct stat st;
-            if (::stat((m_impl->fsFolder + name).c_str(), &st) == 0) {
+            const std::string path = m_impl->fsFolder + name;
+            item.isLink = d->d_type == DT_LNK || (d->d_type == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0 &&
+                                                  S_ISLNK(st.st_mode));
+            if (::stat(path.c_str(), &st) == 0) {
                 item.isFolder = S_ISDIR(st.st_mode);
                 item.isRegular = S_ISREG(st.st_mode);
             }

@@ -16,6 +16,7 @@ struct SFolderItem {
     CString path;             // folder + name
     bool isFolder = false;    // a folder, or a link to one
     bool isRegular = false;   // a regular file, or a link to one
+    bool isLink = false;      // a symbolic link
 };
 
 class CFolderReader {

@@ -536,6 +536,11 @@ int64_t CVlcPlayer::GetLength()
     return m_pImpl->m_pMediaPlayer ? libvlc_media_player_get_length(m_pImpl->m_pMediaPlayer) : -1;
 }
 
+bool CVlcPlayer::HasVideoOutput()
+{
+    return m_pImpl->m_pMediaPlayer && libvlc_media_player_has_vout(m_pImpl->m_pMediaPlayer) > 0;
+}
+
 int64_t CVlcPlayer::GetTime()
 {
     return m_pImpl->m_pMediaPlayer ? libvlc_media_player_get_time(m_pImpl->m_pMediaPlayer) : -1;

@@ -87,6 +87,8 @@ public:
     bool IsStopPending() const;
 
     int64_t GetLength();    // ms; -1 when unknown
+    // Whether the engine draws the media's pictures (it has shown a first frame).
+    bool HasVideoOutput();
     int64_t GetTime();      // ms; -1 when unknown
     // The time now, estimated between the engine's reports (which come only
     // every 250-500 ms); what the text following playback reads. -1 when

@@ -133,14 +133,22 @@ long MemoryInUseKiB()
 
 } // namespace
 
+std::chrono::milliseconds TimeAllowance(std::chrono::milliseconds uninstrumented)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return uninstrumented * 4;
+#else
+    return uninstrumented;
+#endif
+}
+
 SBoundedRun RunBounded(const std::function<void()>& work, double seconds, long memoryKiB,
                        const std::function<void()>& stop)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Instrumented code runs several times slower; the bounds the program
-    // sets (rows, bytes) are what the time allowance stands for.
-    seconds *= 4;
-#endif
+    // The bounds the program sets (rows, bytes) are what the time allowance
+    // stands for.
+    seconds = std::chrono::duration<double>(TimeAllowance(std::chrono::milliseconds(static_cast<long>(seconds * 1000))))
+                  .count();
     using Clock = std::chrono::steady_clock;
     SBoundedRun run;
     const long startKiB = MemoryInUseKiB();

@@ -2,6 +2,7 @@
 // display.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ std::string ReadBytes(const std::string& path);
 // KiB (-1 when unknown) and the CPU time it has used, in seconds.
 long ResidentKiB();
 double CpuSeconds();
+
+// A time allowance for work on this machine: four times as long under a
+// sanitizer, whose instrumented code runs several times slower.
+std::chrono::milliseconds TimeAllowance(std::chrono::milliseconds uninstrumented);
 
 // What RunBounded saw: the wall time of the work, the most its memory in use
 // grew over the start, and whether it passed a bound.

@@ -1,7 +1,11 @@
 // The playlist pane's commands on a tree of playlist folders, history entries
 // and talks: the context menus, adding and removing folders, deleting history
 // entries, queueing videos for online subtitles, exports and downloads.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
@@ -24,6 +29,7 @@
 
 namespace {
 using Texts = std::vector<CString>;
+using namespace std::chrono_literals;
 
 class PlayListPaneCommandsTest : public testing::Test {
 protected:
@@ -156,6 +162,67 @@ TEST_F(PlayListPaneCommandsTest, AddingAFolderRefusesRootsAndTwinsAndLoadsTheWho
     m_pane->OnNewPlayFolder();
     EXPECT_EQ(testsupport::TakeMessage(), "有同名文件夹存在，不能重复添加文件夹！");
     EXPECT_EQ(tree->GetChildrenCount(root, false), 1u);
+}
+
+// A folder of 40,000 files in 200 sub-folders: reading the whole tree while
+// adding it froze the window for the learner. The folder now opens at once
+// and its tree comes in slices, level after level, with the event loop
+// turning between them; in the end it holds every folder and file in name
+// order, and a linked folder is listed but not entered.
+TEST_F(PlayListPaneCommandsTest, AddingALargeFolderFillsItsTreeInSlices)
+{
+    constexpr int kFolders = 200;
+    constexpr int kFilesEach = 200;
+    const std::string bigFs = program.path() + "big/";
+    for (int d = kFolders - 1; d >= 0; --d) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "d%03d/", d);
+        std::filesystem::create_directories(bigFs + folder);
+        for (int f = 0; f < kFilesEach; ++f) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%03d.mp4", f);
+            std::ofstream(bigFs + folder + name).put('v');
+        }
+    }
+    std::filesystem::create_directory_symlink(bigFs, bigFs + "loop");
+    m_pane->m_browseForFolder = [&] { return program.ansi() + "big"; };
+    m_frame->Show();
+
+    // The call also writes the folder's record to the store (which waits
+    // for the disk); reading the tree took half a second more.
+    const auto start = std::chrono::steady_clock::now();
+    m_pane->OnNewPlayFolder();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::milliseconds(250)));
+    EXPECT_EQ(testsupport::TakeMessage(), "");
+    const wxTreeItemId added = Item("big");
+    ASSERT_TRUE(added.IsOk());
+    EXPECT_TRUE(tree->IsFilling());
+    EXPECT_TRUE(tree->IsExpanded(added)) << "the folder opens at once and fills while it shows";
+
+    // The window answers between the slices.
+    wxTimer ping;
+    auto last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest{};
+    ping.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ping.Start(10);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !tree->IsFilling(); }, 60s));
+    ping.Stop();
+    EXPECT_LT(longest, testsupport::TimeAllowance(std::chrono::milliseconds(250)));
+
+    EXPECT_EQ(tree->GetChildrenCount(added, false), static_cast<size_t>(kFolders + 1));
+    EXPECT_EQ(tree->GetChildrenCount(added, true), static_cast<size_t>(kFolders + 1 + kFolders * kFilesEach));
+    const wxTreeItemId last199 = tree->FindItemByText(tree->GetFirstChild(added, cookie), "d199");
+    ASSERT_TRUE(last199.IsOk());
+    Texts names;
+    for (wxTreeItemId item = tree->GetFirstChild(last199, cookie); item.IsOk(); item = tree->GetNextChild(last199, cookie))
+        names.push_back(FromWx(tree->GetItemText(item)));
+    ASSERT_EQ(names.size(), static_cast<size_t>(kFilesEach));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(tree->GetChildrenCount(tree->FindItemByText(tree->GetFirstChild(added, cookie), "loop")), 0u);
 }
 
 TEST_F(PlayListPaneCommandsTest, RemovingAFolderAsksAndSparesSystemFolders)

@@ -5,7 +5,9 @@
 // handlers, as the toolkit delivers them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,20 @@
 #include "tests/windowsupport.h"
 
 namespace {
+
+// A left press on an item as the toolkit delivers it: the tree's handler
+// first, then, where it lets the press go on, the toolkit tree's own.
+void Press(CViewTree& tree, wxTreeItemId item, bool ctrl, bool shift)
+{
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    press.SetControlDown(ctrl);
+    press.SetShiftDown(shift);
+    press.SetEventObject(&tree);
+    tree.ProcessWindowEvent(press);
+}
 
 // A tree with a shown root: R > A, B > (B1, B2), C, D, E.
 class ViewTreeTest : public testing::Test {
@@ -42,19 +58,7 @@ protected:
     }
     void TearDown() override { m_frame->Destroy(); }
 
-    // A left press as the toolkit delivers it: the tree's handler first,
-    // then, where it lets the press go on, the toolkit tree's own.
-    void Click(wxTreeItemId item, bool ctrl = false, bool shift = false)
-    {
-        wxRect rect;
-        ASSERT_TRUE(m_tree->GetBoundingRect(item, rect, true));
-        wxMouseEvent press(wxEVT_LEFT_DOWN);
-        press.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-        press.SetControlDown(ctrl);
-        press.SetShiftDown(shift);
-        press.SetEventObject(m_tree);
-        m_tree->ProcessWindowEvent(press);
-    }
+    void Click(wxTreeItemId item, bool ctrl = false, bool shift = false) { Press(*m_tree, item, ctrl, shift); }
     // A key press; true when it goes on to the toolkit's own handling (which
     // is left out here: it would move and search the selection itself).
     bool Key(int code, bool shift = false) { return m_tree->OnKeyDown(code, shift); }
@@ -184,6 +188,68 @@ TEST_F(ViewTreeTest, DeletingTheAnchorLetsGoOfIt)
     // The next range starts at the caret.
     Click(a, false, true);
     EXPECT_EQ((Texts{"A", "C", "D"}), Selected());
+}
+
+// A play list of 200,000 files under one open folder (and a second open
+// folder after it): each step of a walk once searched the item's siblings,
+// so a plain click froze the window for seconds. Every click, range and walk
+// of the selection stays well inside a tenth of a second.
+TEST(ViewTreeLargeTest, ClicksRangesAndWalksStayQuickAmongManySiblings)
+{
+    constexpr int kItems = 200 * 1000;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tree");
+    auto* tree = new CViewTree;
+    ASSERT_TRUE(tree->Create(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT));
+    const wxTreeItemId root = tree->AddRoot("R");
+    const wxTreeItemId big = tree->AppendItem(root, "big");
+    std::vector<wxTreeItemId> items;
+    items.reserve(kItems);
+    for (int n = 0; n < kItems; ++n)
+        items.push_back(tree->AppendItem(big, wxString::Format("f%06d.mp4", n)));
+    const wxTreeItemId small = tree->AppendItem(root, "small");
+    const wxTreeItemId last = tree->AppendItem(small, "last.mp4");
+    tree->Expand(big);
+    tree->Expand(small);
+    frame->SetSize(300, 400);
+    frame->Show();
+    testsupport::DrainEvents();
+
+    const auto press = [&](wxTreeItemId item, bool ctrl, bool shift) {
+        tree->ScrollTo(item);
+        testsupport::DrainEvents();
+        Press(*tree, item, ctrl, shift);
+    };
+    std::vector<wxTreeItemId> walked;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"a plain click", [&] { press(items[10], false, false); }},
+        {"a Ctrl click", [&] { press(items[kItems / 2], true, false); }},
+        {"a Ctrl click on the last item", [&] { press(last, true, false); }},
+        {"the selected items", [&] { walked = tree->GetSelectedShownItems(); }},
+        {"the item after the first selected", [&] { walked = {tree->GetNextSelected(tree->GetFirstSelected())}; }},
+        {"the item before the last selected", [&] { walked = {tree->GetPrevSelected(last)}; }},
+        {"a Shift click over a thousand items", [&] { press(items[kItems / 2 + 1000], false, true); }},
+        {"clearing the selection", [&] { tree->ClearSelection(); }},
+        {"a second plain click", [&] { press(items[kItems - 1], false, false); }},
+    };
+    for (const auto& step : steps) {
+        const auto start = std::chrono::steady_clock::now();
+        step.step();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, testsupport::TimeAllowance(std::chrono::milliseconds(100))) << step.what;
+    }
+    // The walks still give the items in display order.
+    press(items[5], false, false);
+    press(items[kItems - 2], true, false);
+    press(last, true, false);
+    EXPECT_EQ(tree->GetSelectedShownItems(), (std::vector<wxTreeItemId>{items[5], items[kItems - 2], last}));
+    EXPECT_TRUE(tree->GetNextSelected(items[5]) == items[kItems - 2]);
+    EXPECT_TRUE(tree->GetPrevSelected(last) == items[kItems - 2]);
+    frame->Destroy();
+    testsupport::DrainEvents();
 }
 
 // Whether a 3 x 3 block of the colour lies in the rectangle: the expander's

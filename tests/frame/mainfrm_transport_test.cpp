@@ -103,9 +103,16 @@ TEST_F(MainFrameTransportTest, KeywordsWithVisibleEffects)
          [&] {
              EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
              EXPECT_EQ(theApp.m_strPlaybackStarted, "true");
-             EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
-             EXPECT_EQ(theApp.m_strPlayStateText, "播放中");
+             // The engine opens the clip first; the time display shows it
+             // playing once the engine has its length and a picture.
              EXPECT_TRUE(frame->IsTimerRunning(300));
+             EXPECT_TRUE(PumpUntil(
+                 [&] {
+                     frame->OnTimer(300);
+                     return StatusText(kStatusPlayStateElement) == "播放中";
+                 },
+                 10s));
+             EXPECT_EQ(theApp.m_strPlayStateText, "播放中");
          }},
         {"pause", none, "HalvikSoftPlayerPause:",
          [&] {
@@ -908,7 +915,8 @@ TEST_F(LessonOpeningTest, MediaTheEngineCannotPlayIsReportedAndStopped)
 // A file the engine takes but never plays (4 GB of zeros named .mp4: the
 // engine reads on and on without a picture, a sound or a time) is opened
 // once more, then ends stopped with the program's message; the status bar
-// never goes on saying it plays.
+// never goes on saying it plays. While the engine reads it, the window says
+// it is opening, and no time or progress shows.
 TEST_F(LessonOpeningTest, MediaThatNeverGetsGoingIsReportedAndStopped)
 {
     const std::string mediaFs = program.path() + "zeros.mp4";
@@ -919,15 +927,23 @@ TEST_F(LessonOpeningTest, MediaThatNeverGetsGoingIsReportedAndStopped)
     RequestPlay(media);
     ASSERT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerLessonOpen));
     frame->OnTimer(CMainFrame::kTimerLessonOpen);
-    EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
+    EXPECT_EQ(StatusText(kStatusPlayStateElement), "正在打开...");
     TakeMessage();
     ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s));
+    int openingTicks = 0;
     const auto tick = [&] {
         if (frame->IsTimerRunning(CMainFrame::kTimerTimeDisplay))
             frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+        if (theApp.m_strPlayState == "OnPlay") {
+            ++openingTicks;
+            EXPECT_EQ(StatusText(kStatusPlayStateElement), "正在打开...");
+            EXPECT_EQ(StatusText(kStatusTimeElement), "00:00/00:00");
+            EXPECT_EQ(frame->m_pProgressSlider->GetPos(), 0);
+        }
         return theApp.m_strPlayState != "OnPlay";
     };
     ASSERT_TRUE(PumpUntil(tick, 20s)) << "still shown as playing";
+    EXPECT_GT(openingTicks, 0);
     EXPECT_EQ(TakeMessage(), "无法播放媒体：" + media);
     EXPECT_EQ(StatusText(kStatusPlayStateElement), "停止");
     EXPECT_EQ(StatusText(kStatusTimeElement), "00:00/00:00");

@@ -16,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/stc/stc.h>
 
+#include "lesson/core/lessonloader.h"
 #include "lesson/doublelangformview.h"
 #include "lesson/quenlowview.h"
 #include "ui/lessontextstyle.h"
@@ -1453,6 +1454,98 @@ TEST_F(LessonViewTest, MarksFollowTheTextIntoEveryLayout)
         EXPECT_EQ(markedWords(), studies);
         EXPECT_TRUE(checked(kCmdMarkListMyWords));
     }
+}
+
+// The lesson restarts at its end by loading its file again: the book's
+// words, the phrases and a word list stay marked and checked through that
+// reload, while another lesson starts without the book's marks.
+TEST_F(LessonViewTest, MarksStayThroughAReloadOfTheSameLesson)
+{
+    InteractionGuard interaction;
+    testsupport::AppStateGuard paths(&CQuenlowApp::m_strWordBookPath, &CQuenlowApp::m_strMarkWordList,
+                                     &CQuenlowApp::m_strDocumentLoaded);
+    testsupport::TempFolder folder;
+    const CString lesson = folder.ansi() + "lesson.script";
+    const CString other = folder.ansi() + "other.script";
+    for (const CString& path : {lesson, other}) {
+        WriteScriptFile(path, {{0, 1000, "We study here.\n", ""}, {1000, 2000, "A lot to study.\n", ""}});
+        CSqliteDb db;
+        ASSERT_TRUE(db.Open(path, CSqliteDb::ReadWrite));
+        ASSERT_TRUE(db.Exec("create table wordlist(stroriginalword varchar(100), refs text)"));
+        ASSERT_TRUE(db.Exec("insert into wordlist values('study', '(study:0:3)(study:1:9)')"));
+        ASSERT_TRUE(db.Exec("create table phaselist(strphase varchar(100), refs text)"));
+        ASSERT_TRUE(db.Exec("insert into phaselist values('a lot', '(A lot:1:0)')"));
+    }
+    theApp.m_strWordBookPath = folder.ansi() + "UnKownWord.script";
+    {
+        CSqliteDb book;
+        ASSERT_TRUE(book.Open(theApp.m_strWordBookPath, CSqliteDb::ReadWriteCreate));
+        ASSERT_TRUE(book.Exec("create table tablename(stroriginalword varchar(1000))"));
+        ASSERT_TRUE(book.Exec("insert into tablename values('study')"));
+    }
+    theApp.m_strDocumentLoaded = "true";
+    CQuenlowView* view = MakeFollowingView();
+    wxStyledTextCtrl& text = *view->m_richText;
+    // The marked stretches of the text under one indicator, in text order.
+    const auto marked = [&](int indicator) {
+        std::vector<CString> words;
+        for (int p = 0; p < text.GetLength();) {
+            if (text.IndicatorValueAt(indicator, p) == 0) {
+                ++p;
+                continue;
+            }
+            const int start = p;
+            while (p < text.GetLength() && text.IndicatorValueAt(indicator, p) != 0)
+                ++p;
+            words.push_back(FromWx(text.GetTextRange(start, p)));
+        }
+        return words;
+    };
+    const auto checked = [&](int command) {
+        wxUpdateUIEvent update(command);
+        view->ProcessWindowEvent(update);
+        return update.GetChecked();
+    };
+    const auto load = [&](const CString& path) {
+        theApp.m_strScriptPath = path;
+        ASSERT_EQ(view->LoadSubtitleFile(), ELessonLoadResult::Loaded);
+        view->OnTimer(CQuenlowView::kTimerTextPositions);
+    };
+    using Words = std::vector<CString>;
+    const struct {
+        const char* what;
+        std::function<void()> mark;
+        int command;
+        int indicator;
+        Words words;
+    } cases[] = {
+        {"the book's words", [&] { view->MarkWords(); }, kCmdMarkWord, kMarkBoxIndicator,
+         Words{"study", "study"}},
+        {"the phrases", [&] { view->MarkPhrases(); }, kCmdMarkPhrase, kMarkBoxIndicator,
+         Words{"A lot"}},
+        {"a word list", [&] { view->ToggleMarkList("MYWORD"); }, kCmdMarkListMyWords,
+         kListBoxIndicator, Words{"study", "study"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(lesson);
+        c.mark();
+        ASSERT_EQ(marked(c.indicator), c.words);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            load(lesson);
+            EXPECT_EQ(marked(c.indicator), c.words);
+            EXPECT_TRUE(checked(c.command));
+        }
+        EXPECT_EQ(view->m_marks.size(), c.indicator == kMarkBoxIndicator ? c.words.size() : 0u);
+        c.mark();   // off again
+        EXPECT_FALSE(checked(c.command));
+    }
+    // Another lesson starts with the book's words unmarked.
+    load(lesson);
+    view->MarkWords();
+    load(other);
+    EXPECT_TRUE(marked(kMarkBoxIndicator).empty());
+    EXPECT_FALSE(checked(kCmdMarkWord));
 }
 
 // A lesson without a word or phrase table (a subtitle file has none) says
