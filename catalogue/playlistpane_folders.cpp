@@ -48,7 +48,8 @@ CString PlayListEntryHolding(const CString& name)
 
 CString HistoryPathOf(const CString& key)
 {
-    theApp.LoadTable(theApp.m_strPlayHistoryTable, key);
+    if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, key))
+        return CString();
     return theApp.m_arrPlayHistoryRows.GetSize() > 5 ? theApp.m_arrPlayHistoryRows[1] : CString();
 }
 
