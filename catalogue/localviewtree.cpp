@@ -197,7 +197,7 @@ CString CLocalViewTree::ItemDiskPath(wxTreeItemId item) const
     CString subPath;
     for (wxTreeItemId level = item; level.IsOk() && level != top; level = GetItemParent(level))
         subPath = "/" + ItemName(level) + subPath;
-    CString rootName = FromWx(GetItemText(top));
+    CString rootName = ItemName(top);
     rootName.Trim();
     CString record = theApp.GetRecordText(rootName);
     record.Trim();

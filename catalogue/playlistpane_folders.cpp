@@ -21,9 +21,11 @@ namespace {
 constexpr int kError = 1;
 constexpr int kOther = 3;
 
+// The name an item stands for (its file's bytes, even where its text could
+// not show them), trimmed.
 CString ItemText(const CLocalViewTree& tree, wxTreeItemId item)
 {
-    CString text = FromWx(tree.GetItemText(item));
+    CString text = tree.ItemName(item);
     return text.Trim();
 }
 

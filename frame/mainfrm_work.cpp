@@ -487,7 +487,7 @@ void CMainFrame::RefreshLocalMediaTree()
             path.Trim();
             if (IsRegularFile(path)) {
                 const int image = theApp.GetMediaKind(path) + 2;
-                tree->AppendItem(history, ToWx(key), image, image);
+                tree->AppendNamedItem(history, key, image);
             }
         }
     }
@@ -517,8 +517,7 @@ void CMainFrame::RefreshLocalMediaTree()
         CString folder = folders[r * kCells + 1];
         folder.Trim();
         if (IsDirectory(folder))
-            tree->ShowExpanderIfFilled(
-                tree->AppendItem(root, ToWx(key), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder), folder);
+            tree->ShowExpanderIfFilled(tree->AppendNamedItem(root, key, CLocalViewTree::kImageFolder), folder);
     }
 }
 

@@ -767,6 +767,35 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
     EXPECT_EQ(count, 1);
 }
 
+// A history entry keeps its file's bytes: a name that is no GB18030 text (a
+// Latin-1 byte from another system) shows with a stand-in character, and the
+// double click and the pane's commands still find its row and play the file.
+TEST_F(MainFrameWorkTest, HistoryEntryNamedInAnotherEncodingIsFoundAgain)
+{
+    const CString name("Caf\xe9 lesson.mp4");
+    program.write("media/Caf\xe9 lesson.mp4", "x");
+    const CString path = program.ansi() + "media/" + name;
+    ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, name, path, "", "", "", ""));
+
+    frame->RefreshLocalMediaTree();
+    CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+    const wxTreeItemId history = tree->FindItemByText(tree->GetRootItem(), "播放历史");
+    ASSERT_TRUE(history.IsOk());
+    ASSERT_EQ(tree->GetChildrenCount(history, false), 1u);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId item = tree->GetFirstChild(history, cookie);
+    EXPECT_EQ(tree->ItemName(item), name);
+    EXPECT_EQ(frame->m_wndPlayListPane->GetItemFilePath(item), path);
+
+    wxEvtHandler player;   // the play request goes nowhere
+    tree->SetCommandTarget(&player);
+    tree->SetCaret(item);
+    tree->OnDoubleClickTick();
+    tree->SetCommandTarget(nullptr);
+    ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
+    EXPECT_EQ(theApp.m_arrPlayList[0], path);
+}
+
 // ---------------------------------------------------------------------------
 // Keys and drops
 
