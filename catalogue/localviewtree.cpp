@@ -197,7 +197,7 @@ CString CLocalViewTree::ItemDiskPath(wxTreeItemId item) const
     CString subPath;
     for (wxTreeItemId level = item; level.IsOk() && level != top; level = GetItemParent(level))
         subPath = "/" + ItemName(level) + subPath;
-    CString rootName = FromWx(GetItemText(top));
+    CString rootName = ItemName(top);
     rootName.Trim();
     CString record = theApp.GetRecordText(rootName);
     record.Trim();
@@ -263,8 +263,10 @@ void CLocalViewTree::OnDoubleClickTick()
     if (rootName == "当前播放列表") {
         theApp.m_nPlayIndex = PlayListIndexHolding(text, theApp.m_nPlayIndex);
     } else if (rootName == "播放历史") {
+        // A history that cannot be read keeps the play list as it is.
+        if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, text))
+            return;
         CString path;
-        theApp.LoadTable(theApp.m_strPlayHistoryTable, text);
         if (theApp.m_arrPlayHistoryRows.GetSize() > 5)
             path = theApp.m_arrPlayHistoryRows[1];
         theApp.m_arrPlayList.RemoveAll();
@@ -274,6 +276,10 @@ void CLocalViewTree::OnDoubleClickTick()
         // A playlist folder: the items below the top-level one name the path
         // inside the folder stored for it.
         const CString fullPath = ItemDiskPath(item);
+        // A folder whose path is not known now names no file: the play
+        // list stays as it is.
+        if (fullPath.IsEmpty())
+            return;
         theApp.m_arrPlayList.RemoveAll();
         // "当前播放列表" shows the new list; beside the talk catalogue there
         // is none, and only the play list is filled.

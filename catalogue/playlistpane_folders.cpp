@@ -21,9 +21,11 @@ namespace {
 constexpr int kError = 1;
 constexpr int kOther = 3;
 
+// The name an item stands for (its file's bytes, even where its text could
+// not show them), trimmed.
 CString ItemText(const CLocalViewTree& tree, wxTreeItemId item)
 {
-    CString text = FromWx(tree.GetItemText(item));
+    CString text = tree.ItemName(item);
     return text.Trim();
 }
 
@@ -48,7 +50,8 @@ CString PlayListEntryHolding(const CString& name)
 
 CString HistoryPathOf(const CString& key)
 {
-    theApp.LoadTable(theApp.m_strPlayHistoryTable, key);
+    if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, key))
+        return CString();
     return theApp.m_arrPlayHistoryRows.GetSize() > 5 ? theApp.m_arrPlayHistoryRows[1] : CString();
 }
 

@@ -93,6 +93,9 @@ public:
     // Fills the array of the table with its records (all, or the key's). A
     // table not made yet gives no rows; FALSE when the store cannot be read.
     BOOL LoadTable(const CString& table, const CString& key);
+    // LoadTable that tells the learner in the caption bar when the store
+    // cannot be read, so an empty list never passes for the learner's.
+    BOOL LoadTableOrTell(const CString& table, const CString& key);
     // Runs a whole-table query on the open store connection; null on failure.
     std::unique_ptr<SQueryResult> QueryTable(const CString& sql);
     static const char* GetTableCell(const SQueryResult* result, int row, int column);
@@ -406,6 +409,8 @@ public:
     // The store file checked (and switched to write-ahead logging) this session.
     CString m_strCheckedUserDataDbPath;
     bool m_bPlayHistoryFailureShown = false;
+    // Whether the learner was told this session that the store is only read.
+    bool m_bUserDataOnlyReadShown = false;
 
     // ---- Application look ----
     UINT m_nAppLook = 0;

@@ -8,18 +8,25 @@
 // the operation fails instead. The first open of the store file in a session
 // checks it: a damaged file is kept aside under a dated name and a new store
 // takes its place; a sound one is switched to write-ahead logging, where
-// readers never hold up a put. Keys and values are always bound parameters, so any text
-// (apostrophes included) is stored as it is. Table names cannot be bound;
+// readers never hold up a put. A store whose folder takes no writes (a full
+// disk, a read-only folder) is still read, without the log's files, and the
+// learner is told once that changes cannot be saved. Keys and values are
+// always bound parameters, so any text (apostrophes included) is stored as it
+// is. Table names cannot be bound;
 // only the three table names held by the application object are accepted,
 // and they are the only text ever pasted into a statement.
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "core/quenlow.h"
 
 namespace {
@@ -206,6 +213,86 @@ std::unique_ptr<SQueryResult> RunQuery(CQuenlowApp& app, const CString& sql, con
     return result;
 }
 
+// Failures of the files beside the store rather than of its rows: a reader
+// of a write-ahead-log store makes and grows its log and index, which a full
+// disk or a read-only folder refuses.
+bool IsFileFailure(int result)
+{
+    switch (result & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash > 0 ? path.Left(slash) : CString("/");
+}
+
+// What keeps the store's folder from taking writes, in the learner's words.
+CString WhyStoreCannotBeWritten(const CString& path, int systemError)
+{
+    const std::string folder = ToFsPath(FolderOf(path));
+    struct statvfs fs {};
+    const bool known = ::statvfs(folder.c_str(), &fs) == 0;
+    if ((known && (fs.f_flag & ST_RDONLY)) || systemError == EROFS)
+        return "文件夹只读";
+    if ((known && fs.f_bavail == 0) || systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
+        return "磁盘已满";
+    if (::access(folder.c_str(), W_OK) != 0 || systemError == EACCES || systemError == EPERM)
+        return "文件夹只读";
+    return "用户数据文件无法写入";
+}
+
+// The learner is told once a session that the store is only read, and why.
+void TellStoreIsOnlyRead(CQuenlowApp& app, int systemError)
+{
+    if (app.m_bUserDataOnlyReadShown)
+        return;
+    app.m_bUserDataOnlyReadShown = true;
+    app.ShowMessage(WhyStoreCannotBeWritten(app.m_strUserDataDbPath, systemError) +
+                        "，播放目录和播放历史的改动无法保存：" + app.m_strUserDataDbPath,
+                    "error", 10000);
+}
+
+// Runs a query on the store. When the store's files refuse a reader (see
+// IsFileFailure) the rows are read without them: read-only, then as a
+// snapshot of the file that makes nothing beside it.
+std::unique_ptr<SQueryResult> ReadStore(CQuenlowApp& app, const CString& sql, const SqlParams& params)
+{
+    CSqliteDb& db = app.m_userDb;
+    const CString& path = app.m_strUserDataDbPath;
+    if (OpenStore(app, path, CSqliteDb::ReadWrite)) {
+        CloseOnExit closer(db);
+        if (auto result = RunQuery(app, sql, params))
+            return result;
+    }
+    if (!IsFileFailure(app.m_nDbResult) || !IsRegularFile(path))
+        return nullptr;
+    const int systemError = db.LastSystemError();
+    for (const CSqliteDb::OpenMode mode : {CSqliteDb::ReadOnly, CSqliteDb::ReadOnlySnapshot}) {
+        if (!Note(app, db.Open(path, mode)))
+            continue;
+        CloseOnExit closer(db);
+        db.SetBusyTimeout(kStoreBusyMilliseconds);
+        auto result = RunQuery(app, sql, params);
+        if (result || IsMissingTable(app)) {
+            TellStoreIsOnlyRead(app, systemError);
+            return result;
+        }
+        if (!IsFileFailure(app.m_nDbResult))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 BOOL CQuenlowApp::RecordExists(const CString& dbPath, const CString& table, const CString& key)
@@ -214,10 +301,14 @@ BOOL CQuenlowApp::RecordExists(const CString& dbPath, const CString& table, cons
         NoteUnknownTable(*this, table);
         return FALSE;
     }
-    if (!OpenStore(*this, dbPath, CSqliteDb::ReadWrite))
-        return FALSE;
-    CloseOnExit closer(m_userDb);
-    const auto result = RunQuery(*this, FillTable(kExistsTemplate, table), {key});
+    const CString sql = FillTable(kExistsTemplate, table);
+    std::unique_ptr<SQueryResult> result;
+    if (dbPath == m_strUserDataDbPath) {
+        result = ReadStore(*this, sql, {key});
+    } else if (OpenStore(*this, dbPath, CSqliteDb::ReadWrite)) {
+        CloseOnExit closer(m_userDb);
+        result = RunQuery(*this, sql, {key});
+    }
     return result && result->nRow > 0;
 }
 
@@ -276,10 +367,7 @@ CString CQuenlowApp::GetRecordText(const CString& key)
         NoteUnknownTable(*this, m_strLocalPlaylistTable);
         return CString();
     }
-    if (!OpenStore(*this, m_strUserDataDbPath, CSqliteDb::ReadWrite))
-        return CString();
-    CloseOnExit closer(m_userDb);
-    const auto result = RunQuery(*this, FillTable(kFirstContentTemplate, m_strLocalPlaylistTable), {key});
+    const auto result = ReadStore(*this, FillTable(kFirstContentTemplate, m_strLocalPlaylistTable), {key});
     if (!result || result->nRow < 1)
         return CString();
     return result->CellText(0, 0).Trim();
@@ -316,10 +404,6 @@ int CQuenlowApp::DeleteRows(const CString& table, const CString& key, bool& open
 
 BOOL CQuenlowApp::LoadTable(const CString& table, const CString& key)
 {
-    if (!OpenStore(*this, m_strUserDataDbPath, CSqliteDb::ReadWrite))
-        return FALSE;
-    CloseOnExit closer(m_userDb);
-
     CStringArray* rows = nullptr;
     if (!table.IsEmpty()) {
         if (table == m_strPanAddressTable)
@@ -334,19 +418,33 @@ BOOL CQuenlowApp::LoadTable(const CString& table, const CString& key)
         return TRUE;
     }
 
-    rows->RemoveAll();
-    const auto result = key.IsEmpty() ? RunQuery(*this, FillTable(kListAllTemplate, table), {})
-                                      : RunQuery(*this, FillTable(kListOneTemplate, table), {key});
+    const auto result = key.IsEmpty() ? ReadStore(*this, FillTable(kListAllTemplate, table), {})
+                                      : ReadStore(*this, FillTable(kListOneTemplate, table), {key});
     // A missing table counts as no rows (nothing was put there yet); any
-    // other failure, such as a store on a read-only drive whose log cannot
-    // be opened, is a failure and not an empty list.
+    // other failure (a store that cannot be opened, a lock held by another
+    // program) is a failure and not an empty list, and leaves the rows read
+    // before as they are.
+    if (!result && !IsMissingTable(*this))
+        return FALSE;
+    rows->RemoveAll();
     if (!result)
-        return IsMissingTable(*this) ? TRUE : FALSE;
+        return TRUE;
     for (int r = 0; r < result->nRow; ++r) {
         for (int c = 0; c < kCellsPerRecord; ++c)
             rows->Add(result->CellText(r, c).Trim());
     }
     return TRUE;
+}
+
+BOOL CQuenlowApp::LoadTableOrTell(const CString& table, const CString& key)
+{
+    if (LoadTable(table, key))
+        return TRUE;
+    const char* what = table == m_strPlayHistoryTable     ? "播放历史"
+                       : table == m_strLocalPlaylistTable ? "播放目录"
+                                                          : "网盘地址";
+    ShowMessage(CString("无法读取") + what + "：" + m_strUserDataDbPath, "error", 10000);
+    return FALSE;
 }
 
 std::unique_ptr<SQueryResult> CQuenlowApp::QueryTable(const CString& sql) { return RunQuery(*this, sql, {}); }

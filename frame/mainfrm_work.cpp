@@ -464,9 +464,17 @@ void CMainFrame::RefreshLocalMediaTree()
     // yet (the first start) holds no history and is no failure.
     constexpr int kCells = 6;
     const bool storeMade = IsRegularFile(theApp.m_strUserDataDbPath);
+    // Something else in the store's place (a FIFO, a folder, a link to a
+    // device) is no first start: nothing of the learner's is shown, and why.
+    if (!storeMade && FileExists(theApp.m_strUserDataDbPath)) {
+        theApp.ShowMessage("用户数据文件不是普通文件，无法读取：" + theApp.m_strUserDataDbPath, "error", 10000);
+        return;
+    }
     if (!storeMade)
         theApp.m_arrPlayHistoryRows.RemoveAll();
-    if (!storeMade || theApp.LoadTable(theApp.m_strPlayHistoryTable, CString())) {
+    // A store that cannot be read is told once, at the history.
+    const bool historyRead = !storeMade || theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, CString());
+    if (historyRead) {
         const wxTreeItemId history =
             tree->AppendItem(root, ToWx("播放历史"), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder);
         // Newest entries first. A file or folder not found now may be on a
@@ -479,11 +487,9 @@ void CMainFrame::RefreshLocalMediaTree()
             path.Trim();
             if (IsRegularFile(path)) {
                 const int image = theApp.GetMediaKind(path) + 2;
-                tree->AppendItem(history, ToWx(key), image, image);
+                tree->AppendNamedItem(history, key, image);
             }
         }
-    } else {
-        theApp.ShowMessage("无法读取播放历史：" + theApp.m_strUserDataDbPath, "error", 10000);
     }
 
     CString cacheName = FileNameOf(theApp.m_strCacheDir.Right(1) == "/" ? theApp.m_strCacheDir.Left(theApp.m_strCacheDir.GetLength() - 1)
@@ -497,7 +503,12 @@ void CMainFrame::RefreshLocalMediaTree()
                          CString(), CString());
     }
 
-    theApp.LoadTable(theApp.m_strLocalPlaylistTable, CString());
+    // The cache folder's record may have made the store just now.
+    if (!IsRegularFile(theApp.m_strUserDataDbPath))
+        theApp.m_arrLocalPlaylistRows.RemoveAll();
+    else if (!(historyRead ? theApp.LoadTableOrTell(theApp.m_strLocalPlaylistTable, CString())
+                           : theApp.LoadTable(theApp.m_strLocalPlaylistTable, CString())))
+        return;
     const CStringArray folders = theApp.m_arrLocalPlaylistRows;
     for (int r = 0; r < folders.GetSize() / kCells; ++r) {
         const CString key = folders[r * kCells];
@@ -506,8 +517,7 @@ void CMainFrame::RefreshLocalMediaTree()
         CString folder = folders[r * kCells + 1];
         folder.Trim();
         if (IsDirectory(folder))
-            tree->ShowExpanderIfFilled(
-                tree->AppendItem(root, ToWx(key), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder), folder);
+            tree->ShowExpanderIfFilled(tree->AppendNamedItem(root, key, CLocalViewTree::kImageFolder), folder);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <wx/stdpaths.h>
 
 #include "platform/file.h"
+#include "ui/modaldialogs.h"
 #include "ui/userprofile.h"
 #include "ui/wxtext.h"
 #include "frame/mainfrm.h"
@@ -31,14 +32,16 @@ std::unique_ptr<CQuenlowDoc> g_document;
 
 namespace {
 
-// A termination request (SIGTERM, e.g. at logout) closes the main window the
-// way the window manager's close does, so settings are saved and the
-// program's windows and workers go with it. The toolkit calls this from its
-// event loop, not from the signal.
+// A request to end the program (SIGTERM at a logout or shutdown, SIGINT,
+// SIGHUP when the terminal goes) closes the main window the way the window
+// manager's close does, so settings are saved and the program's windows and
+// workers go with it. The toolkit calls this from whatever event loop runs,
+// often a modal dialog's: the dialogs are cancelled first and the window
+// closes once they have returned to the code that showed them.
 void CloseOnTerminate(int /*signal*/)
 {
     if (wxWindow* top = wxTheApp->GetTopWindow())
-        top->Close(true);
+        CloseWhenModalDialogsEnded(top);
     else
         wxTheApp->ExitMainLoop();
 }
@@ -50,7 +53,9 @@ bool CQuenlowWinApp::OnInit()
     // The toolkit's own messages go to stderr: a learner never gets an
     // English message box from the toolkit.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    SetSignalHandler(SIGTERM, CloseOnTerminate);
+    TrackModalDialogs();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, CloseOnTerminate);
 
     std::vector<CString> arguments;
     for (int i = 1; i < argc; ++i)

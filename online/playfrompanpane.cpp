@@ -186,7 +186,9 @@ void CPlayFromPanPane::OnRecordPageTick()
 
 void CPlayFromPanPane::OnDropDownAddress()
 {
-    theApp.LoadTable(theApp.m_strPanAddressTable, CString());
+    // Unread rows are never pruned: the list is left as it stands.
+    if (!theApp.LoadTableOrTell(theApp.m_strPanAddressTable, CString()))
+        return;
     const CStringArray rows = theApp.m_arrPanAddressRows;
     m_wndAddress->Clear();
     const int count = rows.GetSize() / kCells;

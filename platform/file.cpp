@@ -197,6 +197,18 @@ mode_t CurrentUmask()
     return 022;
 }
 
+// The mode of a file written in the target's place: the permission bits of
+// a regular file it replaces (never set-uid, set-gid or sticky), else those
+// of a new file. A link is replaced, not followed, so the mode of what it
+// points to (a device's 0666, say) never reaches the new file.
+mode_t ModeForReplacement(const std::string& target)
+{
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 0777;
+    return 0644 & ~CurrentUmask();
+}
+
 // A temporary file beside a target: created with mkstemp, renamed over the
 // target by Commit, removed again when Commit was not reached.
 class CTempBeside {
@@ -207,11 +219,8 @@ public:
         if (m_fd < 0)
             return;
         m_created = true;
-        // mkstemp creates the file 0600; give it the mode the target has, or
-        // the mode a newly created file would get.
-        struct stat st;
-        const mode_t mode = ::stat(m_target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-        ::fchmod(m_fd, mode);
+        // mkstemp creates the file 0600; give it the mode of the target.
+        ::fchmod(m_fd, ModeForReplacement(m_target));
     }
     ~CTempBeside()
     {
@@ -408,7 +417,7 @@ bool CopyFile(const CString& from, const CString& to)
     CTempBeside temp(ToFsPath(to));
     bool ok = temp.fd() >= 0;
     if (ok)
-        ::fchmod(temp.fd(), st.st_mode & 07777);
+        ::fchmod(temp.fd(), st.st_mode & 0777);
     char buffer[64 * 1024];
     while (ok) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);

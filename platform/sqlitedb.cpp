@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/percentencode.h"
 
 const char* SQueryResult::GetCell(int row, int column) const
 {
@@ -70,6 +71,7 @@ CSqliteDb::~CSqliteDb() { Close(); }
 bool CSqliteDb::Open(const CString& path, OpenMode mode)
 {
     Close();
+    m_lastSystemError = 0;
     int flags = SQLITE_OPEN_READONLY;
     if (mode == ReadWrite)
         flags = SQLITE_OPEN_READWRITE;
@@ -85,7 +87,12 @@ bool CSqliteDb::Open(const CString& path, OpenMode mode)
         RecordError(m_lastResult);
         return false;
     }
-    m_lastResult = sqlite3_open_v2(utf8.c_str(), &m_db, flags, nullptr);
+    // The snapshot is named by a URI; every byte of the path but the plain
+    // ones is escaped, so "?" or "#" in a name stay part of it.
+    const std::string name = mode == ReadOnlySnapshot ? "file:" + PercentEncode(utf8, "/") + "?immutable=1" : utf8;
+    if (mode == ReadOnlySnapshot)
+        flags |= SQLITE_OPEN_URI;
+    m_lastResult = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (m_lastResult != SQLITE_OK) {
         RecordError(m_lastResult);
         Close();
@@ -155,6 +162,7 @@ void CSqliteDb::RecordError(int result)
 {
     m_lastResult = result;
     m_lastError = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(result);
+    m_lastSystemError = m_db ? sqlite3_system_errno(m_db) : 0;
     if (!m_limited)
         return;
     const int primary = result & 0xff;

@@ -64,7 +64,12 @@ public:
     // ReadOnlyLimited opens read-only with the default SSqliteLimits, the
     // schema untrusted (no functions with side effects in its views) and
     // defensive mode on: the mode for a file the program did not make.
-    enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate, ReadOnlyLimited };
+    // ReadOnlySnapshot reads the file as it stands and makes nothing beside
+    // it (no log, no shared-memory index, no lock): for a database on a full
+    // disk or in a read-only folder, where even a reader of a write-ahead-log
+    // database needs those files. Changes another connection has in its log
+    // are not seen.
+    enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate, ReadOnlyLimited, ReadOnlySnapshot };
 
     CSqliteDb() = default;
     ~CSqliteDb();
@@ -78,6 +83,8 @@ public:
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     int LastResult() const { return m_lastResult; }
+    // The operating system's error number behind the last failure (0 when none).
+    int LastSystemError() const { return m_lastSystemError; }
     const CString& LastError() const { return m_lastError; }
     // How long a statement waits for another connection's lock before it
     // fails with SQLITE_BUSY (2 s after Open).
@@ -122,5 +129,6 @@ private:
     bool m_timedOut = false;
     bool m_limitReached = false;
     int m_lastResult = 0;
+    int m_lastSystemError = 0;
     CString m_lastError;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,6 +205,21 @@ void UseTemporaryHome()
     setenv("XDG_CONFIG_HOME", (home.path() + ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home.path() + ".local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home.path() + ".cache").c_str(), 1);
+}
+
+HeldDatabase::HeldDatabase(const std::string& path)
+{
+    // In exclusive locking mode the lock taken by the transaction stays, and
+    // a write-ahead-log file is given no shared index that readers could use.
+    m_held = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+             sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) ==
+                 SQLITE_OK;
+}
+
+HeldDatabase::~HeldDatabase()
+{
+    sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
 }
 
 std::optional<int> RunBoundedInChild(const std::function<int()>& body, double seconds, long memoryBytes)

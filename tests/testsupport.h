@@ -9,6 +9,8 @@
 
 #include "platform/cstring.h"
 
+struct sqlite3;
+
 namespace testsupport {
 
 // A fresh temporary folder (UTF-8 path, trailing "/"), removed when the
@@ -36,6 +38,21 @@ private:
 class TempProgramFolder : public TempFolder {
 public:
     TempProgramFolder();
+};
+
+// Another program's connection to a database file that holds its lock for
+// as long as the object lives: no other connection reads or writes the file.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(const std::string& path);
+    ~HeldDatabase();
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
 };
 
 // A stand-in for the desktop's opener: an "xdg-open" first on PATH (restored

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -627,6 +628,52 @@ TEST_F(LocalViewTreeTest, DoubleClickPrefersTheExactFileNameAndTheMarkLetsGoOfDe
     const wxTreeItemId next = Add(list, "b.mp4");
     m_tree->MarkPlayingItem(next);
     EXPECT_TRUE(m_tree->PlayingItem() == next);
+}
+
+// A double click that finds no file keeps the play list and "当前播放列表"
+// as they were instead of emptying them: below a playlist folder whose path
+// is not known now (its record gone), or in a history the store cannot give
+// (another program holds it), which the learner is told.
+TEST_F(LocalViewTreeTest, DoubleClickThatFindsNoFileKeepsThePlayList)
+{
+    SProgramWithStore store;
+    ASSERT_TRUE(theApp.AddPlayHistory("old.mp4", "/media/old.mp4"));
+    wxEvtHandler frame;
+    m_tree->SetCommandTarget(&frame);
+    const wxTreeItemId current = Add(m_root, "当前播放列表");
+    Add(current, "a.mp4");
+    const wxTreeItemId unrecorded = Add(Add(m_root, "unrecorded"), "y.mp3");
+    const wxTreeItemId historyItem = Add(Add(m_root, "播放历史"), "old.mp4");
+    struct Case {
+        const char* comment;
+        wxTreeItemId item;
+        bool storeHeld;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file below a folder without a record", unrecorded, false, ""},
+        {"a history entry while another program holds the store", historyItem, true, "无法读取播放历史："},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        theApp.m_userDb.Close();
+        std::optional<testsupport::HeldDatabase> held;
+        if (c.storeHeld) {
+            held.emplace(ToFsPath(theApp.m_strUserDataDbPath));
+            ASSERT_TRUE(held->held());
+        }
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add("/m/a.mp4");
+        testsupport::TakeMessage();
+
+        m_tree->SetCaret(c.item);
+        m_tree->OnDoubleClickTick();
+        testsupport::DrainEvents();
+        EXPECT_EQ(ChildTexts(current), std::vector<CString>{"a.mp4"});
+        ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
+        EXPECT_EQ(theApp.m_arrPlayList[0], "/m/a.mp4");
+        EXPECT_EQ(testsupport::TakeMessage(), *c.message ? c.message + theApp.m_strUserDataDbPath : CString());
+    }
 }
 
 } // namespace

@@ -1,7 +1,16 @@
 // The user-data store on a real SQLite file in a temporary program folder.
 // What the store wrote is checked through a second, plain sqlite3 connection,
 // so the bytes on disk are compared, not only what the store reads back.
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,9 +19,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include "core/quenlow.h"
+#include "platform/file.h"
 #include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 
@@ -133,6 +144,7 @@ protected:
     {
         theApp.m_strCheckedUserDataDbPath.Empty();
         theApp.m_bPlayHistoryFailureShown = false;
+        theApp.m_bUserDataOnlyReadShown = false;
         TakeMessage();
     }
 
@@ -258,21 +270,155 @@ TEST_F(UserDataTest, LoadTableWithoutTheTableIsTrueAndEmpty)
     EXPECT_FALSE(theApp.RecordExists(theApp.m_strUserDataDbPath, kPlaylist, "a.mp3"));
 }
 
-// A store that cannot be read (on a read-only file system the write-ahead
-// log cannot be opened; here its name is taken by a folder) fails the
-// load: an empty list would pass for the learner's history.
-TEST_F(UserDataTest, LoadTableOfAStoreThatCannotBeReadFails)
-{
-    ASSERT_TRUE(Put(kHistory, "a.mp3", "/m/a.mp3"));
-    theApp.m_userDb.Close();
-    fs::remove(DbFile() + "-shm");
-    fs::remove(DbFile() + "-wal");
-    fs::create_directory(DbFile() + "-wal");
-    ClearStoreState();
+namespace {
 
-    EXPECT_FALSE(theApp.LoadTable(kHistory, ""));
-    EXPECT_TRUE(theApp.m_arrPlayHistoryRows.IsEmpty());
-    EXPECT_FALSE(theApp.m_strDbError.IsEmpty());
+// Makes the mounts of this (child) process its own: as root a mount
+// namespace of its own, otherwise a user namespace in which the user is root
+// (where the system allows one). False when neither can be had.
+bool EnterPrivateMounts()
+{
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else {
+        const std::string uidMap = "0 " + std::to_string(::getuid()) + " 1";
+        const std::string gidMap = "0 " + std::to_string(::getgid()) + " 1";
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << uidMap;
+        std::ofstream("/proc/self/gid_map") << gidMap;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Writes into a file until the file system takes no more bytes.
+void FillFileSystem(const std::string& file)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
+    }
+    while (std::fwrite("x", 1, 1, out) == 1) {
+    }
+    std::fclose(out);
+}
+
+} // namespace
+
+// The store lies where nothing can be written: a reader of a write-ahead-log
+// store needs its log and index files, which a full disk or a read-only
+// folder refuses. Every row is still read, and the learner is told once why
+// changes cannot be saved; an empty list would pass for the learner's
+// history, and the folders and history vanished from the play list.
+TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
+{
+    enum class Block { LogNameTakenByAFolder, FileSizeLimit, FullFileSystem, ReadOnlyFileSystem, ReadOnlyFolder };
+    struct Case {
+        const char* comment;
+        Block block;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the log's name is taken by a folder", Block::LogNameTakenByAFolder, "用户数据文件无法写入"},
+        {"no file may grow (the process's file size limit)", Block::FileSizeLimit, "磁盘已满"},
+        {"the file system is full", Block::FullFileSystem, "磁盘已满"},
+        {"the file system is mounted read-only", Block::ReadOnlyFileSystem, "文件夹只读"},
+        {"the folder is read-only (not for root, who writes there anyway)", Block::ReadOnlyFolder, "文件夹只读"},
+    };
+    constexpr int kCannotSetUp = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        if (c.block == Block::ReadOnlyFolder && ::geteuid() == 0)
+            continue;
+        const std::string folder = m_folder.path() + "store/";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const CString store = m_folder.ansi() + "store/UserData.script";
+        const std::string expectedMessage =
+            std::string(c.why) + "，播放目录和播放历史的改动无法保存：" + store.str();
+        // Mounts and limits stay in a child process; it says what it found.
+        const std::optional<int> code = testsupport::RunBoundedInChild(
+            [&]() -> int {
+                const bool mounted = c.block == Block::FullFileSystem || c.block == Block::ReadOnlyFileSystem;
+                if (mounted && (!EnterPrivateMounts() ||
+                                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)) {
+                    std::fprintf(stderr, "cannot mount a file system here: %s\n", std::strerror(errno));
+                    return kCannotSetUp;
+                }
+                theApp.m_strUserDataDbPath = store;
+                if (!Put(kHistory, "a.mp3", "/m/a.mp3") || !Put(kHistory, "b.mp4", "/m/b.mp4") ||
+                    !Put(kPlaylist, "lessons", "/m/lessons")) {
+                    std::fprintf(stderr, "cannot make the store\n");
+                    return kCannotSetUp;
+                }
+                theApp.m_userDb.Close();
+                const std::string file = ToFsPath(store);
+                switch (c.block) {
+                case Block::LogNameTakenByAFolder:
+                    fs::create_directory(file + "-wal");
+                    break;
+                case Block::FileSizeLimit: {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    rlimit limit {};
+                    ::getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = static_cast<rlim_t>(fs::file_size(file));
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                    break;
+                }
+                case Block::FullFileSystem:
+                    FillFileSystem(folder + "filler");
+                    break;
+                case Block::ReadOnlyFileSystem:
+                    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                        std::fprintf(stderr, "cannot mount read-only: %s\n", std::strerror(errno));
+                        return kCannotSetUp;
+                    }
+                    break;
+                case Block::ReadOnlyFolder:
+                    ::chmod(folder.c_str(), 0555);
+                    break;
+                }
+                ClearStoreState();
+                ClearArrays();
+
+                int failed = 0;
+                if (!theApp.LoadTable(kHistory, "") ||
+                    Cells(theApp.m_arrPlayHistoryRows) !=
+                        std::vector<std::string>{"a.mp3", "/m/a.mp3", "", "", "", "", "b.mp4", "/m/b.mp4", "", "", "", ""}) {
+                    std::fprintf(stderr, "the history was not read: %s\n", theApp.m_strDbError.GetString());
+                    failed |= 1;
+                }
+                const std::string told = TakeMessage();
+                if (told != expectedMessage) {
+                    std::fprintf(stderr, "told \"%s\"\n", told.c_str());
+                    failed |= 2;
+                }
+                if (!theApp.LoadTable(kPlaylist, "") || theApp.m_arrLocalPlaylistRows.GetSize() != 6 ||
+                    theApp.GetRecordText("lessons") != "/m/lessons") {
+                    std::fprintf(stderr, "the playlist folders were not read: %s\n", theApp.m_strDbError.GetString());
+                    failed |= 4;
+                }
+                if (!TakeMessage().empty()) {
+                    std::fprintf(stderr, "told more than once\n");
+                    failed |= 8;
+                }
+                ::chmod(folder.c_str(), 0755);
+                return failed;
+            },
+            60, 2L << 30);
+        ASSERT_TRUE(code.has_value()) << "the child did not end";
+        if (*code == kCannotSetUp) {
+            std::printf("[  NOTE    ] row left out: %s\n", c.comment);
+            continue;
+        }
+        EXPECT_EQ(*code, 0) << "1: history not read, 2: wrong or no notice (want \"" << expectedMessage
+                            << "\"), 4: folders not read, 8: told twice";
+        ::chmod(folder.c_str(), 0755);
+    }
 }
 
 TEST_F(UserDataTest, LoadTableFillsTheArrayOfItsTable)

@@ -614,24 +614,80 @@ TEST_F(MainFrameWorkTest, NetFileMailboxReportsAMissingFile)
     EXPECT_EQ(TakeMessage(), "播放文件不存在！");
 }
 
-// A store that cannot be read shows no history, rather than an empty one,
-// and says so.
-TEST_F(MainFrameWorkTest, TreeRefreshOfAStoreThatCannotBeReadShowsNoHistory)
+// A store that can be read but not written shows every row and says once why
+// changes are not saved; one that cannot be read at all, or something other
+// than a file in its place, shows no history rather than an empty one (that
+// would pass for the learner's) and says so.
+TEST_F(MainFrameWorkTest, TreeRefreshOfAStoreInTroubleShowsWhatCanBeReadAndSaysWhy)
 {
-    ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, "kept.mp3", "/m/kept.mp3", "", "", "", ""));
-    theApp.m_userDb.Close();
+    enum class Trouble { LogCannotBeMade, HeldByAnotherProgram, Fifo, Folder, LinkToDevice };
+    struct Case {
+        const char* comment;
+        Trouble trouble;
+        bool rowsShown;
+        const char* message;   // followed by the store's path
+    };
+    const Case cases[] = {
+        {"the log cannot be made (its name is a folder)", Trouble::LogCannotBeMade, true,
+         "用户数据文件无法写入，播放目录和播放历史的改动无法保存："},
+        {"another program holds the store", Trouble::HeldByAnotherProgram, false, "无法读取播放历史："},
+        {"a FIFO in the store's place", Trouble::Fifo, false, "用户数据文件不是普通文件，无法读取："},
+        {"a folder in the store's place", Trouble::Folder, false, "用户数据文件不是普通文件，无法读取："},
+        {"a link to a device in the store's place", Trouble::LinkToDevice, false,
+         "用户数据文件不是普通文件，无法读取："},
+    };
+    program.write("media/kept.mp3", "x");
+    program.write("lessons/a.mp3", "x");
     const std::string store = ToFsPath(theApp.m_strUserDataDbPath);
-    std::filesystem::remove(store + "-shm");
-    std::filesystem::remove(store + "-wal");
-    std::filesystem::create_directory(store + "-wal");   // the log cannot be opened
-    TakeMessage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        theApp.m_userDb.Close();
+        std::filesystem::remove_all(store);
+        std::filesystem::remove_all(store + "-wal");
+        std::filesystem::remove(store + "-shm");
+        theApp.m_strCheckedUserDataDbPath.Empty();
+        theApp.m_bUserDataOnlyReadShown = false;
+        ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, "kept.mp3", program.ansi() + "media/kept.mp3", "",
+                                     "", "", ""));
+        ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "lessons", program.ansi() + "lessons", "", "", "",
+                                     ""));
+        theApp.m_userDb.Close();
+        std::optional<testsupport::HeldDatabase> other;
+        switch (c.trouble) {
+        case Trouble::LogCannotBeMade:
+            std::filesystem::create_directory(store + "-wal");
+            break;
+        case Trouble::HeldByAnotherProgram:
+            other.emplace(store);
+            ASSERT_TRUE(other->held());
+            break;
+        case Trouble::Fifo:
+            std::filesystem::remove(store);
+            ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
+            break;
+        case Trouble::Folder:
+            std::filesystem::remove(store);
+            std::filesystem::create_directory(store);
+            break;
+        case Trouble::LinkToDevice:
+            std::filesystem::remove(store);
+            std::filesystem::create_symlink("/dev/zero", store);
+            break;
+        }
+        TakeMessage();
 
-    frame->RefreshLocalMediaTree();
-    CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
-    EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "当前播放列表").IsOk());
-    EXPECT_FALSE(tree->FindItemByText(tree->GetRootItem(), "播放历史").IsOk());
-    EXPECT_EQ(TakeMessage(), "无法读取播放历史：" + theApp.m_strUserDataDbPath);
-    std::filesystem::remove(store + "-wal");
+        frame->RefreshLocalMediaTree();
+        CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+        EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "当前播放列表").IsOk());
+        const wxTreeItemId history = tree->FindItemByText(tree->GetRootItem(), "播放历史");
+        EXPECT_EQ(history.IsOk(), c.rowsShown);
+        EXPECT_EQ(tree->FindItemByText(tree->GetRootItem(), "kept.mp3").IsOk(), c.rowsShown);
+        EXPECT_EQ(tree->FindItemByText(tree->GetRootItem(), "lessons").IsOk(), c.rowsShown);
+        EXPECT_EQ(TakeMessage(), c.message + theApp.m_strUserDataDbPath);
+    }
+    theApp.m_userDb.Close();
+    std::filesystem::remove_all(store);
+    std::filesystem::remove_all(store + "-wal");
 }
 
 // On the first start the store is not made yet: the history is empty, and
@@ -709,6 +765,35 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
          item = tree->GetNextChild(tree->GetRootItem(), cookie))
         count += FromWx(tree->GetItemText(item)) == cacheName ? 1 : 0;
     EXPECT_EQ(count, 1);
+}
+
+// A history entry keeps its file's bytes: a name that is no GB18030 text (a
+// Latin-1 byte from another system) shows with a stand-in character, and the
+// double click and the pane's commands still find its row and play the file.
+TEST_F(MainFrameWorkTest, HistoryEntryNamedInAnotherEncodingIsFoundAgain)
+{
+    const CString name("Caf\xe9 lesson.mp4");
+    program.write("media/Caf\xe9 lesson.mp4", "x");
+    const CString path = program.ansi() + "media/" + name;
+    ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, name, path, "", "", "", ""));
+
+    frame->RefreshLocalMediaTree();
+    CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+    const wxTreeItemId history = tree->FindItemByText(tree->GetRootItem(), "播放历史");
+    ASSERT_TRUE(history.IsOk());
+    ASSERT_EQ(tree->GetChildrenCount(history, false), 1u);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId item = tree->GetFirstChild(history, cookie);
+    EXPECT_EQ(tree->ItemName(item), name);
+    EXPECT_EQ(frame->m_wndPlayListPane->GetItemFilePath(item), path);
+
+    wxEvtHandler player;   // the play request goes nowhere
+    tree->SetCommandTarget(&player);
+    tree->SetCaret(item);
+    tree->OnDoubleClickTick();
+    tree->SetCommandTarget(nullptr);
+    ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
+    EXPECT_EQ(theApp.m_arrPlayList[0], path);
 }
 
 // ---------------------------------------------------------------------------

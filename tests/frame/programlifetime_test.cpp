@@ -60,6 +60,7 @@ public:
 
     pid_t pid() const { return m_pid; }
     const testsupport::TempFolder& home() const { return m_home; }
+    const testsupport::TempProgramFolder& program() const { return m_program; }
 
     // Whether the program ended within the time; its wait status in `status`.
     bool WaitEnded(std::chrono::milliseconds limit, int& status)
@@ -153,7 +154,10 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
-enum class Ending { WindowManagerClose, TerminateSignal };
+// The window manager's close, and the signals a session sends at logout or
+// shutdown (SIGTERM), a terminal's Ctrl+C (SIGINT) and a closed terminal
+// (SIGHUP): each ends the program the way the close does, with status 0.
+enum class Ending { WindowManagerClose, TerminateSignal, InterruptSignal, HangUpSignal };
 
 class ProgramLifetimeTest : public testing::TestWithParam<Ending> {};
 
@@ -180,13 +184,25 @@ TEST_P(ProgramLifetimeTest, NewUserSeesOnlyTheMainWindowAndTheProgramEndsWhenAsk
     EXPECT_EQ(maps.find("swrast_dri"), std::string::npos);
     EXPECT_EQ(maps.find("libLLVM"), std::string::npos);
 
-    if (GetParam() == Ending::WindowManagerClose)
+    switch (GetParam()) {
+    case Ending::WindowManagerClose:
         x.SendDeleteWindow(windows.front());
-    else
+        break;
+    case Ending::TerminateSignal:
         kill(run.pid(), SIGTERM);
+        break;
+    case Ending::InterruptSignal:
+        kill(run.pid(), SIGINT);
+        break;
+    case Ending::HangUpSignal:
+        kill(run.pid(), SIGHUP);
+        break;
+    }
     int status = 0;
     ASSERT_TRUE(run.WaitEnded(5s, status)) << "the program is still running 5 s after it was asked to end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    // The close saved the window settings.
+    EXPECT_TRUE(fs::is_regular_file(run.program().path() + "AppData/UserData/UI.data"));
 }
 
 // The peak resident memory of a process in KiB (-1 when unknown).
@@ -292,9 +308,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SHostileStart>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramLifetimeTest,
-                         testing::Values(Ending::WindowManagerClose, Ending::TerminateSignal),
-                         [](const testing::TestParamInfo<Ending>& info) {
-                             return info.param == Ending::WindowManagerClose ? "WindowManagerClose" : "TerminateSignal";
+                         testing::Values(Ending::WindowManagerClose, Ending::TerminateSignal, Ending::InterruptSignal,
+                                         Ending::HangUpSignal),
+                         [](const testing::TestParamInfo<Ending>& info) -> std::string {
+                             switch (info.param) {
+                             case Ending::WindowManagerClose:
+                                 return "WindowManagerClose";
+                             case Ending::TerminateSignal:
+                                 return "TerminateSignal";
+                             case Ending::InterruptSignal:
+                                 return "InterruptSignal";
+                             case Ending::HangUpSignal:
+                                 return "HangUpSignal";
+                             }
+                             return "";
                          });
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "core/downloaderexchange.h"
 #include "core/quenlow.h"
 #include "core/startupdefaults.h"
+#include "platform/file.h"
 #include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
@@ -129,6 +130,25 @@ TEST_F(DownloadAndPlayTest, PaneTakesTypedAddressesAndKeepsVisitedPages)
     pane->OnDropDownAddress();
     EXPECT_EQ(pane->m_wndAddress->GetCount(), 51u);
     EXPECT_EQ(FromWx(pane->m_wndAddress->GetString(50)), "http://site.example/049  (t)");
+
+    // A store another program holds is told, and the list stays as it was:
+    // no pages are pruned on rows that were never read.
+    for (int i = 0; i < 60; ++i) {
+        CString address;
+        address.Format("http://site.example/more%03d", i);
+        ASSERT_TRUE(theApp.PutRecord(theApp.m_strPanAddressTable, address, "t", "", "", "", ""));
+    }
+    theApp.m_userDb.Close();
+    {
+        testsupport::HeldDatabase held(ToFsPath(theApp.m_strUserDataDbPath));
+        ASSERT_TRUE(held.held());
+        testsupport::TakeMessage();
+        pane->OnDropDownAddress();
+        EXPECT_EQ(testsupport::TakeMessage(), "无法读取网盘地址：" + theApp.m_strUserDataDbPath);
+        EXPECT_EQ(pane->m_wndAddress->GetCount(), 51u);
+    }
+    ASSERT_TRUE(theApp.LoadTable(theApp.m_strPanAddressTable, ""));
+    EXPECT_EQ(theApp.m_arrPanAddressRows.GetSize(), 111 * 6);
 }
 
 TEST_F(DownloadAndPlayTest, NetworkAddressBarPostsTheCommandOrRefuses)

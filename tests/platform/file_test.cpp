@@ -102,6 +102,59 @@ TEST(WriteFileAtomicallyTest, NewFileFollowsUmaskAndReplacedFileKeepsItsMode)
     EXPECT_EQ(ModeOf(tmp.path() + "shared.data"), 0604u);
 }
 
+// A settings file may be a link (to /dev/zero, to a shared file) or carry
+// special bits. The file written in its place is a regular file that never
+// gets more than the permission bits of a regular file it replaces: a
+// device's 0666 or a set-uid bit made the learner's settings writable by
+// anyone, or executable as its owner.
+TEST(WriteFileAtomicallyTest, ReplacementNeverTakesModeThroughALinkOrSpecialBits)
+{
+    enum Target { kLinkToDevice, kLinkToSharedFile, kSetUidFile, kStickyGroupFile };
+    struct Case {
+        const char* comment;
+        Target target;
+        mode_t expected;   // under umask 022
+    };
+    const Case cases[] = {
+        {"link to /dev/zero: a new file's mode, not the device's 0666", kLinkToDevice, 0644},
+        {"link to a world-writable file: a new file's mode", kLinkToSharedFile, 0644},
+        {"set-uid file: its permission bits only", kSetUidFile, 0750},
+        {"set-gid and sticky file: its permission bits only", kStickyGroupFile, 0660},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        TempFolder tmp;
+        const std::string target = tmp.path() + "UI.data";
+        switch (c.target) {
+        case kLinkToDevice:
+            ASSERT_EQ(::symlink("/dev/zero", target.c_str()), 0);
+            break;
+        case kLinkToSharedFile:
+            tmp.write("shared", "old");
+            ASSERT_EQ(::chmod((tmp.path() + "shared").c_str(), 0666), 0);
+            ASSERT_EQ(::symlink((tmp.path() + "shared").c_str(), target.c_str()), 0);
+            break;
+        case kSetUidFile:
+            tmp.write("UI.data", "old");
+            ASSERT_EQ(::chmod(target.c_str(), 04750), 0);
+            break;
+        case kStickyGroupFile:
+            tmp.write("UI.data", "old");
+            ASSERT_EQ(::chmod(target.c_str(), 03660), 0);
+            break;
+        }
+        const mode_t old = ::umask(022);
+        const bool written = WriteFileAtomically(tmp.ansi() + "UI.data", "new");
+        ::umask(old);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(ReadBytes(target), "new");
+    }
+}
+
 TEST(WriteFileAtomicallyTest, FailureKeepsOldFileAndLeavesNoTemporaryFile)
 {
     enum Setup { kNoFolder, kReadOnlyFolder, kTargetIsFolder };
