@@ -138,8 +138,8 @@ int CDetailWordPane::LookUpWord(const CString& word)
         ShowWordPage(RenderMissPage(keyword, entry.result, OnlineDictionaryAddress(keyword), silent), silent);
         return 0;
     }
-    // The base form found becomes the current word: it is what the new-word
-    // book saves.
+    // The headword found becomes the current word (the word itself when it
+    // is one, else its base form): it is what the new-word book saves.
     theApp.m_strCurrentWord = ToShownWordForm(entry.form);
     ShowWordPage(RenderEntryPage(word, entry, silent), silent);
     theApp.m_strWordFound = "true";

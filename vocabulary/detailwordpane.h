@@ -31,8 +31,8 @@ public:
     // opens the online dictionary page. Locally the word or a base form of it
     // is looked up in the shipped dictionary and a page is written to
     // theApp.m_strDictWordHtmlPath and shown (unless m_strAutoLookup asks for
-    // a silent look-up): found, the entry's page, the form found becomes the
-    // current word and m_strWordFound "true"; not found, a page saying so
+    // a silent look-up): found, the entry's page, the headword found becomes
+    // the current word and m_strWordFound "true"; not found, a page saying so
     // with a link to the online page, and m_strWordFound is empty; no
     // dictionary: that page too, and "false". Returns 1 when found (or
     // online), else 0.

@@ -110,12 +110,12 @@ TEST_F(DetailWordPaneTest, LocalLookUpWritesAndShowsThePage)
     theApp.m_strAutoLookup.Empty();
     theApp.m_strMouseGetWord.Empty();
 
-    EXPECT_EQ(m_pane->LookUpWord("studies"), 1);
-    EXPECT_EQ(theApp.m_strCurrentWord, "study");
+    EXPECT_EQ(m_pane->LookUpWord("carries"), 1);
+    EXPECT_EQ(theApp.m_strCurrentWord, "carry");
     EXPECT_EQ(theApp.m_strWordFound, "true");
     const std::string page = testsupport::ReadBytes(program.path() + "AppData/BasicDict/theDectWord.html");
     EXPECT_NE(page.find("font-size:16px"), std::string::npos);
-    EXPECT_NE(page.find("<b>study</b>"), std::string::npos);
+    EXPECT_NE(page.find("<b>carry</b>"), std::string::npos);
     ASSERT_NE(m_pane->m_pWordView->m_browser, nullptr);
     EXPECT_EQ(m_pane->m_pWordView->m_browser->GetLocationURL(), theApp.m_strDictWordHtmlPath);
     EXPECT_FALSE(m_pane->m_pWordView->m_browser->HasWebView());
@@ -287,14 +287,14 @@ TEST_F(DictionaryPaneTest, TypingSuggestsDictionaryWords)
 // word looks that one up.
 TEST_F(DictionaryPaneTest, EnterLooksUpOnceAndAClosedListLooksUpItsChoice)
 {
-    m_pane->m_comboWord->ChangeValue(" studies ");
+    m_pane->m_comboWord->ChangeValue(" carries ");
     wxKeyEvent enter(wxEVT_CHAR_HOOK);
     enter.m_keyCode = WXK_RETURN;
     enter.SetEventObject(m_pane->m_comboWord);
     m_pane->m_comboWord->ProcessWindowEvent(enter);
     EXPECT_TRUE(theApp.m_strCurrentWord.IsEmpty()) << "looked up before the completion had the key";
     testsupport::DrainEvents();
-    EXPECT_EQ(theApp.m_strCurrentWord, "study");
+    EXPECT_EQ(theApp.m_strCurrentWord, "carry");
     EXPECT_EQ(theApp.m_arrLookupHistory.GetSize(), 1);
 
     wxCommandEvent closeUp(wxEVT_COMBOBOX_CLOSEUP, m_pane->m_comboWord->GetId());
@@ -303,7 +303,7 @@ TEST_F(DictionaryPaneTest, EnterLooksUpOnceAndAClosedListLooksUpItsChoice)
     m_pane->OnTimer(CDetailWordPane::kTimerCloseUpLookup);
     EXPECT_EQ(theApp.m_arrLookupHistory.GetSize(), 1) << "the word was looked up again";
 
-    m_pane->m_comboWord->ChangeValue("making");
+    m_pane->m_comboWord->ChangeValue("makes");
     m_pane->m_comboWord->ProcessWindowEvent(closeUp);
     m_pane->OnTimer(CDetailWordPane::kTimerCloseUpLookup);
     EXPECT_EQ(theApp.m_strCurrentWord, "make");
@@ -316,7 +316,7 @@ TEST_F(DictionaryPaneTest, HistoryButtonsWalkTheLookUps)
 {
     EXPECT_FALSE(ToolEnabled(kCmdPrevWord));
     EXPECT_FALSE(ToolEnabled(kCmdNextWord));
-    for (const char* word : {"hello", "studies", "apple"})
+    for (const char* word : {"hello", "carries", "apple"})
         m_pane->LookUpWord(word);
     struct Step {
         int command;
@@ -326,10 +326,10 @@ TEST_F(DictionaryPaneTest, HistoryButtonsWalkTheLookUps)
         bool next;
     };
     const Step steps[] = {
-        {kCmdPrevWord, 1, "study", true, true},
+        {kCmdPrevWord, 1, "carry", true, true},
         {kCmdPrevWord, 0, "hello", false, true},
         {kCmdPrevWord, 0, "hello", false, true},   // disabled: nothing happens
-        {kCmdNextWord, 1, "study", true, true},
+        {kCmdNextWord, 1, "carry", true, true},
         {kCmdNextWord, 2, "apple", true, false},
     };
     for (const Step& step : steps) {
@@ -388,7 +388,7 @@ TEST_F(DictionaryPaneTest, DoubleClickOnAWordOfThePageLooksItUp)
     m_frame->SetClientSize(400, 400);
     m_frame->Show();
     testsupport::TempFolder folder;
-    folder.write("page.html", "<html><body><font size=7>studies,</font> more words</body></html>");
+    folder.write("page.html", "<html><body><font size=7>carries,</font> more words</body></html>");
     m_pane->ShowLocalPage(folder.ansi() + "page.html");
     m_pane->GetParent()->Layout();
     m_pane->Layout();
@@ -399,7 +399,7 @@ TEST_F(DictionaryPaneTest, DoubleClickOnAWordOfThePageLooksItUp)
     click.SetPosition(wxPoint(20, 20));
     click.SetEventObject(html);
     html->ProcessWindowEvent(click);
-    ASSERT_TRUE(testsupport::PumpUntil([] { return theApp.m_strCurrentWord == "study"; },
+    ASSERT_TRUE(testsupport::PumpUntil([] { return theApp.m_strCurrentWord == "carry"; },
                                        std::chrono::seconds(2)))
         << "current word: " << theApp.m_strCurrentWord.GetString();
     EXPECT_EQ(m_pane->m_pWordView->m_browser->GetLocationURL(), theApp.m_strDictWordHtmlPath);
