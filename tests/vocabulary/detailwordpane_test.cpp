@@ -14,6 +14,7 @@
 #include "ui/panetoolbar.h"
 
 #include "platform/file.h"
+#include "platform/sqlitedb.h"
 #include "ui/wxtext.h"
 #include "ui/explorer1.h"
 #include "ui/onlinepage.h"
@@ -23,6 +24,7 @@
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
+#include "vocabulary/core/wordbook.h"
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/wordonlineview.h"
 
@@ -403,6 +405,91 @@ TEST_F(DictionaryPaneTest, DoubleClickOnAWordOfThePageLooksItUp)
                                        std::chrono::seconds(2)))
         << "current word: " << theApp.m_strCurrentWord.GetString();
     EXPECT_EQ(m_pane->m_pWordView->m_browser->GetLocationURL(), theApp.m_strDictWordHtmlPath);
+}
+
+namespace {
+
+// Whether the new-word book holds the word (in the stored form).
+bool BookHolds(const CString& word)
+{
+    CSqliteDb db;
+    SQueryResult result;
+    return OpenWordBookForReading(theApp.m_strWordBookPath, db) &&
+           db.Query("select 1 from tablename where stroriginalword = ?", {word}, result) && result.nRow == 1;
+}
+
+} // namespace
+
+// The words a learner looks up most: the word looked up is current and is
+// what the toolbar saves when it is a headword of its own, even one that is
+// also a form of another word; a form without an entry saves its base.
+TEST_F(DictionaryPaneTest, TheToolbarSavesTheHeadwordOfThePage)
+{
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
+    theApp.m_strWordBookPath = m_program.ansi() + "AppData/UserData/UnKownWord.script";
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"glasses", "glasses"}, {"found", "found"}, {"saw", "saw"}, {"better", "better"}, {"media", "media"},
+        {"took", "take"},       {"went", "go"},     {"children", "child"},
+        {"it", "it"}, {"he", "he"}, {"I", "i"}, {"me", "me"}, {"us", "us"}, {"who", "who"}, {"am", "am"},
+        {"at", "at"}, {"in", "in"}, {"an", "an"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(m_pane->LookUpWord(c.typed), 1);
+        EXPECT_EQ(theApp.m_strCurrentWord, CString(c.saved));
+        EXPECT_EQ(m_pane->PageWord(), CString(c.saved));
+        EXPECT_EQ(FromWx(m_pane->m_comboWord->GetValue()), CString(c.typed));
+        const std::string page = testsupport::ReadBytes(theApp.m_strDictWordHtmlPath.GetString());
+        // The saved word's entry comes before any other under a rule.
+        const size_t entry = page.find(std::string("<b>") + c.saved + "</b>");
+        EXPECT_NE(entry, std::string::npos);
+        EXPECT_LT(entry, page.find("<hr>")) << page.substr(0, 400);
+        ClickTool(kCmdSaveWord);
+        EXPECT_TRUE(BookHolds(c.saved));
+        if (CString(c.typed).MakeLower() != c.saved) {
+            EXPECT_FALSE(BookHolds(CString(c.typed).MakeLower()));
+        }
+    }
+}
+
+// A silent look-up for another window (the word under the pointer) leaves
+// the pane as it was: its box and its page still name the word the learner
+// looked up there, and its save button saves that word. The pop-up's own
+// save, through the frame, saves the word it showed.
+TEST_F(DictionaryPaneTest, ASilentLookUpLeavesTheBoxAndTheSavedWordWithThePage)
+{
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
+    theApp.m_strWordBookPath = m_program.ansi() + "AppData/UserData/UnKownWord.script";
+    const auto message = [] {
+        int kind = 0, seconds = 0;
+        CString text;
+        theApp.TakeMessage(kind, text, seconds);
+        return text;
+    };
+    m_pane->LookUpWord("sentence");
+    theApp.m_strAutoLookup = "true";
+    for (const char* hovered : {"it", "xqzvbnt"}) {
+        SCOPED_TRACE(hovered);
+        m_pane->LookUpWord(hovered);
+        EXPECT_EQ(theApp.m_strCurrentWord, CString(hovered));
+        EXPECT_EQ(FromWx(m_pane->m_comboWord->GetValue()), "sentence");
+        EXPECT_EQ(m_pane->PageWord(), "sentence");
+    }
+    message();
+    ClickTool(kCmdSaveWord);
+    EXPECT_EQ(message(), "保存成功！");
+    EXPECT_TRUE(BookHolds("sentence"));
+    EXPECT_FALSE(BookHolds("it"));
+    ClickTool(kCmdDelWord);
+    EXPECT_FALSE(BookHolds("sentence"));
+
+    m_pane->LookUpWord("it");
+    m_pane->OnSaveWord();
+    EXPECT_TRUE(BookHolds("it"));
 }
 
 // Each toolbar button carries a picture and says what it does.
