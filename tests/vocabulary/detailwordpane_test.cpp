@@ -180,29 +180,37 @@ TEST_F(DetailWordPaneTest, PageThatCannotBeWrittenStillShowsTheNewWord)
     EXPECT_LT(shown(other).Find("o'clock"), 0);
 }
 
-// The pane's save and delete act on the current word, the base form of the
+namespace {
+
+// The message the program last showed ("" when none), taken so the next one
+// is seen alone.
+CString TakeShownMessage()
+{
+    int kind = 0, seconds = 0;
+    CString text;
+    theApp.TakeMessage(kind, text, seconds);
+    return text;
+}
+
+} // namespace
+
+// The pane's save and delete act on the current word, the headword of the
 // last look-up, and say how it went.
 TEST_F(DetailWordPaneTest, SaveAndDeleteTheCurrentWordInTheBook)
 {
     testsupport::TempProgramFolder program;
     testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
     theApp.m_strWordBookPath = program.ansi() + "AppData/UserData/UnKownWord.script";
-    const auto message = [] {
-        int kind = 0, seconds = 0;
-        CString text;
-        theApp.TakeMessage(kind, text, seconds);
-        return text;
-    };
-    message();
+    TakeShownMessage();
     theApp.m_strCurrentWord = "study";
     m_pane->OnSaveWord();
-    EXPECT_EQ(message(), "保存成功！");
+    EXPECT_EQ(TakeShownMessage(), "保存成功！");
     m_pane->OnSaveWord();
-    EXPECT_EQ(message(), "保存失败，该单词已经存在于生词库中！");
+    EXPECT_EQ(TakeShownMessage(), "保存失败，该单词已经存在于生词库中！");
     m_pane->OnDelWord();
-    EXPECT_EQ(message(), "删除成功！");
+    EXPECT_EQ(TakeShownMessage(), "删除成功！");
     m_pane->OnSaveWord();
-    EXPECT_EQ(message(), "保存成功！") << "a deleted word can be saved again";
+    EXPECT_EQ(TakeShownMessage(), "保存成功！") << "a deleted word can be saved again";
 }
 
 TEST_F(DetailWordPaneTest, LocalPageGoesToThePaneWebView)
@@ -464,12 +472,6 @@ TEST_F(DictionaryPaneTest, ASilentLookUpLeavesTheBoxAndTheSavedWordWithThePage)
 {
     testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
     theApp.m_strWordBookPath = m_program.ansi() + "AppData/UserData/UnKownWord.script";
-    const auto message = [] {
-        int kind = 0, seconds = 0;
-        CString text;
-        theApp.TakeMessage(kind, text, seconds);
-        return text;
-    };
     m_pane->LookUpWord("sentence");
     theApp.m_strAutoLookup = "true";
     for (const char* hovered : {"it", "xqzvbnt"}) {
@@ -479,9 +481,9 @@ TEST_F(DictionaryPaneTest, ASilentLookUpLeavesTheBoxAndTheSavedWordWithThePage)
         EXPECT_EQ(FromWx(m_pane->m_comboWord->GetValue()), "sentence");
         EXPECT_EQ(m_pane->PageWord(), "sentence");
     }
-    message();
+    TakeShownMessage();
     ClickTool(kCmdSaveWord);
-    EXPECT_EQ(message(), "保存成功！");
+    EXPECT_EQ(TakeShownMessage(), "保存成功！");
     EXPECT_TRUE(BookHolds("sentence"));
     EXPECT_FALSE(BookHolds("it"));
     ClickTool(kCmdDelWord);
