@@ -17,8 +17,10 @@ own entries of common words (tools/dictionary_ownwords.sql): their part of
 speech, Chinese and example lead the page, WordNet's senses follow without
 its proper nouns, abbreviations and symbols of the word (IT, US, WHO) and
 without the nouns of a function word (at: a Laotian coin), and the words
-WordNet lacks (the, of, you, which) keep their own page. An English word that WordNet lacks but CC-CEDICT gives as the
-exact sense of an entry (everyone) gets a page of its Chinese equivalents.
+WordNet lacks (the, of, you, which) keep their own page. An English word
+that WordNet lacks but CC-CEDICT gives as the exact sense of an entry
+(everyone) gets a page of its Chinese equivalents, unless it is an irregular
+form, whose base's page answers it.
 scripts/makedictionary fetches the packages and runs this; the build turns the
 output into theBaseDict.script.
 
