@@ -97,8 +97,8 @@ bool CDetailWordPane::CreateToolBar()
         case kCmdNextWord: OnNextWord(); break;
         case kCmdWordWeb: OnWordWeb(); break;
         case kCmdWordHome: OnWordHome(); break;
-        case kCmdSaveWord: OnSaveWord(); break;
-        case kCmdDelWord: OnDelWord(); break;
+        case kCmdSaveWord: SaveToBook(m_strPageWord); break;
+        case kCmdDelWord: DeleteFromBook(m_strPageWord); break;
         }
         UpdateControlStates();
     });
@@ -116,17 +116,15 @@ int CDetailWordPane::LookUpWord(const CString& word)
     theApp.m_strCurrentWord = word;
     m_strLastWord = word;
     const CString keyword = Trimmed(word);
-    // No text event: a word handed over is no typing to suggest words for.
-    if (m_comboWord != nullptr)
-        m_comboWord->ChangeValue(ToWx(keyword));
-
     theApp.AddToLookupHistory(word);
     UpdateControlStates();
 
     const bool silent = !theApp.m_strAutoLookup.IsEmpty();
     if (!IsLocalMode()) {
-        if (theApp.m_strMouseGetWord.IsEmpty())
+        if (theApp.m_strMouseGetWord.IsEmpty()) {
+            ShowPageWord(keyword, keyword);
             ShowOnline(OnlineDictionaryAddress(keyword));
+        }
         return 1;
     }
 
@@ -135,15 +133,27 @@ int CDetailWordPane::LookUpWord(const CString& word)
         // A page of our own says so and links the online page, which opens
         // only when the learner follows the link or chooses the online mode.
         theApp.m_strWordFound = entry.result == EWordLookup::NoDictionary ? "false" : "";
+        if (!silent)
+            ShowPageWord(keyword, keyword);
         ShowWordPage(RenderMissPage(keyword, entry.result, OnlineDictionaryAddress(keyword), silent), silent);
         return 0;
     }
-    // The base form found becomes the current word: it is what the new-word
-    // book saves.
+    // The headword found becomes the current word (the word itself when it
+    // is one, else its base form): it is what the new-word book saves.
     theApp.m_strCurrentWord = ToShownWordForm(entry.form);
+    if (!silent)
+        ShowPageWord(keyword, theApp.m_strCurrentWord);
     ShowWordPage(RenderEntryPage(word, entry, silent), silent);
     theApp.m_strWordFound = "true";
     return 1;
+}
+
+void CDetailWordPane::ShowPageWord(const CString& typed, const CString& word)
+{
+    m_strPageWord = word;
+    // No text event: a word handed over is no typing to suggest words for.
+    if (m_comboWord != nullptr)
+        m_comboWord->ChangeValue(ToWx(typed));
 }
 
 void CDetailWordPane::ShowWordPage(const std::string& page, bool silent)
@@ -191,9 +201,13 @@ void CDetailWordPane::ShowLocalPage(const CString& path)
 
 // ---- The new-word book ----------------------------------------------------------------
 
-void CDetailWordPane::OnSaveWord()
+void CDetailWordPane::OnSaveWord() { SaveToBook(theApp.m_strCurrentWord); }
+
+void CDetailWordPane::OnDelWord() { DeleteFromBook(theApp.m_strCurrentWord); }
+
+void CDetailWordPane::SaveToBook(const CString& word)
 {
-    switch (SaveToWordBook(theApp.m_strWordBookPath, theApp.m_strCurrentWord)) {
+    switch (SaveToWordBook(theApp.m_strWordBookPath, word)) {
     case EWordBookSave::Saved:
         theApp.ShowMessage("保存成功！", "msg", 3000);
         break;
@@ -206,9 +220,9 @@ void CDetailWordPane::OnSaveWord()
     }
 }
 
-void CDetailWordPane::OnDelWord()
+void CDetailWordPane::DeleteFromBook(const CString& word)
 {
-    switch (DeleteFromWordBook(theApp.m_strWordBookPath, theApp.m_strCurrentWord)) {
+    switch (DeleteFromWordBook(theApp.m_strWordBookPath, word)) {
     case EWordBookDelete::Deleted:
         theApp.ShowMessage("删除成功！", "msg", 3000);
         break;

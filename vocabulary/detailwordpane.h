@@ -26,25 +26,29 @@ public:
     CDetailWordPane();
     bool Create(wxWindow* frame, const CString& caption, int id) override;
 
-    // Looks a word up: it becomes the word box's text (trimmed) and joins the
-    // look-up history when it is not there yet. In the online mode the pane
-    // opens the online dictionary page. Locally the word or a base form of it
-    // is looked up in the shipped dictionary and a page is written to
-    // theApp.m_strDictWordHtmlPath and shown (unless m_strAutoLookup asks for
-    // a silent look-up): found, the entry's page, the form found becomes the
-    // current word and m_strWordFound "true"; not found, a page saying so
-    // with a link to the online page, and m_strWordFound is empty; no
-    // dictionary: that page too, and "false". Returns 1 when found (or
-    // online), else 0.
+    // Looks a word up: it joins the look-up history when it is not there yet.
+    // In the online mode the pane opens the online dictionary page. Locally
+    // the word or a base form of it is looked up in the shipped dictionary
+    // and a page is written to theApp.m_strDictWordHtmlPath and shown (unless
+    // m_strAutoLookup asks for a silent look-up): found, the entry's page, the
+    // headword found becomes the current word and m_strWordFound "true"; not
+    // found, a page saying so with a link to the online page, and
+    // m_strWordFound is empty; no dictionary: that page too, and "false".
+    // Only a page the pane shows changes the word box (the word trimmed) and
+    // the word its toolbar saves: a silent look-up for another window leaves
+    // both with the page shown. Returns 1 when found (or online), else 0.
     int LookUpWord(const CString& word);
     // Opens the online translation page of a text and shows the pane; the
     // dictionary and the history are left alone.
     void TranslateText(const CString& text);
-    // Saves the current word (theApp.m_strCurrentWord) into the new-word book
-    // and says how it went ("保存成功！", the word is there already, or failed).
+    // Saves the current word (theApp.m_strCurrentWord, which the pop-up
+    // dictionary and the word book set) into the new-word book and says how it
+    // went ("保存成功！", the word is there already, or failed).
     void OnSaveWord();
     // Deletes the current word from the new-word book ("删除成功！" or failed).
     void OnDelWord();
+    // The toolbar's save and delete act on the word of the page shown.
+    const CString& PageWord() const { return m_strPageWord; }
 
     // ---- The subtitle store (packages of lessons keyed by a media digest) ----
     // Whether a library of the subtitle folder holds the key.
@@ -93,6 +97,11 @@ public:
 
 private:
     bool CreateToolBar();
+    // The pane shows the page of `word`, looked up as `typed`: the toolbar
+    // saves the word, and the word box shows what was typed.
+    void ShowPageWord(const CString& typed, const CString& word);
+    void SaveToBook(const CString& word);
+    void DeleteFromBook(const CString& word);
     // Writes a dictionary page to theApp.m_strDictWordHtmlPath and, unless
     // silent, shows it. A page that cannot be written is shown from memory
     // wherever that path is opened, after a message.
@@ -105,4 +114,7 @@ private:
     void SwitchLookupMode(const char* mode);
 
     CWindowTimers m_timers;
+    // The word whose page the pane shows (the headword found, or the word
+    // not found).
+    CString m_strPageWord;
 };

@@ -1171,7 +1171,7 @@ TEST_F(LessonViewFrameTest, DoubleClickLooksTheSelectedWordUp)
     view->OnLeftDoubleClick(click);
     EXPECT_TRUE(view->m_timers.IsRunning(CQuenlowView::kTimerLookUpSelection));
     view->OnTimer(CQuenlowView::kTimerLookUpSelection);
-    EXPECT_EQ(theApp.m_strCurrentWord, "study");
+    EXPECT_EQ(theApp.m_strCurrentWord, "studies");
     EXPECT_TRUE(frame->IsDictionaryPaneVisible());
     EXPECT_FALSE(view->m_timers.IsRunning(CQuenlowView::kTimerLookUpSelection));
 }

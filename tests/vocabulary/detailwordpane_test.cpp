@@ -14,6 +14,7 @@
 #include "ui/panetoolbar.h"
 
 #include "platform/file.h"
+#include "platform/sqlitedb.h"
 #include "ui/wxtext.h"
 #include "ui/explorer1.h"
 #include "ui/onlinepage.h"
@@ -23,6 +24,7 @@
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
+#include "vocabulary/core/wordbook.h"
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/wordonlineview.h"
 
@@ -110,12 +112,12 @@ TEST_F(DetailWordPaneTest, LocalLookUpWritesAndShowsThePage)
     theApp.m_strAutoLookup.Empty();
     theApp.m_strMouseGetWord.Empty();
 
-    EXPECT_EQ(m_pane->LookUpWord("studies"), 1);
-    EXPECT_EQ(theApp.m_strCurrentWord, "study");
+    EXPECT_EQ(m_pane->LookUpWord("carries"), 1);
+    EXPECT_EQ(theApp.m_strCurrentWord, "carry");
     EXPECT_EQ(theApp.m_strWordFound, "true");
     const std::string page = testsupport::ReadBytes(program.path() + "AppData/BasicDict/theDectWord.html");
     EXPECT_NE(page.find("font-size:16px"), std::string::npos);
-    EXPECT_NE(page.find("<b>study</b>"), std::string::npos);
+    EXPECT_NE(page.find("<b>carry</b>"), std::string::npos);
     ASSERT_NE(m_pane->m_pWordView->m_browser, nullptr);
     EXPECT_EQ(m_pane->m_pWordView->m_browser->GetLocationURL(), theApp.m_strDictWordHtmlPath);
     EXPECT_FALSE(m_pane->m_pWordView->m_browser->HasWebView());
@@ -178,29 +180,37 @@ TEST_F(DetailWordPaneTest, PageThatCannotBeWrittenStillShowsTheNewWord)
     EXPECT_LT(shown(other).Find("o'clock"), 0);
 }
 
-// The pane's save and delete act on the current word, the base form of the
+namespace {
+
+// The message the program last showed ("" when none), taken so the next one
+// is seen alone.
+CString TakeShownMessage()
+{
+    int kind = 0, seconds = 0;
+    CString text;
+    theApp.TakeMessage(kind, text, seconds);
+    return text;
+}
+
+} // namespace
+
+// The pane's save and delete act on the current word, the headword of the
 // last look-up, and say how it went.
 TEST_F(DetailWordPaneTest, SaveAndDeleteTheCurrentWordInTheBook)
 {
     testsupport::TempProgramFolder program;
     testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
     theApp.m_strWordBookPath = program.ansi() + "AppData/UserData/UnKownWord.script";
-    const auto message = [] {
-        int kind = 0, seconds = 0;
-        CString text;
-        theApp.TakeMessage(kind, text, seconds);
-        return text;
-    };
-    message();
+    TakeShownMessage();
     theApp.m_strCurrentWord = "study";
     m_pane->OnSaveWord();
-    EXPECT_EQ(message(), "保存成功！");
+    EXPECT_EQ(TakeShownMessage(), "保存成功！");
     m_pane->OnSaveWord();
-    EXPECT_EQ(message(), "保存失败，该单词已经存在于生词库中！");
+    EXPECT_EQ(TakeShownMessage(), "保存失败，该单词已经存在于生词库中！");
     m_pane->OnDelWord();
-    EXPECT_EQ(message(), "删除成功！");
+    EXPECT_EQ(TakeShownMessage(), "删除成功！");
     m_pane->OnSaveWord();
-    EXPECT_EQ(message(), "保存成功！") << "a deleted word can be saved again";
+    EXPECT_EQ(TakeShownMessage(), "保存成功！") << "a deleted word can be saved again";
 }
 
 TEST_F(DetailWordPaneTest, LocalPageGoesToThePaneWebView)
@@ -287,14 +297,14 @@ TEST_F(DictionaryPaneTest, TypingSuggestsDictionaryWords)
 // word looks that one up.
 TEST_F(DictionaryPaneTest, EnterLooksUpOnceAndAClosedListLooksUpItsChoice)
 {
-    m_pane->m_comboWord->ChangeValue(" studies ");
+    m_pane->m_comboWord->ChangeValue(" carries ");
     wxKeyEvent enter(wxEVT_CHAR_HOOK);
     enter.m_keyCode = WXK_RETURN;
     enter.SetEventObject(m_pane->m_comboWord);
     m_pane->m_comboWord->ProcessWindowEvent(enter);
     EXPECT_TRUE(theApp.m_strCurrentWord.IsEmpty()) << "looked up before the completion had the key";
     testsupport::DrainEvents();
-    EXPECT_EQ(theApp.m_strCurrentWord, "study");
+    EXPECT_EQ(theApp.m_strCurrentWord, "carry");
     EXPECT_EQ(theApp.m_arrLookupHistory.GetSize(), 1);
 
     wxCommandEvent closeUp(wxEVT_COMBOBOX_CLOSEUP, m_pane->m_comboWord->GetId());
@@ -303,7 +313,7 @@ TEST_F(DictionaryPaneTest, EnterLooksUpOnceAndAClosedListLooksUpItsChoice)
     m_pane->OnTimer(CDetailWordPane::kTimerCloseUpLookup);
     EXPECT_EQ(theApp.m_arrLookupHistory.GetSize(), 1) << "the word was looked up again";
 
-    m_pane->m_comboWord->ChangeValue("making");
+    m_pane->m_comboWord->ChangeValue("makes");
     m_pane->m_comboWord->ProcessWindowEvent(closeUp);
     m_pane->OnTimer(CDetailWordPane::kTimerCloseUpLookup);
     EXPECT_EQ(theApp.m_strCurrentWord, "make");
@@ -316,7 +326,7 @@ TEST_F(DictionaryPaneTest, HistoryButtonsWalkTheLookUps)
 {
     EXPECT_FALSE(ToolEnabled(kCmdPrevWord));
     EXPECT_FALSE(ToolEnabled(kCmdNextWord));
-    for (const char* word : {"hello", "studies", "apple"})
+    for (const char* word : {"hello", "carries", "apple"})
         m_pane->LookUpWord(word);
     struct Step {
         int command;
@@ -326,10 +336,10 @@ TEST_F(DictionaryPaneTest, HistoryButtonsWalkTheLookUps)
         bool next;
     };
     const Step steps[] = {
-        {kCmdPrevWord, 1, "study", true, true},
+        {kCmdPrevWord, 1, "carry", true, true},
         {kCmdPrevWord, 0, "hello", false, true},
         {kCmdPrevWord, 0, "hello", false, true},   // disabled: nothing happens
-        {kCmdNextWord, 1, "study", true, true},
+        {kCmdNextWord, 1, "carry", true, true},
         {kCmdNextWord, 2, "apple", true, false},
     };
     for (const Step& step : steps) {
@@ -388,7 +398,7 @@ TEST_F(DictionaryPaneTest, DoubleClickOnAWordOfThePageLooksItUp)
     m_frame->SetClientSize(400, 400);
     m_frame->Show();
     testsupport::TempFolder folder;
-    folder.write("page.html", "<html><body><font size=7>studies,</font> more words</body></html>");
+    folder.write("page.html", "<html><body><font size=7>carries,</font> more words</body></html>");
     m_pane->ShowLocalPage(folder.ansi() + "page.html");
     m_pane->GetParent()->Layout();
     m_pane->Layout();
@@ -399,10 +409,89 @@ TEST_F(DictionaryPaneTest, DoubleClickOnAWordOfThePageLooksItUp)
     click.SetPosition(wxPoint(20, 20));
     click.SetEventObject(html);
     html->ProcessWindowEvent(click);
-    ASSERT_TRUE(testsupport::PumpUntil([] { return theApp.m_strCurrentWord == "study"; },
+    ASSERT_TRUE(testsupport::PumpUntil([] { return theApp.m_strCurrentWord == "carry"; },
                                        std::chrono::seconds(2)))
         << "current word: " << theApp.m_strCurrentWord.GetString();
     EXPECT_EQ(m_pane->m_pWordView->m_browser->GetLocationURL(), theApp.m_strDictWordHtmlPath);
+}
+
+namespace {
+
+// Whether the new-word book holds the word (in the stored form).
+bool BookHolds(const CString& word)
+{
+    CSqliteDb db;
+    SQueryResult result;
+    return OpenWordBookForReading(theApp.m_strWordBookPath, db) &&
+           db.Query("select 1 from tablename where stroriginalword = ?", {word}, result) && result.nRow == 1;
+}
+
+} // namespace
+
+// The words a learner looks up most: the word looked up is current and is
+// what the toolbar saves when it is a headword of its own, even one that is
+// also a form of another word; a form without an entry saves its base.
+TEST_F(DictionaryPaneTest, TheToolbarSavesTheHeadwordOfThePage)
+{
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
+    theApp.m_strWordBookPath = m_program.ansi() + "AppData/UserData/UnKownWord.script";
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"glasses", "glasses"}, {"found", "found"}, {"saw", "saw"}, {"better", "better"}, {"media", "media"},
+        {"took", "take"},       {"went", "go"},     {"children", "child"},
+        {"it", "it"}, {"he", "he"}, {"I", "i"}, {"me", "me"}, {"us", "us"}, {"who", "who"}, {"am", "am"},
+        {"at", "at"}, {"in", "in"}, {"an", "an"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(m_pane->LookUpWord(c.typed), 1);
+        EXPECT_EQ(theApp.m_strCurrentWord, CString(c.saved));
+        EXPECT_EQ(m_pane->PageWord(), CString(c.saved));
+        EXPECT_EQ(FromWx(m_pane->m_comboWord->GetValue()), CString(c.typed));
+        const std::string page = testsupport::ReadBytes(theApp.m_strDictWordHtmlPath.GetString());
+        // The saved word's entry comes before any other under a rule.
+        const size_t entry = page.find(std::string("<b>") + c.saved + "</b>");
+        EXPECT_NE(entry, std::string::npos);
+        EXPECT_LT(entry, page.find("<hr>")) << page.substr(0, 400);
+        ClickTool(kCmdSaveWord);
+        EXPECT_TRUE(BookHolds(c.saved));
+        if (CString(c.typed).MakeLower() != c.saved) {
+            EXPECT_FALSE(BookHolds(CString(c.typed).MakeLower()));
+        }
+    }
+}
+
+// A silent look-up for another window (the word under the pointer) leaves
+// the pane as it was: its box and its page still name the word the learner
+// looked up there, and its save button saves that word. The pop-up's own
+// save, through the frame, saves the word it showed.
+TEST_F(DictionaryPaneTest, ASilentLookUpLeavesTheBoxAndTheSavedWordWithThePage)
+{
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strWordBookPath);
+    theApp.m_strWordBookPath = m_program.ansi() + "AppData/UserData/UnKownWord.script";
+    m_pane->LookUpWord("sentence");
+    theApp.m_strAutoLookup = "true";
+    for (const char* hovered : {"it", "xqzvbnt"}) {
+        SCOPED_TRACE(hovered);
+        m_pane->LookUpWord(hovered);
+        EXPECT_EQ(theApp.m_strCurrentWord, CString(hovered));
+        EXPECT_EQ(FromWx(m_pane->m_comboWord->GetValue()), "sentence");
+        EXPECT_EQ(m_pane->PageWord(), "sentence");
+    }
+    TakeShownMessage();
+    ClickTool(kCmdSaveWord);
+    EXPECT_EQ(TakeShownMessage(), "保存成功！");
+    EXPECT_TRUE(BookHolds("sentence"));
+    EXPECT_FALSE(BookHolds("it"));
+    ClickTool(kCmdDelWord);
+    EXPECT_FALSE(BookHolds("sentence"));
+
+    m_pane->LookUpWord("it");
+    m_pane->OnSaveWord();
+    EXPECT_TRUE(BookHolds("it"));
 }
 
 // Each toolbar button carries a picture and says what it does.

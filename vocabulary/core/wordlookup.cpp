@@ -1,6 +1,7 @@
 #include "vocabulary/core/wordlookup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -173,25 +174,42 @@ SWordEntry FindWordEntry(const CString& dictionaryPath, const CString& word)
         detail = text ? text : "";
         return true;
     };
-    CString lowered = ToStoredWordForm(word);
-    lowered.Trim();
+    CString typed = ToStoredWordForm(word);
+    typed.Trim();
+    CString lowered = typed;
     lowered.MakeLower();
-    // First the headwords the forms table gives (a dictionary without the
-    // table has none); a form that is a headword too has its own page after.
+    // The word the learner met is its own entry when it is a headword, even
+    // when it is also a form of another (glasses, found, saw).
+    for (const CString& form : {typed, lowered}) {
+        if (!form.IsEmpty() && detailOf(form, entry.detail)) {
+            entry.result = EWordLookup::Found;
+            entry.form = form;
+            break;
+        }
+    }
+    // The headwords the forms table gives (a dictionary without the table has
+    // none): the base of a headword follows its entry; a word that is no
+    // headword shows its base's (took -> take).
     SQueryResult lemmas;
     if (!lowered.IsEmpty() && db.Query("select lemma from wordforms where form = ? order by rowid", {lowered}, lemmas)) {
         for (int row = 0; row < lemmas.nRow; ++row) {
             const char* lemma = lemmas.GetCell(row, 0);
-            if (lemma == nullptr || !detailOf(lemma, entry.detail))
+            std::string detail;
+            if (lemma == nullptr || entry.form == lemma || !detailOf(lemma, detail))
                 continue;
-            entry.result = EWordLookup::Found;
-            entry.form = lemma;
-            std::string own;
-            if (detailOf(lowered, own))
-                entry.detail += "<hr>" + own;
+            if (entry.result == EWordLookup::Found) {
+                entry.base = lemma;
+                entry.baseDetail = std::move(detail);
+            } else {
+                entry.result = EWordLookup::Found;
+                entry.form = lemma;
+                entry.detail = std::move(detail);
+            }
             return entry;
         }
     }
+    if (entry.result == EWordLookup::Found)
+        return entry;
     for (const CString& form : LookupForms(word)) {
         if (detailOf(form, entry.detail)) {
             entry.result = EWordLookup::Found;
@@ -229,17 +247,28 @@ std::vector<CString> WordSuggestions(const CString& dictionaryPath, const CStrin
     return words;
 }
 
+namespace {
+
+// "took：<b>take</b> 的变化形式" above an entry, as a stored line.
+std::string FormNote(const CString& word, const CString& headword)
+{
+    // The stored forms keep "*" for an apostrophe: the page turns it back.
+    return "<font color=\"#666666\">" + PageText(word) + PageText("：") + "<b>" + PageText(headword) + "</b>" +
+           PageText(" 的变化形式") + "</font>\\n";
+}
+
+} // namespace
+
 std::string RenderEntryPage(const CString& typed, const SWordEntry& entry, bool silent)
 {
     CString word = ToStoredWordForm(typed);
     word.Trim();
     CString lowered = word;
-    if (lowered.MakeLower() == entry.form)
-        return RenderWordPage(entry.detail, silent);
-    // The stored forms keep "*" for an apostrophe: the page turns it back.
-    const std::string note = "<font color=\"#666666\">" + PageText(word) + PageText("：") + "<b>" +
-                             PageText(entry.form) + "</b>" + PageText(" 的变化形式") + "</font>\\n";
-    return RenderWordPage(note + entry.detail, silent);
+    std::string body = lowered.MakeLower() == entry.form ? std::string() : FormNote(word, entry.form);
+    body += entry.detail;
+    if (!entry.base.IsEmpty())
+        body += "<hr>" + FormNote(entry.form, entry.base) + entry.baseDetail;
+    return RenderWordPage(body, silent);
 }
 
 std::string RenderMissPage(const CString& word, EWordLookup result, const CString& onlineAddress, bool silent)

@@ -37,16 +37,25 @@ enum class EWordLookup {
 
 struct SWordEntry {
     EWordLookup result = EWordLookup::NotFound;
-    CString form;         // the form found (stored form), e.g. "study" for "studies"
-    std::string detail;   // the entry as stored (UTF-8)
+    // The headword found (stored form): the word itself when it is one
+    // ("glasses"), else its base form ("study" for "studies", "take" for
+    // "took"). It is the word the new-word book saves.
+    CString form;
+    std::string detail;   // its entry as stored (UTF-8)
+    // The base form a headword is also an inflection of ("glass" for
+    // "glasses", "see" for "saw") and its entry; empty when there is none.
+    CString base;
+    std::string baseDetail;
 };
 
 // Looks a word up in the dictionary at `dictionaryPath`, which is opened
 // read-only and never created; every form is a bound value, never SQL text.
-// The headwords the forms table gives for the word in lower case come first
-// (took -> take; studied -> study, whose entry is then followed by the
-// word's own after an "<hr>"), then the forms of LookupForms. A dictionary
-// without that table is looked up by the forms alone.
+// The word itself (trimmed, then in lower case) comes first: a headword that
+// is also a form of another word is its own entry, and the first headword
+// the forms table gives for it follows as its base (glasses -> glass). A
+// word that is no headword takes the first headword the forms table gives
+// (took -> take), then the forms of LookupForms. A dictionary without that
+// table is looked up by the forms alone.
 SWordEntry FindWordEntry(const CString& dictionaryPath, const CString& word);
 
 // A stored form as the learner reads it: "*" back to "'".
@@ -76,7 +85,8 @@ std::vector<CString> WordSuggestions(const CString& dictionaryPath, const CStrin
 
 // The page of an entry found for the word typed: when the form found is
 // another word (took -> take, not Hello -> hello), a line naming the word
-// typed and the headword comes before the entry.
+// typed and the headword comes before the entry. A base form of the entry
+// follows under a rule, with a line naming the headword and its base.
 std::string RenderEntryPage(const CString& typed, const SWordEntry& entry, bool silent);
 
 // The page of a word the dictionary does not know: "词典中没有找到“word”" and

@@ -33,12 +33,14 @@ protected:
         ASSERT_TRUE(db.Exec("create table oxford7(keyword varchar(100), detailtxt text)"));
         for (const char* word : {"study", "make", "take", "go", "apple", "apples", "hello", "o*clock", "don*t",
                                  "walk", "close", "box", "stop", "run", "big", "large", "happy", "child", "analyse",
-                                 "analysis", "learner", "axe", "axis", "saw", "see"})
+                                 "analysis", "learner", "axe", "axis", "saw", "see", "glasses", "glass", "found",
+                                 "find", "better", "good", "well"})
             ASSERT_TRUE(db.Exec("insert into oxford7 values(?, ?)", {CString(word), CString("entry of ") + word}));
         ASSERT_TRUE(db.Exec("create table wordforms(form varchar(100), lemma varchar(100))"));
         // As the exception lists give them: a form with two headwords keeps their order.
         for (const auto& [form, lemma] : {std::pair{"took", "take"}, {"children", "child"}, {"analyses", "analysis"},
-                                          {"axes", "axis"}, {"axes", "axe"}, {"saw", "see"}})
+                                          {"axes", "axis"}, {"axes", "axe"}, {"saw", "see"}, {"glasses", "glass"},
+                                          {"found", "find"}, {"better", "good"}, {"better", "well"}})
             ASSERT_TRUE(db.Exec("insert into wordforms values(?, ?)", {CString(form), CString(lemma)}));
     }
 
@@ -106,12 +108,30 @@ TEST_F(WordLookupTest, FormsAreTriedInTheRulesOrderWithoutRepeats)
     EXPECT_EQ(LookupForms("all"), (std::vector<CString>{"all"}));   // no rule for a short word
 }
 
-// A form that is also a headword shows its base's entry, then its own.
-TEST_F(WordLookupTest, AFormThatIsAHeadwordToo)
+// A headword that is also a form of another word is its own entry, with the
+// first base the forms table gives after it; a form that is no headword
+// takes its base's entry, with none after it.
+TEST_F(WordLookupTest, AFormThatIsAHeadwordTooIsItsOwnEntryFirst)
 {
-    const SWordEntry saw = FindWordEntry(m_path, "Saw");
-    EXPECT_EQ(saw.form, "see");
-    EXPECT_EQ(saw.detail, "entry of see<hr>entry of saw");
+    struct Case {
+        const char* typed;
+        const char* form;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"glasses", "glasses", "glass"}, {"found", "found", "find"}, {"Saw", "saw", "see"},
+        {"better", "better", "good"},    {"took", "take", ""},       {"children", "child", ""},
+        {"studied", "study", ""},        {"glass", "glass", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const SWordEntry entry = FindWordEntry(m_path, c.typed);
+        ASSERT_EQ(entry.result, EWordLookup::Found);
+        EXPECT_EQ(entry.form, c.form);
+        EXPECT_EQ(entry.detail, std::string("entry of ") + c.form);
+        EXPECT_EQ(entry.base, c.base);
+        EXPECT_EQ(entry.baseDetail, *c.base != '\0' ? std::string("entry of ") + c.base : std::string());
+    }
 }
 
 // Without the irregular forms table (an older dictionary) the rules still find words.
@@ -199,20 +219,26 @@ TEST(OnlineAddressTest, WordsAndTextsArePercentEncodedUtf8)
 }
 
 // A form names the word typed and the headword above the entry; a case
-// difference alone does not. A miss says so in Chinese and links the online
+// difference alone does not. A base follows its form's entry under a rule. A miss says so in Chinese and links the online
 // page; the word typed is page text, never markup.
 TEST(WordPageTest, FormNoteAndMissPage)
 {
-    const SWordEntry took{EWordLookup::Found, "take", "<b>take</b>"};
+    const SWordEntry took{EWordLookup::Found, "take", "<b>take</b>", "", ""};
     const std::string note = RenderEntryPage("took", took, false);
     // "took：take 的变化形式"
     EXPECT_NE(note.find("took\xEF\xBC\x9A<b>take</b> \xE7\x9A\x84\xE5\x8F\x98\xE5\x8C\x96\xE5\xBD\xA2\xE5\xBC\x8F"
                         "</font><br><b>take</b>"),
               std::string::npos)
         << note;
-    const SWordEntry hello{EWordLookup::Found, "hello", "<b>hello</b>"};
+    // A headword that is a form too: its entry, then its base's under a rule.
+    const SWordEntry glasses{EWordLookup::Found, "glasses", "<b>glasses</b>", "glass", "<b>glass</b>"};
+    EXPECT_EQ(RenderEntryPage("Glasses", glasses, false),
+              RenderWordPage("<b>glasses</b><hr><font color=\"#666666\">glasses\xEF\xBC\x9A<b>glass</b> "
+                             "\xE7\x9A\x84\xE5\x8F\x98\xE5\x8C\x96\xE5\xBD\xA2\xE5\xBC\x8F</font>\\n<b>glass</b>",
+                             false));
+    const SWordEntry hello{EWordLookup::Found, "hello", "<b>hello</b>", "", ""};
     EXPECT_EQ(RenderEntryPage(" Hello ", hello, false), RenderWordPage("<b>hello</b>", false));
-    const SWordEntry clock{EWordLookup::Found, "o*clock", "<b>o*clock</b>"};
+    const SWordEntry clock{EWordLookup::Found, "o*clock", "<b>o*clock</b>", "", ""};
     EXPECT_EQ(RenderEntryPage("o'clock", clock, true), RenderWordPage("<b>o*clock</b>", true));
 
     const std::string miss = RenderMissPage(" x<y*z ", EWordLookup::NotFound, "http://127.0.0.1:9/s?wd=x%3Cy", false);
@@ -246,21 +272,26 @@ TEST(ShippedDictionaryTest, AnswersTheCommonCasesInTheStoredForm)
 {
     testsupport::TempProgramFolder program;
     const CString path = program.ansi() + "AppData/BasicDict/theBaseDict.script";
+    // A form that is a headword of its own is its own entry, its base after it.
     struct Case {
         const char* typed;
         const char* form;
+        const char* base;
     };
     const Case cases[] = {
-        {"studies", "study"},     {"studied", "study"},   {"making", "make"},         {"stopped", "stop"},
-        {"running", "run"},       {"took", "take"},       {"taken", "take"},          {"children", "child"},
-        {"went", "go"},           {"better", "good"},   {"worse", "bad"},           {"wolves", "wolf"},
-        {"analyses", "analysis"}, {"Apple", "apple"},     {"HELLO", "hello"},         {"o'clock", "o*clock"},
-        {"everyone", "everyone"}, {"the", "the"},         {"carefully", "carefully"}, {"learner's", "learner"},
+        {"studies", "studies", "study"}, {"studied", "studied", "study"}, {"making", "making", "make"},
+        {"stopped", "stopped", "stop"},  {"running", "running", "run"},   {"took", "take", ""},
+        {"taken", "taken", "take"},      {"children", "child", ""},       {"went", "go", ""},
+        {"better", "better", "good"},    {"worse", "worse", "bad"},       {"wolves", "wolf", ""},
+        {"analyses", "analysis", ""},    {"Apple", "apple", ""},          {"HELLO", "hello", ""},
+        {"o'clock", "o*clock", ""},      {"everyone", "everyone", ""},    {"the", "the", ""},
+        {"carefully", "carefully", ""},  {"learner's", "learner", ""},
     };
     for (const Case& c : cases) {
         const SWordEntry entry = FindWordEntry(path, c.typed);
         EXPECT_EQ(entry.result, EWordLookup::Found) << c.typed;
         EXPECT_EQ(entry.form, c.form) << c.typed;
+        EXPECT_EQ(entry.base, c.base) << c.typed;
     }
     EXPECT_EQ(FindWordEntry(path, "xqzvbnt").result, EWordLookup::NotFound);
 
@@ -388,6 +419,57 @@ TEST(ShippedDictionaryTest, TheEverydayChineseWordComesFirst)
         EXPECT_EQ(FirstChinese(entry.detail), c.first) << c.word;
         if (*c.absent != '\0') {
             EXPECT_FALSE(Shows(entry.detail, c.absent)) << c.word;
+        }
+    }
+}
+
+// The learner's commonest look-ups. A headword that is also a form of
+// another word is its own entry, its base after it; a form that is no
+// headword shows its base's. A function word's page leads with its own part
+// of speech and Chinese, and leaves out WordNet's symbols, abbreviations and
+// proper nouns spelled like it (IT, He for helium, US, WHO, At for astatine).
+TEST(ShippedDictionaryTest, CommonWordsLeadWithTheirOwnEntry)
+{
+    testsupport::TempProgramFolder program;
+    const CString path = program.ansi() + "AppData/BasicDict/theBaseDict.script";
+    struct SCase {
+        const char* word;
+        const char* form;        // the entry shown first
+        const char* base;        // the entry after it ("" none)
+        const char* firstLine;   // how the first entry begins
+        const char* chinese;     // its first Chinese equivalent
+        const char* absent;      // an English sense the page leaves out ("" none)
+    };
+    const SCase cases[] = {
+        {"glasses", "glasses", "glass", "<b>glasses</b> <i>n.</i>", "眼镜", ""},
+        {"found", "found", "find", "<b>found</b> <i>v.</i>", "找到", ""},
+        {"saw", "saw", "see", "<b>saw</b> <i>v.</i>", "看见", ""},
+        {"better", "better", "good", "<b>better</b> <i>adj.</i>", "更好的", ""},
+        {"media", "media", "medium", "<b>media</b> <i>n.</i>", "媒体", ""},
+        {"took", "take", "", "<b>take</b> <i>v.</i>", "拿", ""},
+        {"went", "go", "", "<b>go</b> <i>v.</i>", "去", ""},
+        {"children", "child", "", "<b>child</b> <i>n.</i>", "孩子", ""},
+        {"it", "it", "", "<b>it</b> <i>pron.</i>", "它", "engineering"},
+        {"he", "he", "", "<b>he</b> <i>pron.</i>", "他", "inert gases"},
+        {"I", "i", "", "<b>i</b> <i>pron.</i>", "我", "halogens"},
+        {"me", "me", "", "<b>me</b> <i>pron.</i>", "我", "New England"},
+        {"us", "us", "", "<b>us</b> <i>pron.</i>", "我们", "republic"},
+        {"who", "who", "", "<b>who</b> <i>pron.</i>", "谁", "United Nations"},
+        {"am", "am", "be", "<b>am</b> <i>v.</i>", "是", "transuranic"},
+        {"at", "at", "", "<b>at</b> <i>prep.</i>", "在", "Laos"},
+        {"in", "in", "", "<b>in</b> <i>prep.</i>", "在……里面", "twelfth of a foot"},
+        {"an", "an", "", "<b>an</b> <i>art.</i>", "一(个)", "nursing"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        const SWordEntry entry = FindWordEntry(path, c.word);
+        ASSERT_EQ(entry.result, EWordLookup::Found);
+        EXPECT_EQ(entry.form, c.form);
+        EXPECT_EQ(entry.base, c.base);
+        EXPECT_EQ(entry.detail.substr(0, entry.detail.find("\\n")), c.firstLine);
+        EXPECT_EQ(FirstChinese(entry.detail), c.chinese);
+        if (*c.absent != '\0') {
+            EXPECT_EQ(entry.detail.find(c.absent), std::string::npos) << entry.detail;
         }
     }
 }
