@@ -32,6 +32,7 @@ bool IsFigure(const CString& text)
 
 constexpr const char* kZeroStatus = "速度:0000 KB/s 进度:0000%";
 constexpr const char* kNetFileFailedMessage = "网络文件下载失败，请检查网络地址！";
+constexpr const char* kNetFileFailedMessagePrefix = "网络文件下载失败：";
 constexpr const char* kNetFileBrokenMessage = "网络文件下载中断，已下载%s%%，请稍后重试！";
 constexpr const char* kCompleteStatus = "速度:0 KB/s 进度:100%";
 constexpr const char* kBufferingState = "正在缓冲...";
@@ -39,6 +40,8 @@ constexpr const char* kBufferingState = "正在缓冲...";
 // A progress file has at least ten lines: target, total size, two numbers,
 // percentage, speed, two numbers, activity, task tag; downloaded parts follow.
 constexpr int kProgressHeaderLines = 10;
+// After the readable part: why the task ended short.
+constexpr int kProgressEndLine = 12;
 // The downloader writes "100" only once every announced byte is there.
 constexpr int kCompletePercent = 100;
 // Readings of an idle task before the status falls back to the zero text.
@@ -261,7 +264,10 @@ void CDownloadProgress::ReadDownloadProgress()
         m_bAwaitingTask = false;
         m_bDownloadBroken = watched;
         AbandonNetFile();
-        m_app.SetMessage(kMessageError, kNetFileFailedMessage, 5);
+        const bool silent = lines.GetSize() > kProgressEndLine && lines[kProgressEndLine] == kProgressEndNoAnswer;
+        m_app.SetMessage(kMessageError, silent ? CString(kNetFileFailedMessagePrefix) + kNoAnswerCause
+                                                : CString(kNetFileFailedMessage),
+                         5);
     }
     // The task being played ended short after its retries: said once, and
     // the waits for more of it end.

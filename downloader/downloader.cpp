@@ -143,6 +143,7 @@ void CDownloader::WriteProgress(Clock::time_point now, bool repeat)
     figures.written = state.written;
     figures.complete = state.complete;
     figures.active = state.running;
+    figures.noAnswer = !state.running && state.failure == EFetchFailure::NoAnswer;
     if (state.running && elapsed > 0 && state.written > m_lastReportedBytes)
         figures.bytesPerSecond = (state.written - m_lastReportedBytes) * 1000 / elapsed;
     figures.seconds = std::chrono::duration_cast<std::chrono::seconds>(now - m_dlAndPlay->Created()).count();

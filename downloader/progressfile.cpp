@@ -59,6 +59,7 @@ std::vector<CString> ProgressLines(const SProgressFigures& f)
         f.tag,
         Number(f.written),
         Number(f.written + 1),
+        f.noAnswer ? kProgressEndNoAnswer : "",
     };
 }
 

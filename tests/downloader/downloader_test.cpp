@@ -104,8 +104,9 @@ TEST_F(DownloaderTest, DownloadAndPlayReportsEachSecondAndEndsAtOneHundred)
         const SProgressFile& f = files[i];
         SCOPED_TRACE("progress file " + std::to_string(f.number));
         EXPECT_EQ(f.number, static_cast<int64_t>(i + 1)) << "numbered one after the other";
-        ASSERT_EQ(f.lines.size(), 12u);
+        ASSERT_EQ(f.lines.size(), 13u);
         EXPECT_EQ(f.lines[kTarget], target.str());
+        EXPECT_EQ(f.lines[12], "") << "no cause: the file arrived";
         EXPECT_EQ(f.lines[kTag], files.front().lines[kTag]);
         EXPECT_FALSE(f.lines[kTag].empty());
         EXPECT_GE(Number(f.lines[kPrefix]), prefix) << "the readable part never shrinks";
