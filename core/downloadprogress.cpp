@@ -1,6 +1,9 @@
 #include "core/downloadprogress.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,6 +39,10 @@ constexpr const char* kNetFileFailedMessagePrefix = "网络文件下载失败：
 constexpr const char* kNetFileBrokenMessage = "网络文件下载中断，已下载%s%%，请稍后重试！";
 constexpr const char* kCompleteStatus = "速度:0 KB/s 进度:100%";
 constexpr const char* kBufferingState = "正在缓冲...";
+constexpr const char* kNothingLoadedState = "未载入文件";
+constexpr const char* kNoMediaMessage = "网络地址没有提供媒体文件：";
+constexpr const char* kPageMessage = "网络地址提供的是网页，不是媒体文件：";
+constexpr const char* kUnplayableMessage = "无法播放媒体：";
 
 // A progress file has at least ten lines: target, total size, two numbers,
 // percentage, speed, two numbers, activity, task tag; downloaded parts follow.
@@ -86,6 +93,43 @@ bool NumberTextLess(const CString& a, const CString& b)
     if (x.GetLength() != y.GetLength())
         return x.GetLength() < y.GetLength();
     return x < y;
+}
+
+// The address of a download-and-play command
+// ("HalvikSoftDlAndPlay:    <address>    <folder>    <name>").
+CString AddressOfDlAndPlay(const CString& command)
+{
+    CString fields = command.Mid(CString(kCmdDlAndPlayKeyword).GetLength());
+    fields.TrimLeft(' ');
+    const int gap = fields.Find("    ");
+    return gap >= 0 ? fields.Left(gap) : fields;
+}
+
+// Whether a downloaded file starts as a web page (an error or log-in page
+// served where media was expected).
+bool StartsAsWebPage(const CString& path)
+{
+    EFileReadResult opened = EFileReadResult::Unreadable;
+    const int fd = OpenReplaceableFile(path, INT64_MAX, opened);
+    if (fd < 0)
+        return false;
+    char bytes[512];
+    const ssize_t count = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    if (count <= 0)
+        return false;
+    const std::string head(bytes, static_cast<size_t>(count));
+    const size_t start = head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (start == std::string::npos || head[start] != '<')
+        return false;
+    std::string lower = head.substr(start, 64);
+    for (char& c : lower)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* opening : {"<!doctype html", "<html", "<head", "<body", "<?xml", "<!--"}) {
+        if (lower.rfind(opening, 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 CString BufferingText(int percent)
@@ -151,24 +195,30 @@ void CDownloadProgress::AbandonNetFile()
     }
     // The state element showed the download or buffering text; it goes back
     // to the player's real state.
+    if (m_app.m_strPlayStateText.IsEmpty())   // nothing was loaded before
+        m_app.m_strPlayStateText = kNothingLoadedState;
     ShowPlayState(m_app.m_strPlayStateText);
 }
 
 // The downloader ends the task before when it takes a new one, so a file it
 // had not finished will never grow again: played on, it would end where the
 // bytes end, wait for more with "正在缓冲..." and start over, for good. The
-// player stops it; a file that is whole plays on until the new one starts.
+// player stops it and lets it go, so that play cannot take the part for a
+// whole file; a file that is whole plays on until the new one starts.
 void CDownloadProgress::LeaveUnfinishedNetFile()
 {
     KillTimer(kDlTimerBufferingWait);
     KillTimer(kDlTimerReopenWait);
     m_nStallTicks = 0;
     const bool waitingForBytes = m_app.m_strPlayState == "OnBuffering";
-    if (m_app.m_strPlayingNetFile.IsEmpty() && !waitingForBytes)
+    const bool partLoaded = IsDownloadTarget(m_app.m_strMediaPath) && !IsDownloadComplete();
+    if (m_app.m_strPlayingNetFile.IsEmpty() && !waitingForBytes && !partLoaded)
         return;
     m_app.m_strPlayingNetFile.Empty();
     if (stopPlayback)
         stopPlayback();
+    if (unloadMedia)
+        unloadMedia();
 }
 
 CString CDownloadProgress::FindProgressFile() const
@@ -259,6 +309,15 @@ void CDownloadProgress::ReadDownloadProgress()
     // an error answer, a refused address, a target it cannot write) leaves
     // nothing to play, whether or not its length was announced: the watch
     // gives up and says so, once.
+    // A whole answer without a byte (an empty 200) has nothing to play either.
+    const bool emptyAnswer = m_nTaskActivity == 0 && IsDownloadComplete() && m_app.m_nNetFileSize == 0;
+    if (emptyAnswer && (m_bAwaitingTask || (watched && !m_bDownloadBroken))) {
+        m_bAwaitingTask = false;
+        m_bDownloadBroken = true;
+        m_strWatchedTaskTag = m_strTaskTag;
+        AbandonNetFile();
+        m_app.SetMessage(kMessageError, kNoMediaMessage + m_strRequestedAddress, 5);
+    }
     if (endedShort && m_nDownloadedBytes == 0 && ToInt64(lines[2]) == 0 &&
         (m_bAwaitingTask || (watched && !m_bDownloadBroken))) {
         m_bAwaitingTask = false;
@@ -302,6 +361,7 @@ bool CDownloadProgress::BeginDlAndPlay(const CString& dlAndPlayCommand)
     if (!Send(kCmdStopAllDownloadTask) || !Send(dlAndPlayCommand))
         return false;
     LeaveUnfinishedNetFile();
+    m_strRequestedAddress = AddressOfDlAndPlay(dlAndPlayCommand);
     SetTimer(kDlTimerDlAndPlayWatch, 1000);
     m_bNetTaskAccepted = false;
     m_bAwaitingTask = true;
@@ -353,6 +413,11 @@ void CDownloadProgress::OnDlAndPlayTick()
 
     m_nBufferBytes = static_cast<uint64_t>(m_app.m_nNetFileSize) / kStartBufferDivisor;
     m_nBufferPercent = 0;
+    // A file too small for a fiftieth is there as soon as it is whole.
+    if (m_nBufferBytes == 0 && IsDownloadComplete()) {
+        m_nBufferPercent = 100;
+        ShowPlayState(BufferingText(m_nBufferPercent));
+    }
     if (m_nBufferBytes > 0) {
         const uint64_t percent = m_nDownloadedBytes * 100 / m_nBufferBytes;
         m_nBufferPercent = percent > 100 ? 100 : static_cast<int>(percent);
@@ -487,6 +552,16 @@ void CDownloadProgress::OnSecondDeleteTick()
 }
 
 bool CDownloadProgress::IsDownloadComplete() const { return m_app.m_nDownloadPercentValue >= kCompletePercent; }
+
+CString CDownloadProgress::UnplayableMessage(const CString& mediaPath) const
+{
+    // The learner knows the address typed, not the cache file behind it.
+    if (!IsDownloadTarget(mediaPath) || m_strRequestedAddress.IsEmpty())
+        return kUnplayableMessage + mediaPath;
+    if (IsDownloadComplete() && StartsAsWebPage(mediaPath))
+        return kPageMessage + m_strRequestedAddress;
+    return kUnplayableMessage + m_strRequestedAddress;
+}
 
 bool CDownloadProgress::IsDownloadTarget(const CString& mediaPath) const
 {

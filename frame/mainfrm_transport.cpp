@@ -165,7 +165,7 @@ void CMainFrame::ReportUnplayable()
     OnStop();
     if (m_wndPlayerPane && m_wndPlayerPane->m_dlgPlayer && m_wndPlayerPane->m_dlgPlayer->m_staticVideo)
         m_wndPlayerPane->m_dlgPlayer->m_staticVideo->Refresh();
-    theApp.ShowMessage("无法播放媒体：" + theApp.m_strMediaPath, "error", 5000);
+    theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
 }
 
 bool CMainFrame::CheckPlayback(CVlcPlayer& player)
@@ -259,7 +259,7 @@ void CMainFrame::ReopenNetFile()
         return;
     if (!OpenAndPlayFrom(*player, theApp.m_strMediaPath, theApp.m_nResumeTime)) {
         if (!m_downloadProgress.WaitToReopen())
-            theApp.ShowMessage("无法播放媒体：" + theApp.m_strMediaPath, "error", 5000);
+            theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
         return;
     }
     m_nPlaybackWaitTicks = 0;
@@ -369,6 +369,15 @@ void CMainFrame::BindTransportCommands()
         ClearPlayPosition();
     };
     watch.playFromResumeTime = [this] { PlayFromResumeTime(); };
+    watch.unloadMedia = [this] {
+        if (CVlcPlayer* player = GetMainPlayer())
+            player->CloseMedia();
+        theApp.m_strMediaPath.Empty();
+        theApp.m_strMediaName.Empty();
+        theApp.m_strPlaybackStarted.Empty();   // play, pause and stop off
+        theApp.m_strPlayState.Empty();
+        SetPlayStateText("未载入文件");
+    };
     watch.reopenMedia = [this] { ReopenNetFile(); };
     watch.dlAndPlayCommandWaiting = [this] { return m_downloaderExchange.IsWaiting(theApp.m_strDlAndPlayCommand); };
     watch.moveCursorDown = [](int pixels) {
