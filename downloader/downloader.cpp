@@ -119,6 +119,15 @@ void CDownloader::Tick(Clock::time_point now)
     if (!m_dlAndPlay)
         return;
     const SDlAndPlayState state = m_dlAndPlay->State();
+    if (state.running && m_progressFiles.Unread() >= m_unreadLimit) {
+        // Nobody plays the file any more: fetching on would only fill the
+        // disk unseen, and a later run would read a stranger's figures.
+        Log("the program reads no progress: the download-and-play task ends");
+        m_dlAndPlay->Stop();
+        m_dlAndPlay.reset();
+        m_progressFiles.RemoveAll();
+        return;
+    }
     if (state.running ? now - m_lastReport >= kProgressEvery : state.endedRuns != m_reportedEnds) {
         WriteProgress(now);
         if (!state.running)

@@ -103,6 +103,8 @@ void CProgressFiles::DropOldestBeyondLimit()
         DeleteFile(files[i].path);
 }
 
+size_t CProgressFiles::Unread() const { return NumberedFiles(m_folder).size(); }
+
 void CProgressFiles::RemoveAll()
 {
     for (const SNumberedFile& file : NumberedFiles(m_folder))

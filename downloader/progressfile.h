@@ -56,6 +56,8 @@ public:
     int64_t NextNumber() const { return m_next; }
     // Deletes the files not read yet: they tell of a task that is over.
     void RemoveAll();
+    // How many files wait to be read (the program deletes each it has read).
+    size_t Unread() const;
 
 private:
     void DropOldestBeyondLimit();
