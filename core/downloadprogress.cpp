@@ -40,6 +40,7 @@ constexpr const char* kNetFileBrokenMessage = "网络文件下载中断，已下
 constexpr const char* kCompleteStatus = "速度:0 KB/s 进度:100%";
 constexpr const char* kBufferingState = "正在缓冲...";
 constexpr const char* kNothingLoadedState = "未载入文件";
+constexpr const char* kPlayingState = "播放中";
 constexpr const char* kNoMediaMessage = "网络地址没有提供媒体文件：";
 constexpr const char* kPageMessage = "网络地址提供的是网页，不是媒体文件：";
 constexpr const char* kUnplayableMessage = "无法播放媒体：";
@@ -246,9 +247,14 @@ void CDownloadProgress::ReadDownloadProgress()
     m_strProgressFilePath = FindProgressFile();
     const CString& path = m_strProgressFilePath;
     if (path.IsEmpty() || !IsRegularFile(path)) {
-        ShowDownloadStatus(kZeroStatus);
+        // A running task's next report may just not be there yet: its
+        // figures stay rather than flicker to the zero text and back.
+        const bool taskRunning = m_nTaskActivity != 0 && ++m_nSecondsWithoutReport < kIdleReadingsForZeroStatus;
+        if (!taskRunning)
+            ShowDownloadStatus(kZeroStatus);
         return;
     }
+    m_nSecondsWithoutReport = 0;
     // After a download-and-play request, what the downloader wrote before it
     // took the request tells of earlier tasks: dropped unread. (It removes
     // the files it has not handed over when it takes the request.)
@@ -486,9 +492,19 @@ void CDownloadProgress::OnStallTick()
 {
     if (m_app.m_strPlayingNetFile.GetLength() <= 1 || m_app.m_strPlayState != "OnPlay") {
         m_nStallTicks = 0;
+        m_bAwaitingFirstPicture = false;
         return;
     }
     const int64_t time = PlayerTime();
+    // A slow download keeps the engine at 00:00 for a while: that is a wait
+    // for data, not playback over a black picture.
+    if (time <= 0) {
+        m_bAwaitingFirstPicture = true;
+        ShowPlayState(kBufferingState);
+    } else if (m_bAwaitingFirstPicture) {
+        m_bAwaitingFirstPicture = false;
+        ShowPlayState(kPlayingState);
+    }
     const int64_t step = time - m_nLastPlayTime;
     if (step >= 0 && step < kStallStepMs)
         ++m_nStallTicks;

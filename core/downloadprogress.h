@@ -152,6 +152,8 @@ public:
     uint64_t m_nBufferBytes = 0;
     int m_nBufferPercent = 0;
     int m_nStallTicks = 0;
+    int m_nSecondsWithoutReport = 0;   // readings in a row that found no report
+    bool m_bAwaitingFirstPicture = false;   // "正在缓冲..." until the engine starts
     int64_t m_nLastPlayTime = 0;
     uint64_t m_nStallDownloaded = 0;
 

@@ -362,6 +362,45 @@ TEST_F(DownloadProgressTest, NoFileToReadShowsTheZeroText)
     EXPECT_TRUE(progress.m_strProgressFilePath.IsEmpty());
 }
 
+// A running task whose next report is not there yet keeps its figures (they
+// flipped between "0.0%" and "0000%"); a task gone silent for ten seconds
+// falls back to the zero text.
+TEST_F(DownloadProgressTest, ARunningTaskKeepsItsFiguresBetweenReports)
+{
+    Task running;
+    running.percent = "0.0";
+    running.speed = "3072";
+    WriteTask("1.data", running);
+    WriteTask("2.data", running);
+    progress.ReadDownloadProgress();
+    const std::string shown = "速度:3 KB/s 进度:0.0%";
+    ASSERT_EQ(status[kStatusDownloadElement], shown);
+    for (int second = 1; second < 10; ++second) {
+        progress.ReadDownloadProgress();   // 2.data alone is not read yet
+        EXPECT_EQ(status[kStatusDownloadElement], shown) << second;
+    }
+    progress.ReadDownloadProgress();
+    EXPECT_EQ(status[kStatusDownloadElement], "速度:0000 KB/s 进度:0000%");
+}
+
+// A slow download holds the engine at 00:00 for a while: the state field
+// says it waits for data rather than "播放中" over a black picture, and
+// "播放中" once the picture moves.
+TEST_F(DownloadProgressTest, ANetFileNotYetStartedShowsItWaitsForData)
+{
+    PlayingNetFile(0);
+    app.m_strPlayStateText = "播放中";
+    for (int second = 0; second < 3; ++second) {
+        progress.OnStallTick();
+        EXPECT_EQ(status[kStatusPlayStateElement], "正在缓冲...");
+    }
+    EXPECT_EQ(app.m_strPlayState, "OnPlay") << "no pause: the engine waits by itself";
+    player.time = 1200;
+    progress.OnStallTick();
+    EXPECT_EQ(status[kStatusPlayStateElement], "播放中");
+    EXPECT_EQ(app.m_strPlayStateText, "播放中");
+}
+
 TEST_F(DownloadProgressTest, IdleTaskShowsTheZeroTextFromTheTenthReadingOn)
 {
     Task idle;
