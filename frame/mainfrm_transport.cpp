@@ -377,6 +377,10 @@ void CMainFrame::BindTransportCommands()
         theApp.m_strPlaybackStarted.Empty();   // play, pause and stop off
         theApp.m_strPlayState.Empty();
         SetPlayStateText("未载入文件");
+        if (m_pDocument) {
+            m_pDocument->SetTitle("未载入文件");
+            UpdateTitle();
+        }
     };
     watch.reopenMedia = [this] { ReopenNetFile(); };
     watch.dlAndPlayCommandWaiting = [this] { return m_downloaderExchange.IsWaiting(theApp.m_strDlAndPlayCommand); };

@@ -148,6 +148,12 @@ protected:
             text += part + "\r\n";
         program.write("AppData/DataExchange/DownloaderData/" + name, text);
     }
+    // Three reports of one state, as the downloader writes an ended task's.
+    void WriteThreeReports(const Task& task)
+    {
+        for (const char* name : {"1.data", "2.data", "3.data"})
+            WriteTask(name, task);
+    }
     bool DataFileExists(const std::string& name) const { return fs::exists(DataFolder() + name); }
 
     // Makes the stall watch see a network file playing at time t.
@@ -842,8 +848,7 @@ TEST_F(DownloadProgressTest, ADownloadThatEndsShortIsReportedAndEndsTheWaits)
     broken.percent = "98.0";
     broken.activity = "0";
     broken.parts = {"980000", "980001"};
-    for (const char* name : {"1.data", "2.data", "3.data"})
-        WriteTask(name, broken);
+    WriteThreeReports(broken);
     progress.ReadDownloadProgress();
     EXPECT_EQ(TakeMessage(), "网络文件下载中断，已下载98.0%，请稍后重试！");
     EXPECT_EQ(app.m_strPlayingNetFile, "true") << "98% is not complete";
@@ -886,8 +891,7 @@ protected:
         failed.size = "0";
         failed.percent = "0.0";
         failed.activity = "0";
-        for (const char* name : {"1.data", "2.data", "3.data"})
-            WriteTask(name, failed);
+        WriteThreeReports(failed);
         progress.ReadDownloadProgress();
         progress.ReadDownloadProgress();
         EXPECT_EQ(TakeMessage(), "网络文件下载失败，请检查网络地址！");
@@ -954,8 +958,7 @@ TEST_F(DownloadProgressTest, ADownloadThatGivesNothingIsToldWithItsCause)
         ended.percent = c.percent;
         ended.activity = "0";
         ended.parts = c.parts;
-        for (const char* name : {"1.data", "2.data", "3.data"})
-            WriteTask(name, ended);
+        WriteThreeReports(ended);
         progress.ReadDownloadProgress();
         for (int second = 0; second < 3; ++second) {
             progress.ReadDownloadProgress();
@@ -988,8 +991,7 @@ TEST_F(DownloadProgressTest, ATinyWholeFileIsPlayedAndARefusalNamesTheAddress)
     whole.percent = "100";
     whole.activity = "0";
     whole.parts = {"37", "38"};
-    for (const char* name : {"1.data", "2.data", "3.data"})
-        WriteTask(name, whole);
+    WriteThreeReports(whole);
     progress.ReadDownloadProgress();
     progress.ReadDownloadProgress();
     Second();

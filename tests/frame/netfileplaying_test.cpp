@@ -176,6 +176,7 @@ TEST_F(NetFilePlayingTest, AnUnfinishedDownloadIsNotPlayedOnAfterANewOneFails)
     EXPECT_TRUE(theApp.m_strPlayingNetFile.IsEmpty());
     EXPECT_TRUE(theApp.m_strMediaPath.IsEmpty());
     EXPECT_EQ(Player().OpenedMedia(), "") << "the engine holds no part to play";
+    EXPECT_EQ(frame->GetTitle().Find("halviksoft.mp4"), wxNOT_FOUND) << "the window names no media";
     wxUpdateUIEvent play(kCmdPlay);
     frame->ProcessWindowEvent(play);
     EXPECT_FALSE(play.GetEnabled()) << "▶ is off";

@@ -1,13 +1,12 @@
 // A media without a lesson beside it, whose lesson is looked up on the
 // subtitle host (a loopback server): the media plays at once whatever the
-// host does, a lesson that comes late is put in while it plays, the host is
-// asked once a run for a media, and a hostile package never stops the window.
+// host does, a lesson that comes late is put in while it plays, the host's
+// answer holds for the run while a failed look-up is tried again, and a
+// hostile package never stops the window.
 // Real frame, real media engine (dummy outputs), timers running for real.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -113,11 +112,7 @@ TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndAFailedLookUpIsTriedAgain)
     const Case cases[] = {{"a silent host", NoAnswer(), 20}, {"a host sending 20 bytes a second", crawling, 21}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::atomic<int> asked {0};
-        CLoopbackServer server([&](const std::string&) {
-            ++asked;
-            return c.reply;
-        }, 8, 30s);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 30s);
         PointSubtitleHostAt(server);
         const CString media = Clip(std::string("clip") + std::to_string(c.seconds) + ".mp4", c.seconds);
 
@@ -128,7 +123,7 @@ TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndAFailedLookUpIsTriedAgain)
 
         EXPECT_TRUE(MessageComes("下载字幕文件失败！", 10s));
         EXPECT_TRUE(Playing(media));
-        EXPECT_GE(asked, 1);
+        EXPECT_GE(server.requests().size(), 1u);
 
         // Played again: the host is asked again, and no other cause is said.
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
@@ -164,11 +159,8 @@ TEST_F(OnlineLessonTest, TheHostIsAskedAgainAfterAFailureAndItsAnswerHeld)
     int seconds = 11;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::atomic<int> asked {0};
-        CLoopbackServer server([&](const std::string&) {
-            ++asked;
-            return c.reply;
-        }, 8, 40s);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 40s);
+        const auto asked = [&] { return server.requests().size(); };
         if (c.downFirst)
             program.write("AppData/CommonData/Product.cfg", "SubtitleHost=127.0.0.1:1\n");
         else
@@ -179,24 +171,24 @@ TEST_F(OnlineLessonTest, TheHostIsAskedAgainAfterAFailureAndItsAnswerHeld)
         RequestPlay(media);
         ASSERT_TRUE(MessageComes(c.firstMessage, 10s));
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
-        const int afterFirst = asked;
+        const size_t afterFirst = asked();
 
         PointSubtitleHostAt(server);
         RequestPlay(media);
         ASSERT_TRUE(testsupport::RunLoopUntil(
             [&] { return LookUp() != ESubtitleJobEnd::Running && LookUp() != ESubtitleJobEnd::Queued; }, 10s));
         ASSERT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_nSentenceCount == c.sentencesAtSecond; }, 5s));
-        EXPECT_EQ(asked > afterFirst, c.downFirst) << "asked again only after a failure";
+        EXPECT_EQ(asked() > afterFirst, c.downFirst) << "asked again only after a failure";
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
 
         // Once more: the answer holds (the store has the lesson, or the host
         // has none), so nobody is asked and nothing is said again.
-        const int afterSecond = asked;
+        const size_t afterSecond = asked();
         while (!testsupport::TakeMessage().IsEmpty()) {
         }
         RequestPlay(media);
         ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
-        EXPECT_EQ(asked, afterSecond);
+        EXPECT_EQ(asked(), afterSecond);
         EXPECT_NE(testsupport::TakeMessage(), "没有匹配到字幕文件！");
         Player().Stop();
     }
