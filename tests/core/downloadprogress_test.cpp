@@ -984,14 +984,8 @@ TEST_F(DownloadProgressTest, ATinyWholeFileIsPlayedAndARefusalNamesTheAddress)
         std::ofstream(target, std::ios::binary) << page;
     }
     ASSERT_TRUE(progress.BeginDlAndPlay(ComposeDlAndPlayCommand("http://media.cn/a.mp4", app.m_strCacheDir)));
-    Task whole;
-    whole.target = target;
-    whole.size = "37";
-    whole.written = "37";
-    whole.percent = "100";
-    whole.activity = "0";
-    whole.parts = {"37", "38"};
-    WriteThreeReports(whole);
+    WriteThreeReports(
+        Task {.target = target, .size = "37", .percent = "100", .activity = "0", .written = "37", .parts = {"37", "38"}});
     progress.ReadDownloadProgress();
     progress.ReadDownloadProgress();
     Second();
