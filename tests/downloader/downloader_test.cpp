@@ -561,7 +561,8 @@ TEST_F(DownloaderTest, ADownloadAndPlayThatNobodyFollowsEnds)
     const std::string media = MediaBytes(4 * 1024 * 1024);
     SReply paced = Body(media);
     paced.pieces = 400;
-    paced.pieceGap = 200ms;   // 80 s for the whole file
+    paced.pieceGap = 200ms;   // 80 s for what it sends
+    paced.contentLength = "5368709120";   // and 5 GiB announced
     CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/big.mp4"), CacheFolder())));
     ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
