@@ -8,6 +8,8 @@
 #include "catalogue/localviewtree.h"
 #include "ui/wxtext.h"
 #include "core/quenlow.h"
+#include "core/talkdownloadreport.h"
+#include "platform/codepage.h"
 
 std::vector<CString> CPlayListPane::SelectedTalkFileNames() const
 {
@@ -33,6 +35,10 @@ void CPlayListPane::OnDownloadTalk(ETalkQuality quality)
         if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(current) &&
             FromWx(current.GetText()) == commands)
             commands += " ";
+        // Handed over first: a downloader that reads the clipboard before
+        // the hand-over is there would leave it behind for a later one.
+        if (!WriteTalkHandOver(theApp.m_strAppDir, AnsiToUtf8Bytes(commands.view())))
+            theApp.ShowMessage("无法把下载命令交给下载程序", "error", 5000);
         wxTheClipboard->SetData(new wxTextDataObject(ToWx(commands)));
         wxTheClipboard->Close();
     }

@@ -1,6 +1,9 @@
 #include "core/downloadprogress.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -32,13 +35,21 @@ bool IsFigure(const CString& text)
 
 constexpr const char* kZeroStatus = "速度:0000 KB/s 进度:0000%";
 constexpr const char* kNetFileFailedMessage = "网络文件下载失败，请检查网络地址！";
+constexpr const char* kNetFileFailedMessagePrefix = "网络文件下载失败：";
 constexpr const char* kNetFileBrokenMessage = "网络文件下载中断，已下载%s%%，请稍后重试！";
 constexpr const char* kCompleteStatus = "速度:0 KB/s 进度:100%";
 constexpr const char* kBufferingState = "正在缓冲...";
+constexpr const char* kNothingLoadedState = "未载入文件";
+constexpr const char* kPlayingState = "播放中";
+constexpr const char* kNoMediaMessage = "网络地址没有提供媒体文件：";
+constexpr const char* kPageMessage = "网络地址提供的是网页，不是媒体文件：";
+constexpr const char* kUnplayableMessage = "无法播放媒体：";
 
 // A progress file has at least ten lines: target, total size, two numbers,
 // percentage, speed, two numbers, activity, task tag; downloaded parts follow.
 constexpr int kProgressHeaderLines = 10;
+// After the readable part: why the task ended short.
+constexpr int kProgressEndLine = 12;
 // The downloader writes "100" only once every announced byte is there.
 constexpr int kCompletePercent = 100;
 // Readings of an idle task before the status falls back to the zero text.
@@ -83,6 +94,43 @@ bool NumberTextLess(const CString& a, const CString& b)
     if (x.GetLength() != y.GetLength())
         return x.GetLength() < y.GetLength();
     return x < y;
+}
+
+// The address of a download-and-play command
+// ("HalvikSoftDlAndPlay:    <address>    <folder>    <name>").
+CString AddressOfDlAndPlay(const CString& command)
+{
+    CString fields = command.Mid(CString(kCmdDlAndPlayKeyword).GetLength());
+    fields.TrimLeft(' ');
+    const int gap = fields.Find("    ");
+    return gap >= 0 ? fields.Left(gap) : fields;
+}
+
+// Whether a downloaded file starts as a web page (an error or log-in page
+// served where media was expected).
+bool StartsAsWebPage(const CString& path)
+{
+    EFileReadResult opened = EFileReadResult::Unreadable;
+    const int fd = OpenReplaceableFile(path, INT64_MAX, opened);
+    if (fd < 0)
+        return false;
+    char bytes[512];
+    const ssize_t count = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    if (count <= 0)
+        return false;
+    const std::string head(bytes, static_cast<size_t>(count));
+    const size_t start = head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (start == std::string::npos || head[start] != '<')
+        return false;
+    std::string lower = head.substr(start, 64);
+    for (char& c : lower)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* opening : {"<!doctype html", "<html", "<head", "<body", "<?xml", "<!--"}) {
+        if (lower.rfind(opening, 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 CString BufferingText(int percent)
@@ -148,24 +196,30 @@ void CDownloadProgress::AbandonNetFile()
     }
     // The state element showed the download or buffering text; it goes back
     // to the player's real state.
+    if (m_app.m_strPlayStateText.IsEmpty())   // nothing was loaded before
+        m_app.m_strPlayStateText = kNothingLoadedState;
     ShowPlayState(m_app.m_strPlayStateText);
 }
 
 // The downloader ends the task before when it takes a new one, so a file it
 // had not finished will never grow again: played on, it would end where the
 // bytes end, wait for more with "正在缓冲..." and start over, for good. The
-// player stops it; a file that is whole plays on until the new one starts.
+// player stops it and lets it go, so that play cannot take the part for a
+// whole file; a file that is whole plays on until the new one starts.
 void CDownloadProgress::LeaveUnfinishedNetFile()
 {
     KillTimer(kDlTimerBufferingWait);
     KillTimer(kDlTimerReopenWait);
     m_nStallTicks = 0;
     const bool waitingForBytes = m_app.m_strPlayState == "OnBuffering";
-    if (m_app.m_strPlayingNetFile.IsEmpty() && !waitingForBytes)
+    const bool partLoaded = IsDownloadTarget(m_app.m_strMediaPath) && !IsDownloadComplete();
+    if (m_app.m_strPlayingNetFile.IsEmpty() && !waitingForBytes && !partLoaded)
         return;
     m_app.m_strPlayingNetFile.Empty();
     if (stopPlayback)
         stopPlayback();
+    if (unloadMedia)
+        unloadMedia();
 }
 
 CString CDownloadProgress::FindProgressFile() const
@@ -193,9 +247,14 @@ void CDownloadProgress::ReadDownloadProgress()
     m_strProgressFilePath = FindProgressFile();
     const CString& path = m_strProgressFilePath;
     if (path.IsEmpty() || !IsRegularFile(path)) {
-        ShowDownloadStatus(kZeroStatus);
+        // A running task's next report may just not be there yet: its
+        // figures stay rather than flicker to the zero text and back.
+        const bool taskRunning = m_nTaskActivity != 0 && ++m_nSecondsWithoutReport < kIdleReadingsForZeroStatus;
+        if (!taskRunning)
+            ShowDownloadStatus(kZeroStatus);
         return;
     }
+    m_nSecondsWithoutReport = 0;
     // After a download-and-play request, what the downloader wrote before it
     // took the request tells of earlier tasks: dropped unread. (It removes
     // the files it has not handed over when it takes the request.)
@@ -256,12 +315,24 @@ void CDownloadProgress::ReadDownloadProgress()
     // an error answer, a refused address, a target it cannot write) leaves
     // nothing to play, whether or not its length was announced: the watch
     // gives up and says so, once.
+    // A whole answer without a byte (an empty 200) has nothing to play either.
+    const bool emptyAnswer = m_nTaskActivity == 0 && IsDownloadComplete() && m_app.m_nNetFileSize == 0;
+    if (emptyAnswer && (m_bAwaitingTask || (watched && !m_bDownloadBroken))) {
+        m_bAwaitingTask = false;
+        m_bDownloadBroken = true;
+        m_strWatchedTaskTag = m_strTaskTag;
+        AbandonNetFile();
+        m_app.SetMessage(kMessageError, kNoMediaMessage + m_strRequestedAddress, 5);
+    }
     if (endedShort && m_nDownloadedBytes == 0 && ToInt64(lines[2]) == 0 &&
         (m_bAwaitingTask || (watched && !m_bDownloadBroken))) {
         m_bAwaitingTask = false;
         m_bDownloadBroken = watched;
         AbandonNetFile();
-        m_app.SetMessage(kMessageError, kNetFileFailedMessage, 5);
+        const bool silent = lines.GetSize() > kProgressEndLine && lines[kProgressEndLine] == kProgressEndNoAnswer;
+        m_app.SetMessage(kMessageError, silent ? CString(kNetFileFailedMessagePrefix) + kNoAnswerCause
+                                                : CString(kNetFileFailedMessage),
+                         5);
     }
     // The task being played ended short after its retries: said once, and
     // the waits for more of it end.
@@ -296,6 +367,7 @@ bool CDownloadProgress::BeginDlAndPlay(const CString& dlAndPlayCommand)
     if (!Send(kCmdStopAllDownloadTask) || !Send(dlAndPlayCommand))
         return false;
     LeaveUnfinishedNetFile();
+    m_strRequestedAddress = AddressOfDlAndPlay(dlAndPlayCommand);
     SetTimer(kDlTimerDlAndPlayWatch, 1000);
     m_bNetTaskAccepted = false;
     m_bAwaitingTask = true;
@@ -347,6 +419,11 @@ void CDownloadProgress::OnDlAndPlayTick()
 
     m_nBufferBytes = static_cast<uint64_t>(m_app.m_nNetFileSize) / kStartBufferDivisor;
     m_nBufferPercent = 0;
+    // A file too small for a fiftieth is there as soon as it is whole.
+    if (m_nBufferBytes == 0 && IsDownloadComplete()) {
+        m_nBufferPercent = 100;
+        ShowPlayState(BufferingText(m_nBufferPercent));
+    }
     if (m_nBufferBytes > 0) {
         const uint64_t percent = m_nDownloadedBytes * 100 / m_nBufferBytes;
         m_nBufferPercent = percent > 100 ? 100 : static_cast<int>(percent);
@@ -415,9 +492,19 @@ void CDownloadProgress::OnStallTick()
 {
     if (m_app.m_strPlayingNetFile.GetLength() <= 1 || m_app.m_strPlayState != "OnPlay") {
         m_nStallTicks = 0;
+        m_bAwaitingFirstPicture = false;
         return;
     }
     const int64_t time = PlayerTime();
+    // A slow download keeps the engine at 00:00 for a while: that is a wait
+    // for data, not playback over a black picture.
+    if (time <= 0) {
+        m_bAwaitingFirstPicture = true;
+        ShowPlayState(kBufferingState);
+    } else if (m_bAwaitingFirstPicture) {
+        m_bAwaitingFirstPicture = false;
+        ShowPlayState(kPlayingState);
+    }
     const int64_t step = time - m_nLastPlayTime;
     if (step >= 0 && step < kStallStepMs)
         ++m_nStallTicks;
@@ -481,6 +568,16 @@ void CDownloadProgress::OnSecondDeleteTick()
 }
 
 bool CDownloadProgress::IsDownloadComplete() const { return m_app.m_nDownloadPercentValue >= kCompletePercent; }
+
+CString CDownloadProgress::UnplayableMessage(const CString& mediaPath) const
+{
+    // The learner knows the address typed, not the cache file behind it.
+    if (!IsDownloadTarget(mediaPath) || m_strRequestedAddress.IsEmpty())
+        return kUnplayableMessage + mediaPath;
+    if (IsDownloadComplete() && StartsAsWebPage(mediaPath))
+        return kPageMessage + m_strRequestedAddress;
+    return kUnplayableMessage + m_strRequestedAddress;
+}
 
 bool CDownloadProgress::IsDownloadTarget(const CString& mediaPath) const
 {

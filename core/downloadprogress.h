@@ -71,6 +71,9 @@ public:
     // Opens the media again, plays it from theApp.m_nResumeTime and checks
     // that it starts (a refusal comes back to WaitToReopen).
     std::function<void()> reopenMedia;
+    // Lets the media go (nothing loaded, play unavailable): a download left
+    // unfinished must not be played as if it were whole.
+    std::function<void()> unloadMedia;
 
     // The oldest progress file when at least two exist, else "".
     CString FindProgressFile() const;
@@ -122,11 +125,16 @@ public:
     bool WaitAtDownloadedEnd(int64_t t);
     // Every announced byte of the download-and-play file has arrived.
     bool IsDownloadComplete() const;
+    // What the learner reads when the engine cannot play `mediaPath`: for
+    // the download-and-play file, the address asked for (and whether a web
+    // page came instead of media), never the cache file.
+    CString UnplayableMessage(const CString& mediaPath) const;
 
     // ---- State (frame members of the download watches) ----
     CString m_strProgressFilePath;     // the file chosen by the last reading
     CString m_strStaleTaskTag;         // the task read last before a new request
     CString m_strWatchedTaskTag;       // the task the watch took over
+    CString m_strRequestedAddress;     // the address of the last download-and-play
     bool m_bDownloadBroken = false;    // the watched task ended short (reported)
     int m_nReopenTries = 0;            // reopenings before the file was whole
     bool m_bReopenedWhole = false;     // the whole file was opened again
@@ -144,6 +152,8 @@ public:
     uint64_t m_nBufferBytes = 0;
     int m_nBufferPercent = 0;
     int m_nStallTicks = 0;
+    int m_nSecondsWithoutReport = 0;   // readings in a row that found no report
+    bool m_bAwaitingFirstPicture = false;   // "正在缓冲..." until the engine starts
     int64_t m_nLastPlayTime = 0;
     uint64_t m_nStallDownloaded = 0;
 

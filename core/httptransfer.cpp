@@ -124,7 +124,9 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     // An error page is not the file that was asked for.
     if (sink->headers->status < 200 || sink->headers->status >= 300)
         return 0;
-    if (sink->bytes + static_cast<int64_t>(length) > sink->maxBytes) {
+    // A file announced larger than the bound is refused at its first block.
+    if (sink->bytes + static_cast<int64_t>(length) > sink->maxBytes ||
+        ContentLengthOf(*sink->headers) > sink->maxBytes) {
         sink->tooLarge = true;
         return 0;
     }
@@ -192,6 +194,7 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     result.status = headers.status;
     result.bytes = sink.bytes;
     result.total = ContentLengthOf(headers);
+    result.tooLarge = sink.tooLarge;
     const bool success = result.error.empty() && code == CURLE_OK && closed && headers.status >= 200 &&
                          headers.status < 300 && (result.total < 0 || result.total == result.bytes);
     if (!success) {

@@ -32,6 +32,7 @@ struct SHttpDownload {
     long status = 0;
     int64_t bytes = 0;     // body bytes written
     int64_t total = -1;    // the announced Content-Length, -1 when none
+    bool tooLarge = false; // announced or grown past the bound
     std::string error;
 };
 

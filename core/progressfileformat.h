@@ -14,3 +14,9 @@ int ParsePercent(const CString& text);
 // A share of a file as the progress files give it: "0.0" to "99.9" (rounded
 // down, so never "100.0" early), "100" only when complete.
 CString PercentText(int64_t written, int64_t total, bool complete);
+
+// Line 12 of a progress file, once its task has ended short without a byte
+// because the server took the request and never answered (empty otherwise).
+constexpr const char* kProgressEndNoAnswer = "noanswer";
+// How the learner is told of such a server.
+constexpr const char* kNoAnswerCause = "服务器没有回应";

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace {
 
 constexpr int kReportLines = 6;
 // Longer figures are not byte counts of a talk video.
 constexpr int kMaxFigureDigits = 18;
+// The commands of a few hundred talks; a larger file is none of ours.
+constexpr int64_t kMaxHandOverBytes = 1 << 20;
 
 const char* StateWord(ETalkDownloadState state)
 {
@@ -55,6 +59,26 @@ CString Number(int64_t value)
 CString TalkReportFolder(const CString& programFolder)
 {
     return programFolder + "AppData/DataExchange/TalkDownloads/";
+}
+
+CString TalkHandOverPath(const CString& programFolder)
+{
+    return programFolder + "AppData/CommandExchange/Player2Downloader/talkcommands.data";
+}
+
+bool WriteTalkHandOver(const CString& programFolder, const std::string& text)
+{
+    return WriteFileAtomically(TalkHandOverPath(programFolder), text);
+}
+
+bool TakeTalkHandOver(const CString& programFolder, const std::string& text)
+{
+    const CString path = TalkHandOverPath(programFolder);
+    std::string handedOver;
+    if (ReadRegularFile(path, handedOver, kMaxHandOverBytes) != EFileReadResult::Read || handedOver != text)
+        return false;
+    DeleteFile(path);
+    return true;
 }
 
 CString TalkReportText(const STalkDownloadReport& report)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/cstring.h"
 
@@ -33,6 +34,17 @@ struct STalkDownloadReport {
 CString TalkReportFolder(const CString& programFolder);
 
 CString TalkReportText(const STalkDownloadReport& report);
+
+// The talk commands the program last put on the clipboard (UTF-8), kept in
+// "<programFolder>AppData/CommandExchange/Player2Downloader/talkcommands.data".
+// A downloader takes a text that was on the clipboard before it started only
+// when it is this one: text left behind by an earlier run is never replayed.
+// The program writes it before the clipboard; the downloader removes it once
+// it has taken the text.
+CString TalkHandOverPath(const CString& programFolder);
+bool WriteTalkHandOver(const CString& programFolder, const std::string& text);
+// Whether `text` is the one handed over; when it is, the hand-over is used up.
+bool TakeTalkHandOver(const CString& programFolder, const std::string& text);
 // The report a file's text holds; nothing for a text that is not one (a
 // wrong state word, figures that are not figures, no name, a name with a
 // folder in it).

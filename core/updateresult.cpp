@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
 #include "core/exchangefile.h"
+#include "core/progressfileformat.h"
 #include "platform/file.h"
 
 CString UpdateResultPath(const CString& programFolder)
@@ -17,12 +20,40 @@ bool WriteUpdateResult(const CString& path, const SUpdateDownloadEnd& end)
     return WriteFileAtomically(path, text);
 }
 
+bool WriteUpdateProgress(const CString& path, int64_t bytes, int64_t total)
+{
+    return WriteFileAtomically(path, "running\r\n\r\n" + std::to_string(bytes) + "\r\n" + std::to_string(total) + "\r\n");
+}
+
+std::optional<SUpdateProgress> ReadUpdateProgress(const CString& path)
+{
+    std::vector<CString> lines;
+    if (!FileExists(path) || !ReadExchangeFileLines(path, lines) || lines.size() < 4 || lines[0] != "running")
+        return std::nullopt;
+    SUpdateProgress progress;
+    progress.bytes = std::strtoll(lines[2], nullptr, 10);
+    progress.total = std::strtoll(lines[3], nullptr, 10);
+    return progress;
+}
+
+CString UpdateProgressText(const SUpdateProgress& progress)
+{
+    CString text;
+    if (progress.total > 0)
+        text = "正在下载软件更新：进度:" + PercentText(progress.bytes, progress.total, false) + "%";
+    else
+        text.Format("正在下载软件更新：已收到%lld KB", static_cast<long long>(progress.bytes / 1024));
+    return text;
+}
+
 std::optional<SUpdateDownloadEnd> TakeUpdateResult(const CString& path)
 {
     if (!FileExists(path))
         return std::nullopt;
     std::vector<CString> lines;
     const bool read = ReadExchangeFileLines(path, lines);
+    if (read && !lines.empty() && lines[0] == "running")
+        return std::nullopt;   // not ended yet
     DeleteFile(path);
     if (!read || lines.empty() || (lines[0] != "done" && lines[0] != "failed"))
         return std::nullopt;

@@ -3,6 +3,7 @@
 // download ends, the program takes it away and tells the learner.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/cstring.h"
@@ -18,8 +19,21 @@ CString UpdateResultPath(const CString& programFolder);
 // Line 1 "done" or "failed", line 2 the cause; written in one step.
 bool WriteUpdateResult(const CString& path, const SUpdateDownloadEnd& end);
 
+// While the download runs, the same file says how far it is: line 1
+// "running", line 3 the bytes so far, line 4 the announced total (-1 when
+// none).
+bool WriteUpdateProgress(const CString& path, int64_t bytes, int64_t total);
+struct SUpdateProgress {
+    int64_t bytes = 0;
+    int64_t total = -1;
+};
+std::optional<SUpdateProgress> ReadUpdateProgress(const CString& path);
+// "正在下载软件更新：进度:37.5%" (or the bytes so far without a total).
+CString UpdateProgressText(const SUpdateProgress& progress);
+
 // The result the downloader left, removed once read; nothing when there is
-// none or the file is not a small regular file of that form.
+// none (or the download still runs) or the file is not a small regular file
+// of that form.
 std::optional<SUpdateDownloadEnd> TakeUpdateResult(const CString& path);
 
 // "软件更新下载完成。" or "软件更新下载失败：<cause>".

@@ -16,8 +16,9 @@ constexpr auto kReadTimeout = 500ms;
 
 } // namespace
 
-CClipboardWatch::CClipboardWatch(OpenReader openReader, OnAddresses onAddresses)
-    : m_openReader(std::move(openReader)), m_onAddresses(std::move(onAddresses)), m_thread([this] { Watch(); })
+CClipboardWatch::CClipboardWatch(OpenReader openReader, OnAddresses onAddresses, TakeHandOver takeHandOver)
+    : m_openReader(std::move(openReader)), m_onAddresses(std::move(onAddresses)),
+      m_takeHandOver(std::move(takeHandOver)), m_thread([this] { Watch(); })
 {
 }
 
@@ -42,16 +43,20 @@ void CClipboardWatch::Watch()
     }
     // The text read last time: a text is handled when the clipboard changes
     // to it, so the same talks chosen again later (after other text) are
-    // handled again, and the files already fetched are skipped then.
-    std::string lastRead;
+    // handled again, and the files already fetched are skipped then. The
+    // first text read was there before the watch began: only a hand-over
+    // makes it a request.
+    std::optional<std::string> lastRead;
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_stop && reader->Usable()) {
         lock.unlock();
         const std::optional<std::string> text = reader->ReadText(kReadTimeout);
-        if (text && *text != lastRead) {
+        if (text && text != lastRead) {
+            const bool first = !lastRead;
             lastRead = *text;
+            const bool handedOver = m_takeHandOver && m_takeHandOver(*text);
             const std::vector<std::string> addresses = TalkAddresses(*text);
-            if (!addresses.empty())
+            if (!addresses.empty() && (handedOver || !first))
                 m_onAddresses(addresses);
         }
         lock.lock();

@@ -87,5 +87,6 @@ void CDlAndPlayTask::Run(int64_t offset)
     if (result.total >= 0)
         m_state.total = result.total;
     m_state.error = result.complete ? std::string() : result.error;
+    m_state.failure = result.failure;
     ++m_state.endedRuns;
 }

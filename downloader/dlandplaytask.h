@@ -24,6 +24,7 @@ struct SDlAndPlayState {
     int endedRuns = 0;    // transfers that have ended
     int resumes = 0;      // tries again after a break, in all
     std::string error;    // why the last transfer ended short
+    EFetchFailure failure = EFetchFailure::None;   // of the last transfer
 };
 
 class CDlAndPlayTask {

@@ -119,6 +119,15 @@ void CDownloader::Tick(Clock::time_point now)
     if (!m_dlAndPlay)
         return;
     const SDlAndPlayState state = m_dlAndPlay->State();
+    if (state.running && m_progressFiles.Unread() >= m_unreadLimit) {
+        // Nobody plays the file any more: fetching on would only fill the
+        // disk unseen, and a later run would read a stranger's figures.
+        Log("the program reads no progress: the download-and-play task ends");
+        m_dlAndPlay->Stop();
+        m_dlAndPlay.reset();
+        m_progressFiles.RemoveAll();
+        return;
+    }
     if (state.running ? now - m_lastReport >= kProgressEvery : state.endedRuns != m_reportedEnds) {
         WriteProgress(now);
         if (!state.running)
@@ -143,6 +152,7 @@ void CDownloader::WriteProgress(Clock::time_point now, bool repeat)
     figures.written = state.written;
     figures.complete = state.complete;
     figures.active = state.running;
+    figures.noAnswer = !state.running && state.failure == EFetchFailure::NoAnswer;
     if (state.running && elapsed > 0 && state.written > m_lastReportedBytes)
         figures.bytesPerSecond = (state.written - m_lastReportedBytes) * 1000 / elapsed;
     figures.seconds = std::chrono::duration_cast<std::chrono::seconds>(now - m_dlAndPlay->Created()).count();

@@ -8,7 +8,9 @@
 //  delete tasks       ends the talk downloads (each reported as failed)
 //                     and the update, never the download-and-play task;
 //  update             queues the update download.
-// The talk downloads come from the clipboard watch.
+// The talk downloads come from the clipboard watch. The download-and-play
+// task is the program's: when its progress files go unread for a while, the
+// program has gone (closed or crashed) and the task ends with it.
 #pragma once
 
 #include <chrono>
@@ -36,6 +38,9 @@ public:
     // the download-and-play transfer runs, and one when it has ended; and
     // the talk downloads' reports.
     void Tick(std::chrono::steady_clock::time_point now);
+    // Progress files left unread before the download-and-play task ends
+    // (one is written each second).
+    size_t m_unreadLimit = 15;
     // Queues talk downloads (any thread).
     void QueueTalkDownloads(const std::vector<std::string>& addresses);
     void StopAll();

@@ -19,6 +19,7 @@
 #include "downloader/downloader.h"
 #include "downloader/instancelock.h"
 #include "downloader/paths.h"
+#include "core/talkdownloadreport.h"
 
 int main()
 {
@@ -38,9 +39,10 @@ int main()
         return 0;   // another downloader serves this program folder
 
     CDownloader downloader(paths);
-    CClipboardWatch watch(OpenClipboardReader, [&downloader](const std::vector<std::string>& addresses) {
-        downloader.QueueTalkDownloads(addresses);
-    });
+    CClipboardWatch watch(
+        OpenClipboardReader,
+        [&downloader](const std::vector<std::string>& addresses) { downloader.QueueTalkDownloads(addresses); },
+        [&paths](const std::string& text) { return TakeTalkHandOver(paths.programFolder, text); });
     const timespec pause {0, 250'000'000};
     for (;;) {
         if (const std::optional<CString> text = TakeCommand(paths))

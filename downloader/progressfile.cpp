@@ -59,6 +59,7 @@ std::vector<CString> ProgressLines(const SProgressFigures& f)
         f.tag,
         Number(f.written),
         Number(f.written + 1),
+        f.noAnswer ? kProgressEndNoAnswer : "",
     };
 }
 
@@ -101,6 +102,8 @@ void CProgressFiles::DropOldestBeyondLimit()
     for (size_t i = 0; i + kMaxFilesKept < files.size(); ++i)
         DeleteFile(files[i].path);
 }
+
+size_t CProgressFiles::Unread() const { return NumberedFiles(m_folder).size(); }
 
 void CProgressFiles::RemoveAll()
 {

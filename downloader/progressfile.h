@@ -13,6 +13,8 @@
 //  10  bytes in the file from its start (the part a player can read)
 //  11  line 10 plus one: the program takes the first value that is smaller
 //      than the value after it as the readable part
+//  12  why the task ended short: "noanswer" for a server that never
+//      answered, else empty
 // Each file gets the next number and appears whole: it is written outside
 // the folder and renamed in.
 #pragma once
@@ -30,6 +32,7 @@ struct SProgressFigures {
     int64_t written = 0;
     bool complete = false;
     bool active = false;
+    bool noAnswer = false;   // ended: the server never answered
     int64_t bytesPerSecond = 0;
     int64_t seconds = 0;
     CString tag;
@@ -53,6 +56,8 @@ public:
     int64_t NextNumber() const { return m_next; }
     // Deletes the files not read yet: they tell of a task that is over.
     void RemoveAll();
+    // How many files wait to be read (the program deletes each it has read).
+    size_t Unread() const;
 
 private:
     void DropOldestBeyondLimit();

@@ -324,6 +324,10 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
     } else if (code != CURLE_OK) {
         result.error = api->easy_strerror(code);
         result.failure = FailureOf(code);
+        // Connected, asked, and not one byte back (no status line, no FTP
+        // greeting): the server is silent, not the address wrong.
+        if (result.failure == EFetchFailure::Stalled && answer.status == 0 && !sink.decided)
+            result.failure = EFetchFailure::NoAnswer;
     } else {
         result.error = "status " + std::to_string(answer.status);
         result.failure = EFetchFailure::Status;

@@ -30,6 +30,7 @@ enum class EFetchFailure {
     TooLarge,       // larger than the bound
     CannotWrite,    // the target cannot be written
     Stalled,        // no data came for too long
+    NoAnswer,       // the server took the request and never answered
     Broken,         // the transfer broke off, or the answer ended short
     Stopped,        // cancelled
 };

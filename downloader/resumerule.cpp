@@ -23,6 +23,10 @@ bool CResumeTries::Again(const SFetchResult& result, int64_t offset, const std::
 {
     // 416 is no refusal: a range past the end of what the server has.
     const bool errorAnswer = result.status >= 400 && result.status != 416;
+    // A server that never answered the first try would only be waited for
+    // again, as long each time.
+    if (result.failure == EFetchFailure::NoAnswer && m_retries == 0 && offset == 0)
+        return false;
     m_triesWithoutBytes = result.written > offset ? 0 : m_triesWithoutBytes + 1;
     if (cancel || errorAnswer || m_triesWithoutBytes > m_rule.retries || !PauseUnlessCancelled(m_rule.pause, cancel))
         return false;

@@ -1,7 +1,8 @@
 // How a download goes on after its transfer broke off: the next try asks
 // for the bytes from where the file ends (HTTP Range). An error answer is
-// the server's last word; a try that brings no new byte counts against the
-// download, and after a few of those in a row it has failed. The talk
+// the server's last word, and so is silence on the first try; a try that
+// brings no new byte counts against the download, and after a few of those
+// in a row it has failed. The talk
 // downloads and download-and-play keep this one rule.
 #pragma once
 

@@ -5,6 +5,7 @@
 
 #include "downloader/address.h"
 #include "downloader/resumerule.h"
+#include "core/progressfileformat.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 
@@ -30,6 +31,8 @@ const char* FailureText(EFetchFailure failure)
         return "无法写入播放列表文件夹";
     case EFetchFailure::Stalled:
         return "长时间没有收到数据";
+    case EFetchFailure::NoAnswer:
+        return kNoAnswerCause;
     case EFetchFailure::Stopped:
         return kTalkCancelledCause;
     case EFetchFailure::None:

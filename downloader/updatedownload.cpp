@@ -1,5 +1,6 @@
 #include "downloader/updatedownload.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +66,8 @@ CString FailureCause(const SHttpDownload& result, bool cancelled)
     CString cause;
     if (cancelled)
         cause = "下载程序已停止";
+    else if (result.tooLarge)
+        cause.Format("更新文件超过%lld MB", static_cast<long long>(kMaxUpdateBytes >> 20));
     else if (result.status >= 400)
         cause.Format("服务器回答 %ld", result.status);
     else if (result.bytes > 0)
@@ -96,7 +99,18 @@ void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& canc
     const int slash = paths.updateFile.ReverseFind('/');
     CreateFolders(paths.updateFile.Left(slash));
     const CString partial = paths.updateFile + ".part";
-    const SHttpDownload result = DownloadToFile(url, partial, DownloadOptions(cancel), {}, kMaxDownloadBytes);
+    // The program shows how far it is, from a report at most once a second.
+    const CString resultPath = UpdateResultPath(paths.programFolder);
+    auto lastReport = std::chrono::steady_clock::time_point();
+    const HttpProgress progress = [&](int64_t bytes, int64_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastReport < std::chrono::seconds(1))
+            return;
+        lastReport = now;
+        WriteUpdateProgress(resultPath, bytes, total);
+    };
+    WriteUpdateProgress(resultPath, 0, -1);
+    const SHttpDownload result = DownloadToFile(url, partial, DownloadOptions(cancel), progress, kMaxUpdateBytes);
     if (!result.ok) {
         std::fprintf(stderr, "HalvikSoftDownloader: update %s: %s (status %ld)\n", url.c_str(), result.error.c_str(),
                      result.status);

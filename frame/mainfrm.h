@@ -430,6 +430,7 @@ public:
     // Seconds the update download's watch has seen no downloader; after
     // kUpdateWatchIdleLimit the download counts as failed.
     int m_nUpdateWatchIdleTicks = 0;
+    CString m_strUpdateProgressText;   // the running update download, for the download field
     static constexpr int kUpdateWatchIdleLimit = 5;
     // Whether the machine has a network, asked before the manual update
     // check; empty: IsNetworkConnected. Tests replace it.

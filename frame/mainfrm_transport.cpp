@@ -204,7 +204,7 @@ void CMainFrame::ReportUnplayable()
     OnStop();
     if (m_wndPlayerPane && m_wndPlayerPane->m_dlgPlayer && m_wndPlayerPane->m_dlgPlayer->m_staticVideo)
         m_wndPlayerPane->m_dlgPlayer->m_staticVideo->Refresh();
-    theApp.ShowMessage("无法播放媒体：" + theApp.m_strMediaPath, "error", 5000);
+    theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
 }
 
 bool CMainFrame::CheckPlayback(CVlcPlayer& player)
@@ -298,7 +298,7 @@ void CMainFrame::ReopenNetFile()
         return;
     if (!OpenAndPlayFrom(*player, theApp.m_strMediaPath, theApp.m_nResumeTime)) {
         if (!m_downloadProgress.WaitToReopen())
-            theApp.ShowMessage("无法播放媒体：" + theApp.m_strMediaPath, "error", 5000);
+            theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
         return;
     }
     m_nPlaybackWaitTicks = 0;
@@ -416,6 +416,19 @@ void CMainFrame::BindTransportCommands()
         ClearPlayPosition();
     };
     watch.playFromResumeTime = [this] { PlayFromResumeTime(); };
+    watch.unloadMedia = [this] {
+        if (CVlcPlayer* player = GetMainPlayer())
+            player->CloseMedia();
+        theApp.m_strMediaPath.Empty();
+        theApp.m_strMediaName.Empty();
+        theApp.m_strPlaybackStarted.Empty();   // play, pause and stop off
+        theApp.m_strPlayState.Empty();
+        SetPlayStateText("未载入文件");
+        if (m_pDocument) {
+            m_pDocument->SetTitle("未载入文件");
+            UpdateTitle();
+        }
+    };
     watch.reopenMedia = [this] { ReopenNetFile(); };
     watch.dlAndPlayCommandWaiting = [this] { return m_downloaderExchange.IsWaiting(theApp.m_strDlAndPlayCommand); };
     watch.moveCursorDown = [](int pixels) {
@@ -540,18 +553,23 @@ void CMainFrame::FetchOnlineSubtitle()
     }
     // The store is read on the dialog's worker (a package there may take a
     // while to unpack), then the host asked when the store has no lesson;
-    // the media plays meanwhile. A media is looked up online once a run
-    // (sequential play would ask at every repeat); the learner asks again
-    // with the batch fetch. A look-up still under way goes on serving this
-    // play.
+    // the media plays meanwhile. The host's answer for a media (a package,
+    // or none) holds for the run, so sequential play does not ask at every
+    // repeat, and a "none" already told is not told again; a look-up that
+    // failed (host down, silent, broken transfer) is tried again. A look-up
+    // still under way goes on serving this play.
     const std::string digest = theApp.m_strMediaSha1.str();
-    const auto asked = m_onlineLookups.find(digest);
+    auto asked = m_onlineLookups.find(digest);
     if (asked != m_onlineLookups.end()) {
         const ESubtitleJobEnd end = m_dlgUpdate->JobEnd(asked->second);
         if (end == ESubtitleJobEnd::Queued || end == ESubtitleJobEnd::Running) {
             PlayWithoutLessonMeanwhile(theApp);
             StartSubtitlePackageWait(asked->second);
             return;
+        }
+        if (end == ESubtitleJobEnd::Failed) {
+            m_onlineLookups.erase(asked);
+            asked = m_onlineLookups.end();
         }
     }
     theApp.m_strSubtitleUrl = asked == m_onlineLookups.end()
@@ -562,7 +580,7 @@ void CMainFrame::FetchOnlineSubtitle()
     // a package to unpack nor a host to ask, the media plays with the blank
     // lesson at once.
     if (!askHost && !m_wndDetailWordPane->IsInSubtitleLibrary(theApp.m_strMediaSha1)) {
-        UseBlankLesson(theApp);
+        UseBlankLesson(theApp, asked == m_onlineLookups.end() ? CString(kNoLessonMessage) : CString());
         return;
     }
     const int job = m_dlgUpdate->StartSubtitleLookup(askHost);

@@ -148,6 +148,11 @@ void CMainFrame::OnSecondWorkTick()
     PollPendingCommand();
     m_downloadProgress.ReadDownloadProgress();
     ShowTalkDownloads(m_talkDownloads.ReadReports());
+    const bool netFileUnderWay = m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty();
+    if (!m_strUpdateProgressText.IsEmpty() && !netFileUnderWay && m_downloadProgress.showStatus) {
+        m_downloadProgress.showStatus(kStatusDownloadElement, m_strUpdateProgressText);
+        theApp.m_strDownloadStatusText = m_strUpdateProgressText;
+    }
     ShowMessageSlot();
 
     // The compact player and a full-screen video stay above other windows.
@@ -565,6 +570,9 @@ void CMainFrame::OnUpdateCheckDone(int result, int messageKind, const CString& m
 void CMainFrame::OnUpdateDownloadWatchTick()
 {
     std::optional<SUpdateDownloadEnd> end = TakeUpdateResult(UpdateResultPath(theApp.m_strAppDir));
+    // How far the download is: shown in the download field each second.
+    const std::optional<SUpdateProgress> progress = ReadUpdateProgress(UpdateResultPath(theApp.m_strAppDir));
+    m_strUpdateProgressText = !end && progress ? UpdateProgressText(*progress) : CString();
     if (!end) {
         // A downloader that went away without a word never will tell.
         m_nUpdateWatchIdleTicks = m_downloaderExchange.isDownloaderRunning() ? 0 : m_nUpdateWatchIdleTicks + 1;
@@ -574,6 +582,7 @@ void CMainFrame::OnUpdateDownloadWatchTick()
     }
     KillTimer(kTimerUpdateDownloadWatch);
     m_nUpdateWatchIdleTicks = 0;
+    m_strUpdateProgressText.Empty();
     theApp.SetMessage(end->done ? kMessageInfo : kMessageError, UpdateEndMessage(*end), 10);
 }
 

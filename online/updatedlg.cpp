@@ -245,7 +245,7 @@ void CUpdateDlg::OnDownloadProgress(wxThreadEvent& event)
     else if (report.end == ESubtitleJobEnd::Fetched)
         m_unpackTimer.StartOnce(1000);
     else if (report.end == ESubtitleJobEnd::Missing)
-        EndRunningJob(ESubtitleJobEnd::Missing, "没有匹配到字幕文件！");
+        EndRunningJob(ESubtitleJobEnd::Missing, kNoLessonMessage);
     else if (report.damaged)
         EndRunningJob(ESubtitleJobEnd::Failed, "字幕库文件已经破损!");
     else

@@ -510,6 +510,15 @@ void CVlcPlayer::Stop()
     m_pImpl->ForgetReport();
 }
 
+void CVlcPlayer::CloseMedia()
+{
+    Stop();
+    if (!m_pImpl->m_pMediaPlayer)
+        return;
+    m_pImpl->SetMedia(nullptr);
+    m_pImpl->m_strOpened.clear();
+}
+
 void CVlcPlayer::StopWithoutWaiting()
 {
     libvlc_media_player_t* player = m_pImpl->m_pMediaPlayer;

@@ -77,6 +77,8 @@ public:
     bool IsVideoResting() const;
     // Stops at once; may wait (see StopWithoutWaiting).
     void Stop();
+    // Stops and lets the media go: nothing is loaded, Play has nothing to start.
+    void CloseMedia();
     // Stops without holding up the caller. An engine that shows an embedded
     // subtitle holds a stop for seconds while its video output gives the
     // subtitle up, so the subtitle goes off and the player pauses now, and

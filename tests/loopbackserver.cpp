@@ -206,7 +206,8 @@ bool CLoopbackServer::SendBody(int fd, const SReply& reply, const std::string& r
     }
     const std::string head = "HTTP/1.1 " + std::to_string(status) +
                              " Status\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                             std::to_string(size - from) + "\r\n" + extra + "Connection: close\r\n\r\n";
+                             (reply.contentLength ? *reply.contentLength : std::to_string(size - from)) + "\r\n" +
+                             extra + "Connection: close\r\n\r\n";
     if (!SendAll(fd, head.data(), head.size()))
         return false;
     size_t end = size;

@@ -16,6 +16,8 @@
 
 struct SReply {
     int status = 200;
+    // Announced instead of the true length (also of a body: a server that
+    // announces more than it sends).
     std::optional<std::string> contentLength;
     std::string location;
     bool silent = false;   // read the request, then never answer

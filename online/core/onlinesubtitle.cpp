@@ -35,7 +35,8 @@ void PlayWithoutLessonMeanwhile(CQuenlowApp& app)
 
 void UseBlankLesson(CQuenlowApp& app, const CString& message, int seconds)
 {
-    app.SetMessage(kMessageError, message, seconds);
+    if (!message.IsEmpty())
+        app.SetMessage(kMessageError, message, seconds);
     PlayWithoutLessonMeanwhile(app);
     app.m_nSubtitleMode = 1;
 }

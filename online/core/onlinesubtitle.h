@@ -28,6 +28,8 @@ class CQuenlowApp;
 // The media's lesson is still being fetched: it plays with the blank lesson
 // meanwhile, and nothing is said yet.
 void PlayWithoutLessonMeanwhile(CQuenlowApp& app);
+constexpr const char* kNoLessonMessage = "没有匹配到字幕文件！";
 // No lesson was found for the media: it plays with the blank lesson, and the
-// learner is told with `message` (an error, shown `seconds`).
-void UseBlankLesson(CQuenlowApp& app, const CString& message = "没有匹配到字幕文件！", int seconds = 3);
+// learner is told with `message` (an error, shown `seconds`; nothing when
+// empty, for a cause told before).
+void UseBlankLesson(CQuenlowApp& app, const CString& message = kNoLessonMessage, int seconds = 3);

@@ -4,6 +4,8 @@
 // the downloader commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -70,6 +72,7 @@ struct StandInPlayer {
     int stops = 0;
     int resumes = 0;
     int reopens = 0;
+    int unloads = 0;
     std::vector<int> cursorMoves;
 };
 
@@ -101,6 +104,13 @@ protected:
         progress.playFromResumeTime = [this] { ++player.resumes; app.m_strPlayState = "OnPlay"; };
         progress.moveCursorDown = [this](int pixels) { player.cursorMoves.push_back(pixels); };
         progress.reopenMedia = [this] { ++player.reopens; };
+        // As the frame lets the media go: nothing loaded, play unavailable.
+        progress.unloadMedia = [this] {
+            ++player.unloads;
+            app.m_strMediaPath.Empty();
+            app.m_strPlayState.Empty();
+            app.m_strPlayStateText = "未载入文件";
+        };
         progress.setTimer = [this](int id, int ms) { timers.Set(id, ms); };
         progress.killTimer = [this](int id) { timers.Kill(id); };
         progress.sendCommand = [this](const CString& command) {
@@ -137,6 +147,12 @@ protected:
         for (const std::string& part : task.parts)
             text += part + "\r\n";
         program.write("AppData/DataExchange/DownloaderData/" + name, text);
+    }
+    // Three reports of one state, as the downloader writes an ended task's.
+    void WriteThreeReports(const Task& task)
+    {
+        for (const char* name : {"1.data", "2.data", "3.data"})
+            WriteTask(name, task);
     }
     bool DataFileExists(const std::string& name) const { return fs::exists(DataFolder() + name); }
 
@@ -350,6 +366,45 @@ TEST_F(DownloadProgressTest, NoFileToReadShowsTheZeroText)
     EXPECT_EQ(app.m_strDownloadStatusText, "速度:0000 KB/s 进度:0000%");
     EXPECT_TRUE(DataFileExists("1.data"));
     EXPECT_TRUE(progress.m_strProgressFilePath.IsEmpty());
+}
+
+// A running task whose next report is not there yet keeps its figures (they
+// flipped between "0.0%" and "0000%"); a task gone silent for ten seconds
+// falls back to the zero text.
+TEST_F(DownloadProgressTest, ARunningTaskKeepsItsFiguresBetweenReports)
+{
+    Task running;
+    running.percent = "0.0";
+    running.speed = "3072";
+    WriteTask("1.data", running);
+    WriteTask("2.data", running);
+    progress.ReadDownloadProgress();
+    const std::string shown = "速度:3 KB/s 进度:0.0%";
+    ASSERT_EQ(status[kStatusDownloadElement], shown);
+    for (int second = 1; second < 10; ++second) {
+        progress.ReadDownloadProgress();   // 2.data alone is not read yet
+        EXPECT_EQ(status[kStatusDownloadElement], shown) << second;
+    }
+    progress.ReadDownloadProgress();
+    EXPECT_EQ(status[kStatusDownloadElement], "速度:0000 KB/s 进度:0000%");
+}
+
+// A slow download holds the engine at 00:00 for a while: the state field
+// says it waits for data rather than "播放中" over a black picture, and
+// "播放中" once the picture moves.
+TEST_F(DownloadProgressTest, ANetFileNotYetStartedShowsItWaitsForData)
+{
+    PlayingNetFile(0);
+    app.m_strPlayStateText = "播放中";
+    for (int second = 0; second < 3; ++second) {
+        progress.OnStallTick();
+        EXPECT_EQ(status[kStatusPlayStateElement], "正在缓冲...");
+    }
+    EXPECT_EQ(app.m_strPlayState, "OnPlay") << "no pause: the engine waits by itself";
+    player.time = 1200;
+    progress.OnStallTick();
+    EXPECT_EQ(status[kStatusPlayStateElement], "播放中");
+    EXPECT_EQ(app.m_strPlayStateText, "播放中");
 }
 
 TEST_F(DownloadProgressTest, IdleTaskShowsTheZeroTextFromTheTenthReadingOn)
@@ -793,8 +848,7 @@ TEST_F(DownloadProgressTest, ADownloadThatEndsShortIsReportedAndEndsTheWaits)
     broken.percent = "98.0";
     broken.activity = "0";
     broken.parts = {"980000", "980001"};
-    for (const char* name : {"1.data", "2.data", "3.data"})
-        WriteTask(name, broken);
+    WriteThreeReports(broken);
     progress.ReadDownloadProgress();
     EXPECT_EQ(TakeMessage(), "网络文件下载中断，已下载98.0%，请稍后重试！");
     EXPECT_EQ(app.m_strPlayingNetFile, "true") << "98% is not complete";
@@ -837,8 +891,7 @@ protected:
         failed.size = "0";
         failed.percent = "0.0";
         failed.activity = "0";
-        for (const char* name : {"1.data", "2.data", "3.data"})
-            WriteTask(name, failed);
+        WriteThreeReports(failed);
         progress.ReadDownloadProgress();
         progress.ReadDownloadProgress();
         EXPECT_EQ(TakeMessage(), "网络文件下载失败，请检查网络地址！");
@@ -846,10 +899,13 @@ protected:
     }
 };
 
-TEST_F(NewDownloadAfterANetFileTest, AnUnfinishedFileStopsAndStaysStopped)
+TEST_F(NewDownloadAfterANetFileTest, AnUnfinishedFileStopsAndIsLetGo)
 {
     EXPECT_EQ(RequestAMissingAddress(false), 1);
-    EXPECT_EQ(status[kStatusPlayStateElement], "停止");
+    // Play cannot take the part left for a whole file: nothing is loaded.
+    EXPECT_EQ(player.unloads, 1);
+    EXPECT_TRUE(app.m_strMediaPath.IsEmpty());
+    EXPECT_EQ(status[kStatusPlayStateElement], "未载入文件");
     // A minute on: the old file is neither resumed, reopened nor buffered.
     for (int second = 0; second < 60; ++second) {
         player.time = 12000;
@@ -860,14 +916,87 @@ TEST_F(NewDownloadAfterANetFileTest, AnUnfinishedFileStopsAndStaysStopped)
     }
     EXPECT_EQ(player.resumes, 0);
     EXPECT_EQ(player.reopens, 0);
-    EXPECT_EQ(app.m_strPlayState, "OnStop");
-    EXPECT_EQ(status[kStatusPlayStateElement], "停止");
+    EXPECT_EQ(app.m_strPlayState, "");
+    EXPECT_EQ(status[kStatusPlayStateElement], "未载入文件");
 }
 
 TEST_F(NewDownloadAfterANetFileTest, AWholeFilePlaysOn)
 {
     EXPECT_EQ(RequestAMissingAddress(true), 0);
+    EXPECT_EQ(player.unloads, 0);
     EXPECT_EQ(app.m_strPlayState, "OnPlay");
+}
+
+// How a download-and-play that gave nothing to play ends, each told once
+// with the address asked for: an empty answer, a server that never
+// answered, and an error answer. With nothing loaded before, the state
+// field says so instead of going blank.
+TEST_F(DownloadProgressTest, ADownloadThatGivesNothingIsToldWithItsCause)
+{
+    struct SCase {
+        const char* what;
+        std::string size;
+        std::string percent;
+        std::vector<std::string> parts;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"an empty answer", "0", "100", {"0", "1", ""}, "网络地址没有提供媒体文件：http://media.cn/a.mp4"},
+        {"a silent server", "0", "0.0", {"0", "1", "noanswer"}, "网络文件下载失败：服务器没有回应"},
+        {"an error answer", "0", "0.0", {"0", "1", ""}, "网络文件下载失败，请检查网络地址！"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(DataFolder()))
+            fs::remove(entry.path());
+        app.m_strMediaPath.Empty();
+        app.m_strPlayStateText.Empty();
+        ASSERT_TRUE(progress.BeginDlAndPlay(ComposeDlAndPlayCommand("http://media.cn/a.mp4", app.m_strCacheDir)));
+        Task ended;
+        ended.tag = std::string("task-") + c.what;
+        ended.size = c.size;
+        ended.percent = c.percent;
+        ended.activity = "0";
+        ended.parts = c.parts;
+        WriteThreeReports(ended);
+        progress.ReadDownloadProgress();
+        for (int second = 0; second < 3; ++second) {
+            progress.ReadDownloadProgress();
+            Second();
+        }
+        EXPECT_EQ(TakeMessage(), c.message);
+        EXPECT_FALSE(timers.Running(kDlTimerDlAndPlayWatch));
+        EXPECT_EQ(status[kStatusPlayStateElement], "未载入文件");
+        EXPECT_TRUE(app.m_strPendingCommand.IsEmpty()) << "nothing to play";
+    }
+}
+
+// A whole file smaller than a fiftieth of anything is played as soon as it
+// is there; when the engine refuses it, the learner reads the address asked
+// for, and that a web page came, never the cache file's path.
+TEST_F(DownloadProgressTest, ATinyWholeFileIsPlayedAndARefusalNamesTheAddress)
+{
+    const std::string target = Fs(app.m_strCacheDir) + "halviksoft.mp4";
+    fs::create_directories(Fs(app.m_strCacheDir));
+    const std::string page = "<html><body>not here!</body></html>\r\n";
+    ASSERT_EQ(page.size(), 37u);
+    {
+        std::ofstream(target, std::ios::binary) << page;
+    }
+    ASSERT_TRUE(progress.BeginDlAndPlay(ComposeDlAndPlayCommand("http://media.cn/a.mp4", app.m_strCacheDir)));
+    WriteThreeReports(
+        Task {.target = target, .size = "37", .percent = "100", .activity = "0", .written = "37", .parts = {"37", "38"}});
+    progress.ReadDownloadProgress();
+    progress.ReadDownloadProgress();
+    Second();
+    ASSERT_EQ(app.m_strPendingCommand, "HalvikEnglishPlayNetFile:");
+    EXPECT_EQ(progress.UnplayableMessage(CString(target.c_str())), "网络地址提供的是网页，不是媒体文件：http://media.cn/a.mp4");
+
+    {
+        std::ofstream(target, std::ios::binary) << std::string(37, '\x01');
+    }
+    EXPECT_EQ(progress.UnplayableMessage(CString(target.c_str())), "无法播放媒体：http://media.cn/a.mp4");
+    EXPECT_EQ(progress.UnplayableMessage("/music/song.mp3"), "无法播放媒体：/music/song.mp3");
 }
 
 // While the new task has sent nothing yet, the figures last read are those

@@ -104,8 +104,9 @@ TEST_F(DownloaderTest, DownloadAndPlayReportsEachSecondAndEndsAtOneHundred)
         const SProgressFile& f = files[i];
         SCOPED_TRACE("progress file " + std::to_string(f.number));
         EXPECT_EQ(f.number, static_cast<int64_t>(i + 1)) << "numbered one after the other";
-        ASSERT_EQ(f.lines.size(), 12u);
+        ASSERT_EQ(f.lines.size(), 13u);
         EXPECT_EQ(f.lines[kTarget], target.str());
+        EXPECT_EQ(f.lines[12], "") << "no cause: the file arrived";
         EXPECT_EQ(f.lines[kTag], files.front().lines[kTag]);
         EXPECT_FALSE(f.lines[kTag].empty());
         EXPECT_GE(Number(f.lines[kPrefix]), prefix) << "the readable part never shrinks";
@@ -415,13 +416,20 @@ TEST(DownloaderUpdateTest, TheUpdateFileIsReplacedOnlyByAWholeNewOne)
         const char* expected;
         const char* told;   // what the program tells the learner
     };
+    // A server announcing 5 GiB is refused at its first block, not written
+    // into the program folder without end.
     for (const Case& c : {Case {"a new update file", 200, "version 2 of the update", "软件更新下载完成。"},
-                          Case {"a missing one", 404, "version 1", "软件更新下载失败：服务器回答 404"}}) {
+                          Case {"a missing one", 404, "version 1", "软件更新下载失败：服务器回答 404"},
+                          Case {"5 GiB announced", 0, "version 1", "软件更新下载失败：更新文件超过512 MB"}}) {
         SCOPED_TRACE(c.what);
         CDownloaderRun local;
         local.Start();
         SReply reply = c.status == 200 ? Body("version 2 of the update") : Page("<html>missing</html>");
         reply.status = c.status;
+        if (c.status == 0) {
+            reply = Body(std::string(64 * 1024, 'u'));
+            reply.contentLength = "5368709120";
+        }
         CLoopbackServer server([&](const std::string&) { return reply; }, 1);
         local.folder().write("AppData/CommonData/Product.cfg",
                              "# the update server\nUpdateServerHost=127.0.0.1\nUpdateServerPort=" +
@@ -441,6 +449,32 @@ TEST(DownloaderUpdateTest, TheUpdateFileIsReplacedOnlyByAWholeNewOne)
         EXPECT_EQ(server.requests(), std::vector<std::string> {"GET /update/HE%201/update.data"});
         EXPECT_EQ(testsupport::ReadBytes(path), c.expected);
     }
+}
+
+// A long update download says how far it is while it runs.
+TEST(DownloaderUpdateTest, TheUpdateDownloadReportsItsProgress)
+{
+    CDownloaderRun local;
+    local.Start();
+    SReply paced = Body(std::string(200 * 1024, 'u'));
+    paced.pieces = 20;
+    paced.pieceGap = 200ms;
+    CLoopbackServer server([&](const std::string&) { return paced; }, 1);
+    local.folder().write("AppData/CommonData/Product.cfg",
+                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
+    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
+    ASSERT_TRUE(local.Send(kCmdUpdate));
+
+    const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::optional<SUpdateProgress> progress = ReadUpdateProgress(result);
+        return progress && progress->bytes > 0 && progress->bytes < 200 * 1024 && progress->total == 200 * 1024;
+    }, 4s));
+    EXPECT_FALSE(TakeUpdateResult(result).has_value()) << "not ended yet";
+    std::optional<SUpdateDownloadEnd> end;
+    ASSERT_TRUE(WaitFor([&] { return (end = TakeUpdateResult(result)).has_value(); }, 8s));
+    EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
+    EXPECT_EQ(UpdateProgressText(SUpdateProgress {51200, 204800}), "正在下载软件更新：进度:25.0%");
 }
 
 TEST_F(DownloaderTest, OnlyOneRunsForAProgramFolderAndAKilledOneDoesNotBlockTheNext)
@@ -511,6 +545,35 @@ TEST_F(DownloaderTest, SigtermEndsItPromptlyDuringATransfer)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(fs::exists(run.Path("AppData/DataExchange/downloader.lock")));
     EXPECT_EQ(FileSize(TargetPath()), 10000) << "what arrived stays for the player";
+}
+
+} // namespace
+
+namespace {
+
+// The program closed (or crashed) during a long download-and-play: nobody
+// reads the progress files any more, and the download ends instead of
+// filling the disk unseen; its unread reports go, so a later run is not
+// shown a stranger's figures.
+TEST_F(DownloaderTest, ADownloadAndPlayThatNobodyFollowsEnds)
+{
+    run.Start();
+    const std::string media = MediaBytes(4 * 1024 * 1024);
+    SReply paced = Body(media);
+    paced.pieces = 400;
+    paced.pieceGap = 200ms;   // 80 s for what it sends
+    paced.contentLength = "5368709120";   // and 5 GiB announced
+    CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
+    ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/big.mp4"), CacheFolder())));
+    ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
+
+    // Fifteen reports unread, then the task ends and they go.
+    ASSERT_TRUE(WaitFor([&] { return run.ProgressFiles().size() >= 10; }, 15s));
+    ASSERT_TRUE(WaitFor([&] { return run.ProgressFiles().empty(); }, 15s));
+    const int64_t left = FileSize(TargetPath());
+    EXPECT_LT(left, static_cast<int64_t>(media.size()));
+    EXPECT_FALSE(WaitFor([&] { return FileSize(TargetPath()) > left || !run.ProgressFiles().empty(); }, 3s))
+        << "the file no longer grows and nothing more is reported";
 }
 
 } // namespace

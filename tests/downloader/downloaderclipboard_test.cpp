@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/talkdownloadreport.h"
+#include "platform/cstring.h"
 #include "tests/downloader/downloaderrun.h"
 #include "tests/loopbackserver.h"
 
@@ -135,9 +136,13 @@ TEST(DownloaderClipboardTest, TalksOnTheClipboardAreFetchedIntoThePlaylist)
     // A talk already in the playlist is the learner's: kept, not fetched again.
     run.folder().write("Playlist/C.mp4", "fetched before");
     // A failed talk does not stop the ones after it.
-    CClipboardOwner owner("HalvikSoftDL:" + host + "/talks/A.mp4  HalvikSoftDL:" + host +
-                          "/talks/Missing.mp4  HalvikSoftDL:" + host + "/talks/C.mp4  HalvikSoftDL:" + host +
-                          "/talks/B-480p.mp4  ");
+    const std::string commands = "HalvikSoftDL:" + host + "/talks/A.mp4  HalvikSoftDL:" + host +
+                                 "/talks/Missing.mp4  HalvikSoftDL:" + host + "/talks/C.mp4  HalvikSoftDL:" + host +
+                                 "/talks/B-480p.mp4  ";
+    // Placed before the downloader starts, as the playlist pane does, and
+    // handed over to it.
+    ASSERT_TRUE(WriteTalkHandOver(CString(run.folder().path().c_str()), commands));
+    CClipboardOwner owner(commands);
     ASSERT_TRUE(owner.Owning());
     run.Start(true);
 
@@ -148,6 +153,7 @@ TEST(DownloaderClipboardTest, TalksOnTheClipboardAreFetchedIntoThePlaylist)
     EXPECT_FALSE(fs::exists(run.Path("Playlist/Missing.mp4")));
     EXPECT_EQ(server.requests(),
               (std::vector<std::string> {"GET /talks/A.mp4", "GET /talks/Missing.mp4", "GET /talks/B-480p.mp4"}));
+    EXPECT_FALSE(fs::exists(TalkHandOverPath(CString(run.folder().path().c_str())).str())) << "used up";
     // Partial files have hidden names and go when their download ends.
     for (const auto& entry : fs::directory_iterator(run.Path("Playlist")))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
@@ -172,6 +178,47 @@ TEST(DownloaderClipboardTest, TalksOnTheClipboardAreFetchedIntoThePlaylist)
                         {"Missing.mp4", ETalkDownloadState::Failed},
                         {"C.mp4", ETalkDownloadState::Done},
                         {"B-480p.mp4", ETalkDownloadState::Done}}));
+}
+
+// A command left on the clipboard by an earlier run (its downloader ended,
+// a clipboard manager kept the text) is not fetched by a downloader started
+// later, whether or not a hand-over of another text is waiting; a command
+// placed after the start is.
+TEST(DownloaderClipboardTest, ACommandLeftOnTheClipboardIsNotFetchedAgain)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no X display (scripts/test runs this under Xvfb)";
+    const std::string fresh(5000, 'f');
+    CLoopbackServer server([&](const std::string& path) { return path == "/talks/New.mp4" ? Body(fresh) : Reply(404, "0"); },
+                           8);
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.port());
+    const struct {
+        const char* what;
+        bool otherHandOver;
+    } cases[] = {{"no hand-over", false}, {"a hand-over of another text", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDownloaderRun run;
+        const CString program(run.folder().path().c_str());
+        if (c.otherHandOver) {
+            ASSERT_TRUE(WriteTalkHandOver(program, "HalvikSoftDL:" + host + "/talks/Other.mp4  "));
+        }
+        {
+            CClipboardOwner stale("HalvikSoftDL:" + host + "/talks/Old.mp4  ");
+            ASSERT_TRUE(stale.Owning());
+            run.Start(true);
+            ASSERT_TRUE(WaitFor([&] { return stale.Taken(); }, 4s)) << "the downloader reads the clipboard";
+        }
+        // The talks are fetched one after another: the new one arriving
+        // means the old one would have been asked for before it.
+        CClipboardOwner placed("HalvikSoftDL:" + host + "/talks/New.mp4  ");
+        ASSERT_TRUE(placed.Owning());
+        ASSERT_TRUE(WaitFor([&] { return testsupport::ReadBytes(run.Path("Playlist/New.mp4")) == fresh; }, 5s));
+        for (const std::string& request : server.requests()) {
+            EXPECT_NE(request, "GET /talks/Old.mp4");
+        }
+        EXPECT_FALSE(fs::exists(run.Path("Playlist/Old.mp4")));
+    }
 }
 
 } // namespace

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "core/progressfileformat.h"
+#include "downloader/dlandplaytask.h"
+#include "downloader/progressfile.h"
 #include "downloader/rangefetch.h"
+#include "tests/downloader/downloaderrun.h"
 #include "tests/loopbackftpserver.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(RangeFetchTest, AFileLargerThanTheBoundIsRefusedUnwritten)
 {
@@ -101,6 +107,51 @@ TEST(RangeFetchTest, FtpAddressesAreFetchedAndResumed)
     EXPECT_FALSE(result.wrote);
     EXPECT_GE(result.status, 500);
     EXPECT_EQ(testsupport::ReadBytes(target.str()).size(), 120'000u);
+}
+
+} // namespace
+
+namespace {
+
+// A server that takes the request and never answers is asked once: the
+// download-and-play task ends after one stall with that cause in its
+// progress report, where asking again would cost a stall each time and
+// blame the address. Silence after an answer began is a stall, tried again.
+TEST(RangeFetchTest, ASilentServerIsAskedOnceAndReportedAsSilent)
+{
+    const std::string video(50'000, 'v');
+    struct SCase {
+        const char* what;
+        SReply reply;
+        size_t requests;
+        const char* endLine;   // line 12 of the last progress report
+    };
+    SReply stalled = Body(video);
+    stalled.stallAfter = 0;
+    const SCase cases[] = {
+        {"no answer at all", NoAnswer(), 1, kProgressEndNoAnswer},
+        {"an answer whose body never comes", stalled, 4, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 30s);
+        testsupport::TempFolder folder;
+        SFetchLimits limits;
+        limits.stallSeconds = 1;
+        CDlAndPlayTask task(CString(folder.path() + "halviksoft.mp4"),
+                            "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4", "tag", limits);
+        task.Start();
+        ASSERT_TRUE(downloadertest::WaitFor([&] { return task.State().endedRuns == 1; }, 20s));
+        const SDlAndPlayState state = task.State();
+        EXPECT_FALSE(state.complete);
+        EXPECT_EQ(server.requests().size(), c.requests);
+
+        SProgressFigures figures;
+        figures.noAnswer = state.failure == EFetchFailure::NoAnswer;
+        const std::vector<CString> lines = ProgressLines(figures);
+        ASSERT_EQ(lines.size(), 13u);
+        EXPECT_EQ(lines[12], c.endLine);
+    }
 }
 
 } // namespace

@@ -186,6 +186,8 @@ TEST(TalkDownloadTest, ADownloadThatCannotFinishIsReportedAsFailedAndLeavesNothi
              return reply;
          },
          1, "404"},
+        // Asking a silent server again would only wait as long once more.
+        {"a server that never answers: one request, no retry", [](int) { return NoAnswer(); }, 1, kNoAnswerCause},
         // 98% is not the whole file: it never counts as done.
         {"always closed at 98%", [&](int) {
              SReply reply = Body(video);

@@ -12,10 +12,13 @@
 #include <wx/textctrl.h>
 
 #include "online/inputnetadressdlg.h"
+#include "playback/playerdlg.h"
+#include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
 #include "ui/mycaptionbar.h"
 #include "core/downloaderexchange.h"
 #include "core/downloaderprocess.h"
+#include "core/commandids.h"
 #include "core/quenlow.h"
 #include "frame/mainfrm.h"
 #include "tests/lessonmedia.h"
@@ -137,8 +140,8 @@ TEST_F(NetFilePlayingTest, AVideoWithItsIndexAtTheEndPlaysOnceCompleteWithoutAnE
 
 // A clip playing while it downloads, then an address that answers 404: the
 // first download is ended, so its partial file is no longer played (it
-// would end where its bytes end, buffer and play again for good); the
-// player stays stopped with the failure said.
+// would end where its bytes end, buffer and play again for good): it is let
+// go, play is off and nothing is loaded, with the failure said.
 TEST_F(NetFilePlayingTest, AnUnfinishedDownloadIsNotPlayedOnAfterANewOneFails)
 {
     const std::string clip = program.path() + "clip.mp4";
@@ -169,9 +172,64 @@ TEST_F(NetFilePlayingTest, AnUnfinishedDownloadIsNotPlayedOnAfterANewOneFails)
         return false;
     }, 8s);
     EXPECT_FALSE(playedAgain);
-    EXPECT_EQ(theApp.m_strPlayState, "OnStop");
-    EXPECT_EQ(theApp.m_strPlayStateText, "停止");
+    EXPECT_EQ(theApp.m_strPlayStateText, "未载入文件");
     EXPECT_TRUE(theApp.m_strPlayingNetFile.IsEmpty());
+    EXPECT_TRUE(theApp.m_strMediaPath.IsEmpty());
+    EXPECT_EQ(Player().OpenedMedia(), "") << "the engine holds no part to play";
+    EXPECT_EQ(frame->GetTitle().Find("halviksoft.mp4"), wxNOT_FOUND) << "the window names no media";
+    wxUpdateUIEvent play(kCmdPlay);
+    frame->ProcessWindowEvent(play);
+    EXPECT_FALSE(play.GetEnabled()) << "▶ is off";
+    // The player pane's play button asks for nothing either.
+    frame->m_wndPlayerPane->m_dlgPlayer->OnBnClickedPlayPause();
+    testsupport::RunLoopFor(1500ms);
+    EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying);
+}
+
+// Addresses that give nothing to play end within seconds, each with its
+// cause and the address typed, never the cache file's path: an empty
+// answer, a 37-byte page, a page of a few kilobytes served as media, and a
+// server that takes the request and never answers (one request, told after
+// one stall rather than four).
+TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
+{
+    std::string page = "<!DOCTYPE html><html><body>" + std::string(4000, 'x') + "</body></html>";
+    SReply bigPage = Body(page);
+    SReply tinyPage = Body("<html><body>not here!</body></html>\r\n");
+    struct SCase {
+        const char* what;
+        SReply reply;
+        const char* message;   // followed by the address
+        std::chrono::seconds within;
+    };
+    const SCase cases[] = {
+        {"an empty answer", Reply(200, "0"), "网络地址没有提供媒体文件：", 6s},
+        {"a 37-byte page", tinyPage, "网络地址提供的是网页，不是媒体文件：", 10s},
+        {"a page served as media", bigPage, "网络地址提供的是网页，不是媒体文件：", 10s},
+        {"a silent server", NoAnswer(), "网络文件下载失败：服务器没有回应", 40s},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 60s);
+        const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4";
+        const CString expected = CString(c.message) + (c.reply.silent ? CString() : CString(address.c_str()));
+        std::vector<std::string> captions;
+        TypeAddress(address);
+        const bool told = testsupport::RunLoopUntil([&] {
+            const std::string caption = frame->m_wndCaptionBar->GetText().str();
+            if (!caption.empty() && (captions.empty() || captions.back() != caption))
+                captions.push_back(caption);
+            return frame->m_wndCaptionBar->GetText() == expected;
+        }, c.within);
+        std::string seen;
+        for (const std::string& caption : captions)
+            seen += "[" + caption + "] ";
+        EXPECT_TRUE(told) << seen;
+        for (const std::string& caption : captions)
+            EXPECT_EQ(caption.find("CacheFolder"), std::string::npos) << seen;
+        EXPECT_EQ(server.requests().size(), 1u);
+        EXPECT_NE(theApp.m_strPlayStateText, "正在下载......");
+    }
 }
 
 // A refused address is reported when the server refuses it, not seconds later.

@@ -1,7 +1,8 @@
 // A media without a lesson beside it, whose lesson is looked up on the
 // subtitle host (a loopback server): the media plays at once whatever the
-// host does, a lesson that comes late is put in while it plays, the host is
-// asked once a run for a media, and a hostile package never stops the window.
+// host does, a lesson that comes late is put in while it plays, the host's
+// answer holds for the run while a failed look-up is tried again, and a
+// hostile package never stops the window.
 // Real frame, real media engine (dummy outputs), timers running for real.
 #include <gtest/gtest.h>
 
@@ -92,9 +93,10 @@ protected:
 };
 
 // A host that never answers, and one that sends its package at 20 bytes a
-// second: the media plays while the host is still being asked, the learner
-// hears why no lesson came, and playing the media again asks nobody.
-TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndTheHostIsAskedOncePerRun)
+// second: the media plays while the host is still being asked, and the
+// learner hears why no lesson came. Playing the media again asks the host
+// again (the failure may have passed), without a "no match" it never gave.
+TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndAFailedLookUpIsTriedAgain)
 {
     frame->m_dlgUpdate->m_checkOptions.totalTimeoutMs = 4000;
     frame->m_dlgUpdate->m_downloadOptions.totalTimeoutMs = 4000;
@@ -121,16 +123,73 @@ TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndTheHostIsAskedOncePerRun)
 
         EXPECT_TRUE(MessageComes("下载字幕文件失败！", 10s));
         EXPECT_TRUE(Playing(media));
-        const size_t asked = server.requests().size();
-        EXPECT_GE(asked, 1u);
+        EXPECT_GE(server.requests().size(), 1u);
 
-        // Sequential play of the same file: no look-up, no wait.
+        // Played again: the host is asked again, and no other cause is said.
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
         RequestPlay(media);
-        EXPECT_EQ(testsupport::TakeMessage(), "没有匹配到字幕文件！");
+        EXPECT_NE(testsupport::TakeMessage(), "没有匹配到字幕文件！");
+        EXPECT_EQ(LookUp(), ESubtitleJobEnd::Running);
         ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
-        testsupport::RunLoopFor(500ms);
-        EXPECT_EQ(server.requests().size(), asked);
+        // (This server answers one request at a time, still busy with the
+        // first: the look-up running again is the new request.)
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return LookUp() == ESubtitleJobEnd::Failed; }, 10s));
+        Player().Stop();
+    }
+}
+
+// The host's answer, once it gave one, holds for the run; a failure does
+// not. Down when the clip is first played (nothing listens at its address),
+// up the second time: the lesson comes then. A host without the clip's
+// lesson says so once.
+TEST_F(OnlineLessonTest, TheHostIsAskedAgainAfterAFailureAndItsAnswerHeld)
+{
+    const std::string package = LessonPackage();
+    struct Case {
+        const char* what;
+        bool downFirst;
+        SReply reply;
+        const char* firstMessage;
+        int sentencesAtSecond;
+    };
+    const Case cases[] = {
+        {"down, then up", true, Body(package), "下载字幕文件失败！", 2},
+        {"no lesson for the clip", false, Reply(404, "0"), "没有匹配到字幕文件！", 0},
+    };
+    int seconds = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 40s);
+        const auto asked = [&] { return server.requests().size(); };
+        if (c.downFirst)
+            program.write("AppData/CommonData/Product.cfg", "SubtitleHost=127.0.0.1:1\n");
+        else
+            PointSubtitleHostAt(server);
+        const CString media = Clip("downup" + std::to_string(seconds) + ".mp4", seconds);
+        ++seconds;
+
+        RequestPlay(media);
+        ASSERT_TRUE(MessageComes(c.firstMessage, 10s));
+        ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
+        const size_t afterFirst = asked();
+
+        PointSubtitleHostAt(server);
+        RequestPlay(media);
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return LookUp() != ESubtitleJobEnd::Running && LookUp() != ESubtitleJobEnd::Queued; }, 10s));
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_nSentenceCount == c.sentencesAtSecond; }, 5s));
+        EXPECT_EQ(asked() > afterFirst, c.downFirst) << "asked again only after a failure";
+        ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
+
+        // Once more: the answer holds (the store has the lesson, or the host
+        // has none), so nobody is asked and nothing is said again.
+        const size_t afterSecond = asked();
+        while (!testsupport::TakeMessage().IsEmpty()) {
+        }
+        RequestPlay(media);
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
+        EXPECT_EQ(asked(), afterSecond);
+        EXPECT_NE(testsupport::TakeMessage(), "没有匹配到字幕文件！");
         Player().Stop();
     }
 }
