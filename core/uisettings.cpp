@@ -16,11 +16,7 @@
 
 namespace {
 
-constexpr COLORREF kDefaultTextColor = 0xF0FBFF;
-constexpr COLORREF kDefaultBackColor = 0x535353;
 constexpr int kDefaultFontSize = 16;
-constexpr int kMinFontSize = 12;
-constexpr int kMaxFontSize = 50;
 constexpr int kDefaultVolume = 75;
 constexpr int kMinSubtitleFontSize = 12;
 constexpr int kMaxSubtitleFontSize = 20;
@@ -112,16 +108,13 @@ void LoadUiSettings(CQuenlowApp& app, const CString& path)
     app.m_strFontName = lines[0].GetLength() >= 2 ? lines[0] : CString("Arial");
     app.m_strFontName = TruncateAtCharBoundary(app.m_strFontName, kMaxFontNameBytes);
 
+    // The colours stand on their own: a size the file cannot keep falls
+    // back alone, and the learner's colours stay.
     app.m_nFontSize = ParseInt(lines[1]);
-    if (app.m_nFontSize < kMinFontSize) {
-        // Lines 3 and 4 are skipped, not used.
+    if (!IsKeptLessonFontSize(app.m_nFontSize))
         app.m_nFontSize = kDefaultFontSize;
-        app.m_clrText = kDefaultTextColor;
-        app.m_clrBackground = kDefaultBackColor;
-    } else {
-        app.m_clrText = ParseColor(lines[2]);
-        app.m_clrBackground = ParseColor(lines[3]);
-    }
+    app.m_clrText = ParseColor(lines[2]);
+    app.m_clrBackground = ParseColor(lines[3]);
     app.m_strWordLookupMode = lines[4];
     app.m_strSkipBlank = lines[5];
     app.m_strShowChinese = lines[6];
@@ -142,11 +135,6 @@ void LoadUiSettings(CQuenlowApp& app, const CString& path)
         app.m_nTextMargin = margin >= 0 && margin <= kMaxTextMargin ? margin : 0;
     }
 
-    if (app.m_nFontSize > kMaxFontSize) {
-        app.m_nFontSize = kDefaultFontSize;
-        app.m_clrText = kDefaultTextColor;
-        app.m_clrBackground = kDefaultBackColor;
-    }
     if (!IsOneOf(app.m_strWordLookupMode, {"OnWordHome", "OnWordWeb"}))
         app.m_strWordLookupMode = "OnWordHome";
     if (!IsOneOf(app.m_strTextLayout, {"script", "para", "engchn"}))
@@ -162,19 +150,13 @@ void LoadUiSettings(CQuenlowApp& app, const CString& path)
         app.m_strClickReadMode = "Pause";
 }
 
-bool SaveUiSettings(CQuenlowApp& app, const CString& path)
+bool SaveUiSettings(const CQuenlowApp& app, const CString& path)
 {
-    // No font chosen yet (size below 12): the file gets the default size and
-    // colours, so the next start shows what the first one did.
-    const bool defaultFont = app.m_nFontSize < kMinFontSize;
-    const COLORREF textColor = defaultFont ? kDefaultTextColor : app.m_clrText;
-    const COLORREF backColor = defaultFont ? kDefaultBackColor : app.m_clrBackground;
-
     std::string text;
     AppendLine(text, app.m_strFontName.GetLength() > 1 ? app.m_strFontName.view() : std::string_view("Arial"));
-    AppendLine(text, std::to_string(defaultFont ? kDefaultFontSize : app.m_nFontSize));
-    AppendLine(text, ColorText(textColor));
-    AppendLine(text, ColorText(backColor));
+    AppendLine(text, std::to_string(IsKeptLessonFontSize(app.m_nFontSize) ? app.m_nFontSize : kDefaultFontSize));
+    AppendLine(text, ColorText(app.m_clrText));
+    AppendLine(text, ColorText(app.m_clrBackground));
     AppendLine(text, app.m_strWordLookupMode.view());
     AppendLine(text, app.m_strSkipBlank.view());
     AppendLine(text, app.m_strShowChinese.view());
@@ -192,9 +174,5 @@ bool SaveUiSettings(CQuenlowApp& app, const CString& path)
     AppendLine(text, app.m_strTextUnderline.view());
     AppendLine(text, std::to_string(app.m_nTextMargin));
 
-    if (!WriteFileAtomically(path, text))
-        return false;
-    app.m_clrText = textColor;
-    app.m_clrBackground = backColor;
-    return true;
+    return WriteFileAtomically(path, text);
 }

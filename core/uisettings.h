@@ -25,8 +25,18 @@ class CQuenlowApp;
 // The views copy the font face into a 32-byte buffer with its terminator.
 constexpr int kMaxFontNameBytes = 31;
 
+// The lesson font sizes, in whole points, that the file keeps; the size box
+// refuses others, and a size outside them is read and written as 16.
+constexpr int kMinLessonFontSize = 12;
+constexpr int kMaxLessonFontSize = 50;
+constexpr bool IsKeptLessonFontSize(int points)
+{
+    return points >= kMinLessonFontSize && points <= kMaxLessonFontSize;
+}
+
 // Reads the settings file into the application object and puts fallbacks in
-// place of invalid values. A missing or unreadable file, or one of fewer than
+// place of invalid values; each value falls back alone (a size the file does
+// not keep leaves the colours read). A missing or unreadable file, or one of fewer than
 // 16 lines, changes nothing; a file that is there but is no regular file or
 // larger than kMaxUiSettingsBytes changes nothing either and puts a notice in
 // the show-message slot. Accepts CR LF and LF line ends. The program
@@ -36,7 +46,7 @@ inline constexpr int64_t kMaxUiSettingsBytes = 1024 * 1024;
 void LoadUiSettings(CQuenlowApp& app, const CString& path);
 
 // Writes the 23 lines of the settings file, replacing the file in one step so
-// that a failed write leaves any old file whole. A font size below 12 is
-// written as 16 with the default colours, which the object then also takes.
-// False when the file could not be written; the object is then unchanged.
-bool SaveUiSettings(CQuenlowApp& app, const CString& path);
+// that a failed write leaves any old file whole. A font size the file does
+// not keep (0 while none was chosen) is written as 16; the colours are
+// always written as held. False when the file could not be written.
+bool SaveUiSettings(const CQuenlowApp& app, const CString& path);

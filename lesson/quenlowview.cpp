@@ -21,6 +21,7 @@
 #include "core/productsettings.h"
 #include "core/publicpages.h"
 #include "core/quenlow.h"
+#include "core/uisettings.h"
 #include "ui/commandmenu.h"
 #include "ui/mainframehost.h"
 #include "ui/showchndlg.h"
@@ -563,6 +564,7 @@ void CQuenlowView::ApplyTextFormat()
         m_richText->StyleSetForeground(id, text);
         m_richText->StyleSetBackground(id, background);
     });
+    SetSelectionColours(*m_richText, text, background);
     m_richText->IndicatorSetForeground(kStrikeIndicator, text);
     FitScrollWidth();
 }
@@ -705,6 +707,7 @@ void CQuenlowView::OnFontColor(wxCommandEvent& /*event*/)
     host->ApplyPlaylistColors();
     const wxColour colour = ColourOrSystem(theApp.m_clrText, wxSYS_COLOUR_WINDOWTEXT);
     ForTextStyles([&](int id) { m_richText->StyleSetForeground(id, colour); });
+    SetSelectionColours(*m_richText, colour, ColourOrSystem(theApp.m_clrBackground, wxSYS_COLOUR_WINDOW));
     m_richText->SetCaretForeground(colour);
     m_richText->IndicatorSetForeground(kStrikeIndicator, colour);
     m_richText->SetEmptySelection(0);
@@ -720,6 +723,7 @@ void CQuenlowView::OnBackColor(wxCommandEvent& /*event*/)
     theApp.m_clrBackground = host->GetColorButtonColor(kCmdBackColor);
     const wxColour colour = ColourOrSystem(theApp.m_clrBackground, wxSYS_COLOUR_WINDOW);
     ForTextStyles([&](int id) { m_richText->StyleSetBackground(id, colour); });
+    SetSelectionColours(*m_richText, ColourOrSystem(theApp.m_clrText, wxSYS_COLOUR_WINDOWTEXT), colour);
     ++theApp.m_nFontChangeCount;
     host->ApplyPlaylistColors();
     ShowCurrentSentence();
@@ -864,17 +868,22 @@ void CQuenlowView::OnFontSize(wxCommandEvent& /*event*/)
     IMainFrameHost* host = MainFrame();
     if (host == nullptr || m_richText == nullptr)
         return;
+    // Sizes are whole points within what the settings file keeps, so the
+    // text shows after a restart what it shows now.
     const int twips = ParseTwips(host->GetComboText(kCmdFontSize));
-    if (twips == -2 || (twips >= 0 && twips < 20) || twips > 1638 * 20) {
+    if (twips == -2 || (twips >= 0 && !IsKeptLessonFontSize(twips / 20))) {
         host->SetComboText(kCmdFontSize, TwipsToPointString(m_richText->StyleGetSizeFractional(0) / 5));
-        theApp.ShowMessage("The number must be between 1 and 1638.", "error", 5000);
+        CString message;
+        message.Format("The number must be between %d and %d.", kMinLessonFontSize, kMaxLessonFontSize);
+        theApp.ShowMessage(message, "error", 5000);
         return;
     }
     if (twips > 0) {
         theApp.m_nFontSize = twips / 20;
-        // The control counts sizes in hundredths of a point: 5 per twip.
-        ForTextStyles([&](int id) { m_richText->StyleSetSizeFractional(id, twips * 5); });
-        m_richText->SetEmptySelection(0);
+        host->SetComboText(kCmdFontSize, TwipsToPointString(theApp.m_nFontSize * 20));
+        // The whole format again: every style takes the size and the line
+        // height follows it at once.
+        ApplyTextFormat();
         ShowCurrentSentence();
         ++theApp.m_nFontChangeCount;
         if (m_pShowChnDlg != nullptr) {

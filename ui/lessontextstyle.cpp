@@ -128,8 +128,15 @@ void ApplyLessonTextStyle(wxStyledTextCtrl& control, const SLessonTextStyle& sty
     // default style to all styles formats the whole text and any text to come.
     control.StyleClearAll();
     FitLineHeight(control, style);
+    SetSelectionColours(control, text, background);
     control.SetCaretForeground(text);
     control.GotoPos(0);
+}
+
+void SetSelectionColours(wxStyledTextCtrl& control, const wxColour& text, const wxColour& background)
+{
+    control.SetSelForeground(true, background);
+    control.SetSelBackground(true, text);
 }
 
 void SetUpWhiteOnBoxIndicators(wxStyledTextCtrl& control, ETextIndicator box, ETextIndicator text,

@@ -54,9 +54,16 @@ void SetUpLessonTextCtrl(wxStyledTextCtrl& control, bool readOnly);
 void KeepScrollBarsShown(wxStyledTextCtrl& control);
 
 // Applies the style to the whole text and as the style of text put in later,
-// with lines tall enough for English and Chinese glyphs alike; the caret goes
-// to the start.
+// with lines tall enough for English and Chinese glyphs alike and the
+// selection in the style's colours swapped; the caret goes to the start.
 void ApplyLessonTextStyle(wxStyledTextCtrl& control, const SLessonTextStyle& style);
+
+// Draws the selection, which the views use to highlight the current sentence
+// or entry, in the text's two colours swapped. It stands out from the other
+// lines and reads exactly as well as they do, since the contrast of two
+// colours does not depend on which one is in front; the control's own
+// light grey under the text's colour left light text nearly unreadable.
+void SetSelectionColours(wxStyledTextCtrl& control, const wxColour& text, const wxColour& background);
 
 // Sets up a mark of white text on a box of `boxColour`, drawn by two
 // indicators (the box under the text, and the text's colour) so that the

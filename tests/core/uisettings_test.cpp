@@ -173,21 +173,21 @@ TEST_F(UiSettingsTest, InvalidValuesFallBack)
         // Line 1: too short a face name.
         {1, "", [](const CQuenlowApp& a) { EXPECT_EQ(a.m_strFontName, "Arial"); }},
         {1, "X", [](const CQuenlowApp& a) { EXPECT_EQ(a.m_strFontName, "Arial"); }},
-        // Line 2: a size below 12 skips the colour lines but line 5 still
-        // counts as line 5; a size above 50 drops the colours read.
+        // Line 2: a size the file does not keep falls back alone; the
+        // colours read stay and line 5 still counts as line 5.
         {2, "8",
          [](const CQuenlowApp& a) {
              EXPECT_EQ(a.m_nFontSize, 16);
-             EXPECT_EQ(a.m_clrText, 0xF0FBFFu);
-             EXPECT_EQ(a.m_clrBackground, 0x535353u);
+             EXPECT_EQ(a.m_clrText, 255u);
+             EXPECT_EQ(a.m_clrBackground, 65280u);
              EXPECT_EQ(a.m_strWordLookupMode, "OnWordWeb");
          }},
         {2, "abc", [](const CQuenlowApp& a) { EXPECT_EQ(a.m_nFontSize, 16); }},
         {2, "51",
          [](const CQuenlowApp& a) {
              EXPECT_EQ(a.m_nFontSize, 16);
-             EXPECT_EQ(a.m_clrText, 0xF0FBFFu);
-             EXPECT_EQ(a.m_clrBackground, 0x535353u);
+             EXPECT_EQ(a.m_clrText, 255u);
+             EXPECT_EQ(a.m_clrBackground, 65280u);
          }},
         {2, "12", [](const CQuenlowApp& a) { EXPECT_EQ(a.m_nFontSize, 12); EXPECT_EQ(a.m_clrText, 255u); }},
         {2, "50", [](const CQuenlowApp& a) { EXPECT_EQ(a.m_nFontSize, 50); EXPECT_EQ(a.m_clrBackground, 65280u); }},
@@ -312,20 +312,43 @@ TEST_F(UiSettingsTest, FirstStartWritesDefaultFontAndColours)
     ASSERT_TRUE(SaveUiSettings(app, path()));
     const std::string head = "Arial\r\n16\r\n15793151\r\n5460819\r\nOnWordHome\r\n";
     EXPECT_EQ(testsupport::ReadBytes(fsPath()).substr(0, head.size()), head);
+}
 
-    // No font chosen: the default colours replace the ones in memory as well.
-    app.m_clrText = 0x123456;
-    app.m_clrBackground = 0x654321;
-    ASSERT_TRUE(SaveUiSettings(app, path()));
-    EXPECT_EQ(app.m_clrText, 0xF0FBFFu);
-    EXPECT_EQ(app.m_clrBackground, 0x535353u);
-    EXPECT_EQ(app.m_nFontSize, 0);
-    EXPECT_EQ(testsupport::ReadBytes(fsPath()).substr(0, 30), "Arial\r\n16\r\n15793151\r\n5460819\r\n");
+// Colours the learner chose come back after a restart whatever the size in
+// memory: none chosen yet (0), or one the file does not keep.
+TEST_F(UiSettingsTest, ChosenColoursSurviveASizeTheFileDoesNotKeep)
+{
+    struct Case {
+        int size;
+        int sizeAfter;
+    } cases[] = {
+        {0, 16},    // first start: no size chosen
+        {8, 16},    // below what the file keeps
+        {51, 16},   // above it
+        {12, 12},
+        {50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ApplyStartupDefaults(app, tmp.ansi());
+        app.m_nFontSize = c.size;
+        app.m_clrText = 0x00FFFF;         // yellow
+        app.m_clrBackground = 0x800000;   // navy
+        ASSERT_TRUE(SaveUiSettings(app, path()));
+        EXPECT_EQ(app.m_nFontSize, c.size) << "saving changes nothing in memory";
+
+        CQuenlowApp again;
+        ApplyStartupDefaults(again, tmp.ansi());
+        LoadUiSettings(again, path());
+        EXPECT_EQ(again.m_nFontSize, c.sizeAfter);
+        EXPECT_EQ(again.m_clrText, 0x00FFFFu);
+        EXPECT_EQ(again.m_clrBackground, 0x800000u);
+    }
 }
 
 TEST_F(UiSettingsTest, FailedWriteReportsFalseAndKeepsState)
 {
-    app.m_clrText = 0x123456;   // would be replaced by a successful write (size 0)
+    app.m_clrText = 0x123456;
 
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 // real main frame, and the bilingual list following the lesson.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
+#include "tests/screencontrast.h"
 #include "ui/explorer1.h"
 #include "vocabulary/minihtmldlg.h"
 #include "vocabulary/core/wordlookup.h"
@@ -57,6 +59,7 @@ public:
                                      &CQuenlowApp::m_bScriptLoaded,
                                      &CQuenlowApp::m_nRepeatCount,
                                      &CQuenlowApp::m_nVisibleLines,
+                                     &CQuenlowApp::m_nLineHeight,
                                      &CQuenlowApp::m_nFontSize,
                                      &CQuenlowApp::m_nFontChangeCount,
                                      &CQuenlowApp::m_nFontCountQuenlowView,
@@ -834,32 +837,65 @@ TEST_F(LessonViewFrameTest, FontSizeFromTheRibbonComboIsCheckedAndApplied)
         bool accepted;
         int points;   // the text's size afterwards, in hundredths
     };
+    // Whole points that the settings file keeps: a size it would not keep
+    // is refused, so the text is the same after a restart.
     const Case cases[] = {
         {"20", true, 2000},
         {"0.5", false, 2000},
-        {"1638.5", false, 2000},
-        {"12.5", true, 1250},
-        {"big", false, 1250},
-        {"1", true, 100},
-        {"1638", true, 163800},
+        {"1", false, 2000},
+        {"11.95", false, 2000},
+        {"12.5", true, 1200},   // whole points: the combo shows 12
+        {"big", false, 1200},
+        {"50", true, 5000},
+        {"50.5", false, 5000},
+        {"1638", false, 5000},
+        {"-3", false, 5000},
+        {"12", true, 1200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ribbon.SetComboText(kCmdFontSize, c.typed);
         ASSERT_TRUE(Command(kCmdFontSize));
         EXPECT_EQ(view->m_richText->StyleGetSizeFractional(0), c.points);
+        // The combo shows the text's size, refused or not.
+        EXPECT_EQ(ribbon.GetComboText(kCmdFontSize), CQuenlowView::TwipsToPointString(c.points / 5));
         const bool reported = theApp.TakeMessage(kind, message, seconds);
         EXPECT_EQ(reported, !c.accepted);
         if (!c.accepted) {
-            EXPECT_EQ(message, "The number must be between 1 and 1638.");
+            EXPECT_EQ(message, "The number must be between 12 and 50.");
             EXPECT_EQ(kind, 1);
-            // The combo shows the text's size again.
-            EXPECT_EQ(ribbon.GetComboText(kCmdFontSize),
-                      CQuenlowView::TwipsToPointString(c.points / 5));
         }
     }
-    EXPECT_EQ(theApp.m_nFontSize, 1638);
+    EXPECT_EQ(theApp.m_nFontSize, 12);
     EXPECT_EQ(theApp.m_nFontChangeCount, changes + 4);
+}
+
+// A size typed in the ribbon's combo closes the lines up (or spreads them)
+// at once, to the spacing a lesson loaded at that size gets.
+TEST_F(LessonViewFrameTest, LineSpacingFollowsATypedFontSize)
+{
+    PutLesson(*view, {{0, 1000, "First line.\n", "一\n"}, {1000, 2000, "Second line.\n", "二\n"},
+                      {2000, 3000, "Third line.\n", "三\n"}});
+    wxStyledTextCtrl& text = *view->m_richText;
+    const auto spacing = [&] {
+        return text.PointFromPosition(text.PositionFromLine(1)).y - text.PointFromPosition(text.PositionFromLine(0)).y;
+    };
+    std::map<int, int> loadedSpacing;
+    for (int points : {12, 28, 20}) {
+        theApp.m_nFontSize = points;
+        view->ApplyTextFormat();
+        loadedSpacing[points] = spacing();
+    }
+    ASSERT_GT(loadedSpacing[28], loadedSpacing[12] + 10);
+
+    CMainRibbon& ribbon = *frame->m_pRibbonBar;
+    for (int points : {28, 12, 20, 28}) {
+        SCOPED_TRACE(points);
+        ribbon.SetComboText(kCmdFontSize, CString(std::to_string(points).c_str()));
+        ASSERT_TRUE(Command(kCmdFontSize));
+        EXPECT_EQ(spacing(), loadedSpacing[points]);
+        EXPECT_EQ(theApp.m_nLineHeight, loadedSpacing[points]);
+    }
 }
 
 TEST_F(LessonViewFrameTest, CommandsStopReachingTheViewWhenItIsNotCentral)
@@ -1640,6 +1676,101 @@ TEST_F(LessonViewTest, BilingualLinesKeepApartAtEveryFontSize)
             EXPECT_FALSE(ink[static_cast<size_t>(line * height)]) << "top row of line " << line;
             EXPECT_FALSE(ink[static_cast<size_t>((line + 1) * height - 1)]) << "bottom row of line " << line;
         }
+    }
+}
+
+// The playing sentence is read off the screen as well as the other lines are:
+// wherever the learner's colours reach the usual 4.5:1, its highlight does
+// too, and it still stands out from the other lines, in every layout and in
+// the bilingual list.
+TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
+{
+    struct Colours {
+        const char* name;
+        COLORREF text;
+        COLORREF background;
+    } const colourCases[] = {
+        {"yellow on navy", RGB(255, 255, 0), RGB(0, 0, 128)},
+        {"the default white on grey", 0xF0FBFF, 0x535353},
+        {"black on white", RGB(0, 0, 0), RGB(255, 255, 255)},
+    };
+    const std::vector<SSentence> lesson = {{0, 1000, "Every word of the first line.\n", "第一句\n"},
+                                           {1000, 2000, "Every word of the second line.\n", "第二句\n"},
+                                           {2000, 3000, "Every word of the third line.\n", "第三句\n"}};
+
+    // The row of text a range starts on, as far as the range goes on it.
+    const auto firstRowOf = [](wxStyledTextCtrl& text, int start, int end) {
+        const int line = text.LineFromPosition(start);
+        const wxPoint from = text.PointFromPosition(start);
+        const wxPoint to = text.PointFromPosition(std::min(end, text.GetLineEndPosition(line)));
+        return wxRect(from.x + 1, from.y, to.x - from.x - 2, text.TextHeight(line));
+    };
+    // Reads the highlighted range and another line off the screen once drawn.
+    const auto check = [&](wxStyledTextCtrl& text, wxWindow& shown, const Colours& colours, const wxRect& highlighted,
+                           const wxRect& other) {
+        text.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+        testsupport::SBandColours marked;
+        testsupport::SBandColours plain;
+        const wxColour background = ToWxColour(colours.background);
+        const auto painted = [&] {
+            m_frame->Raise();
+            shown.Refresh();
+            shown.Update();
+            const wxImage image = testsupport::GrabFromScreen(text);
+            marked = testsupport::ReadBandColours(image, highlighted);
+            plain = testsupport::ReadBandColours(image, other);
+            return plain.background == background && plain.contrast > 1.5 && marked.contrast > 1.0;
+        };
+        ASSERT_TRUE(testsupport::RunLoopUntil(painted, std::chrono::seconds(5)));
+        const double chosen = testsupport::ContrastRatio(ToWxColour(colours.text), background);
+        ASSERT_GE(chosen, 4.5);
+        EXPECT_GE(marked.contrast, 4.5) << "highlight " << marked.ink.GetAsString().utf8_str() << " on "
+                                        << marked.background.GetAsString().utf8_str() << "; other lines "
+                                        << plain.contrast;
+        EXPECT_GE(marked.contrast, plain.contrast - 0.5);
+        EXPECT_GT(testsupport::ContrastRatio(marked.background, plain.background), 1.5)
+            << "the highlight stands out from the other lines";
+    };
+
+    CQuenlowView* view = MakeFollowingView();
+    for (const Colours& colours : colourCases) {
+        SCOPED_TRACE(colours.name);
+        theApp.m_clrText = colours.text;
+        theApp.m_clrBackground = colours.background;
+        view->Show();
+        PutLesson(*view, lesson);
+        theApp.m_strSubtitleLoaded = "true";
+        wxStyledTextCtrl& text = *view->m_richText;
+        for (const int layout : {kCmdSubtitleMode, kCmdParagraphMode, kCmdBilingualMode}) {
+            SCOPED_TRACE(layout);
+            wxCommandEvent command(wxEVT_MENU, layout);
+            view->ProcessWindowEvent(command);
+            theApp.m_nCurrentSentence = 0;
+            TickAt(*view, 1500);
+            ASSERT_EQ(theApp.m_nCurrentSentence, 1);
+            int start = 0;
+            int end = 0;
+            int otherStart = 0;
+            int otherEnd = 0;
+            ASSERT_TRUE(view->GetSentenceRange(1, start, end));
+            ASSERT_TRUE(view->GetSentenceRange(0, otherStart, otherEnd));
+            ASSERT_EQ(text.GetSelectionStart(), start);
+            check(text, *view, colours, firstRowOf(text, start, end), firstRowOf(text, otherStart, otherEnd));
+        }
+
+        SCOPED_TRACE("bilingual list");
+        view->Hide();
+        auto* list = MakeView<CDoubleLangFormView>(374);
+        theApp.m_nCurrentSentence = 1;
+        list->BuildText();
+        list->ApplyTextFormat();
+        list->OnTimer(CDoubleLangFormView::kFollowTimer);
+        wxStyledTextCtrl& entries = *list->m_richText;
+        ASSERT_GT(entries.GetSelectionEnd(), entries.GetSelectionStart());
+        check(entries, *list, colours, firstRowOf(entries, entries.GetSelectionStart(), entries.GetSelectionEnd()),
+              firstRowOf(entries, 0, entries.GetLineEndPosition(0)));
+        list->Destroy();
+        DrainEvents();
     }
 }
 
