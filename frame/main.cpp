@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frame/quenlowwinapp.h"
+#include "ui/toolkitlanguage.h"
 
 int main(int argc, char** argv)
 {
@@ -16,5 +17,8 @@ int main(int argc, char** argv)
     // processor loads a software renderer of some 50 MB.
     setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new CQuenlowWinApp);
+    // The toolkit keeps GTK from setting the locale; set here, before GTK
+    // starts, it makes the toolkit's dialogs speak the program's language.
+    UseChineseToolkitTexts();
     return wxEntry(argc, argv);
 }

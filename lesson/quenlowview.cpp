@@ -682,10 +682,35 @@ void CQuenlowView::PlaceCaption()
 {
     if (m_pShowChnDlg == nullptr || m_richText == nullptr || !m_pShowChnDlg->IsShown())
         return;
-    // As tall as its text needs at the view's width; the text above gives
-    // up that much room.
-    m_pShowChnDlg->SetMinSize(wxSize(-1, m_pShowChnDlg->HeightFor(GetClientSize().x)));
+    // As tall as its text needs at the view's width, while the text above
+    // keeps room for the current sentence. A view too low for both (the
+    // compact player's) gives the strip its one-line height and the text
+    // the rest: the English line is what the learner follows.
+    const int needed = m_pShowChnDlg->HeightFor(GetClientSize().x);
+    const int height = GetClientSize().y - needed >= CurrentSentenceRoom() ? needed
+                                                                           : std::min(needed, kLowCaptionHeight);
+    const bool wasInSight = CurrentSentenceInSight();
+    m_pShowChnDlg->SetMinSize(wxSize(-1, height));
     Layout();
+    // The text gave up room: the sentence it showed is brought back into sight.
+    if (wasInSight && !CurrentSentenceInSight())
+        ScrollToCurrent(m_nSelStart);
+}
+
+int CQuenlowView::CurrentSentenceRoom() const
+{
+    // A sentence is one line, in the bilingual layout its English and Chinese lines.
+    const int lines = m_strShownLayout == "engchn" ? 2 : 1;
+    const int frame = m_richText->GetSize().y - m_richText->GetClientSize().y;
+    return lines * m_richText->TextHeight(0) + frame;
+}
+
+bool CQuenlowView::CurrentSentenceInSight() const
+{
+    if (m_nSelEnd <= m_nSelStart)
+        return false;
+    const int top = m_richText->PointFromPosition(m_nSelStart).y;
+    return top >= 0 && top + m_richText->TextHeight(0) <= m_richText->GetClientSize().y;
 }
 
 void CQuenlowView::HideCaption()
@@ -871,7 +896,7 @@ void CQuenlowView::OnFontSize(wxCommandEvent& /*event*/)
     // Sizes are whole points within what the settings file keeps, so the
     // text shows after a restart what it shows now.
     const int twips = ParseTwips(host->GetComboText(kCmdFontSize));
-    if (twips == -2 || (twips >= 0 && !IsKeptLessonFontSize(twips / 20))) {
+    if (twips == -2 || (twips >= 0 && (twips < kMinLessonFontSize * 20 || twips > kMaxLessonFontSize * 20))) {
         host->SetComboText(kCmdFontSize, TwipsToPointString(m_richText->StyleGetSizeFractional(0) / 5));
         CString message;
         message.Format("The number must be between %d and %d.", kMinLessonFontSize, kMaxLessonFontSize);

@@ -157,8 +157,11 @@ public:
     // Left or centred alignment of the caption text.
     void AlignCaption();
     // Gives the shown caption strip the height its text needs at the view's
-    // width; the text above it takes the rest of the view.
+    // width, or kLowCaptionHeight at most where the text above would then have
+    // no room for the current sentence; the text takes the rest of the view
+    // and keeps the current sentence in sight.
     void PlaceCaption();
+    static constexpr int kLowCaptionHeight = 30;
     // Hides the strip; the text takes the whole view again.
     void HideCaption();
 
@@ -369,6 +372,10 @@ private:
     bool m_bFollowWaiting = false;
 
     IMainFrameHost* MainFrame();
+    // The text's height that shows the current sentence whole.
+    int CurrentSentenceRoom() const;
+    // Whether the first line of the current sentence is in the text's sight.
+    bool CurrentSentenceInSight() const;
     void BindCommands();
     void ResetMarkingState();
     // Bold, italic or underline: pause when playing, select the whole text

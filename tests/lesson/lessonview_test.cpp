@@ -565,6 +565,62 @@ TEST_F(LessonViewTest, CaptionShowsItsWholeTextAtEveryWidthAndSize)
     }
 }
 
+// In the compact player the lesson pane is a few lines high: a Chinese line
+// that wraps three times filled it and no English line showed. The strip
+// keeps to its one-line height there, and the playing sentence stays in
+// sight above it, on screen, in the one-line and bilingual layouts.
+TEST_F(LessonViewTest, CompactWindowKeepsTheCurrentSentenceInSightAboveTheCaption)
+{
+    const CString longLine = "这是一句很长的中文字幕，它比精简模式的窗口宽得多，所以要折成好几行才能显示完。\n";
+    std::vector<SSentence> sentences;
+    for (int i = 0; i < 12; ++i)
+        sentences.push_back({i * 1000, i * 1000 + 900, "An English sentence to follow.\n", longLine.GetString()});
+    CQuenlowView* view = MakeFollowingView();
+    PutLesson(*view, sentences);
+    theApp.m_strSubtitleLoaded = "true";
+    theApp.m_strShowChinese = "true";
+    view->StartFollowing();
+    TickAt(*view, 500);
+
+    // The strip wraps its text in a roomy view.
+    ASSERT_TRUE(view->m_pShowChnDlg->IsShown());
+    EXPECT_GT(view->m_pShowChnDlg->GetSize().y, 2 * CQuenlowView::kLowCaptionHeight);
+
+    m_frame->SetClientSize(320, 110);
+    view->SetSize(m_frame->GetClientSize());
+    wxStyledTextCtrl& text = *view->m_richText;
+    for (const int layout : {kCmdSubtitleMode, kCmdBilingualMode}) {
+        SCOPED_TRACE(layout);
+        wxCommandEvent command(wxEVT_MENU, layout);
+        view->ProcessWindowEvent(command);
+        for (int sentence : {1, 7, 11, 3}) {
+            SCOPED_TRACE(sentence);
+            TickAt(*view, sentence * 1000 + 500);
+            ASSERT_EQ(theApp.m_nCurrentSentence, sentence);
+            ASSERT_TRUE(view->m_pShowChnDlg->IsShown());
+            EXPECT_LE(view->m_pShowChnDlg->GetSize().y, CQuenlowView::kLowCaptionHeight);
+            EXPECT_EQ(text.GetRect().GetBottom() + 1, view->m_pShowChnDlg->GetRect().y);
+            const int top = text.PointFromPosition(view->m_nSelStart).y;
+            EXPECT_GE(top, 0);
+            EXPECT_LE(top + text.TextHeight(0), text.GetClientSize().y) << "the sentence's line is cut off";
+        }
+    }
+
+    // On screen: the highlighted line shows above the strip, in the colour
+    // of its highlight (the text's colour, black, as its background).
+    text.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+    const int top = text.PointFromPosition(view->m_nSelStart).y;
+    const wxRect row(2, top + 1, 60, text.TextHeight(0) - 2);
+    const auto shown = [&] {
+        m_frame->Raise();
+        view->Refresh();
+        view->Update();
+        const wxImage image = testsupport::GrabFromScreen(text);
+        return testsupport::ReadBandColours(image, row).background == *wxBLACK;
+    };
+    EXPECT_TRUE(testsupport::RunLoopUntil(shown, std::chrono::seconds(5)));
+}
+
 TEST_F(LessonViewTest, SkipBlankSeeksOverLongGapsOnly)
 {
     struct Case {
