@@ -683,12 +683,13 @@ void CQuenlowView::PlaceCaption()
     if (m_pShowChnDlg == nullptr || m_richText == nullptr || !m_pShowChnDlg->IsShown())
         return;
     // As tall as its text needs at the view's width, while the text above
-    // keeps room for the current sentence. A view too low for both (the
-    // compact player's) gives the strip its one-line height and the text
-    // the rest: the English line is what the learner follows.
+    // keeps room for the current sentence and a line before and after it.
+    // A view too low for both (the compact player's) gives the strip its
+    // one-line height and the text the rest: the English line is what the
+    // learner follows.
     const int needed = m_pShowChnDlg->HeightFor(GetClientSize().x);
-    const int height = GetClientSize().y - needed >= CurrentSentenceRoom() ? needed
-                                                                           : std::min(needed, kLowCaptionHeight);
+    const int room = CurrentSentenceRoom() + 2 * m_richText->TextHeight(0);
+    const int height = GetClientSize().y - needed >= room ? needed : std::min(needed, kLowCaptionHeight);
     const bool wasInSight = CurrentSentenceInSight();
     m_pShowChnDlg->SetMinSize(wxSize(-1, height));
     Layout();

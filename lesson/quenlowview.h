@@ -157,9 +157,9 @@ public:
     // Left or centred alignment of the caption text.
     void AlignCaption();
     // Gives the shown caption strip the height its text needs at the view's
-    // width, or kLowCaptionHeight at most where the text above would then have
-    // no room for the current sentence; the text takes the rest of the view
-    // and keeps the current sentence in sight.
+    // width, or kLowCaptionHeight at most where the text above would then
+    // have no room for the current sentence and a line either side; the text
+    // takes the rest of the view and keeps the current sentence in sight.
     void PlaceCaption();
     static constexpr int kLowCaptionHeight = 30;
     // Hides the strip; the text takes the whole view again.

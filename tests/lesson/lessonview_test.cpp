@@ -586,7 +586,8 @@ TEST_F(LessonViewTest, CompactWindowKeepsTheCurrentSentenceInSightAboveTheCaptio
     ASSERT_TRUE(view->m_pShowChnDlg->IsShown());
     EXPECT_GT(view->m_pShowChnDlg->GetSize().y, 2 * CQuenlowView::kLowCaptionHeight);
 
-    m_frame->SetClientSize(320, 110);
+    // The lesson pane of the compact player (a window of 320 x 200 pixels).
+    m_frame->SetClientSize(160, 150);
     view->SetSize(m_frame->GetClientSize());
     wxStyledTextCtrl& text = *view->m_richText;
     for (const int layout : {kCmdSubtitleMode, kCmdBilingualMode}) {
