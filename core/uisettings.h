@@ -36,10 +36,10 @@ constexpr bool IsKeptLessonFontSize(int points)
 
 // Reads the settings file into the application object and puts fallbacks in
 // place of invalid values; each value falls back alone (a size the file does
-// not keep leaves the colours read). A missing or unreadable file, or one of fewer than
-// 16 lines, changes nothing; a file that is there but is no regular file or
-// larger than kMaxUiSettingsBytes changes nothing either and puts a notice in
-// the show-message slot. Accepts CR LF and LF line ends. The program
+// not keep leaves the colours read). A missing or unreadable file, or one of
+// fewer than 16 lines, changes nothing; a file that is there but is no
+// regular file or larger than kMaxUiSettingsBytes changes nothing either and
+// puts a notice in the show-message slot. Accepts CR LF and LF line ends. The program
 // reads it once at start: temporary files left beside it by a save that a
 // kill cut short are removed then.
 inline constexpr int64_t kMaxUiSettingsBytes = 1024 * 1024;
