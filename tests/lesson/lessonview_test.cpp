@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,27 @@ struct SSentence {
     int end;
     const char* english;   // with its line end, as the loaders store it
     const char* chinese;
+};
+
+// Counts a window's paints: a picture of the screen shows a change only once
+// the window has painted since (the toolkit paints when it draws its next
+// frame; until then the picture is of the text as it was).
+class CPaintCount {
+public:
+    explicit CPaintCount(wxWindow& window) : m_paints(std::make_shared<int>(0))
+    {
+        window.Bind(wxEVT_PAINT, [paints = m_paints](wxPaintEvent& event) {
+            ++*paints;
+            event.Skip();
+        });
+    }
+    // From now on, PaintedSince tells whether the window painted again.
+    void Mark() { m_mark = *m_paints; }
+    bool PaintedSince() const { return *m_paints != m_mark; }
+
+private:
+    std::shared_ptr<int> m_paints;
+    int m_mark = 0;
 };
 
 // The sentence model and the view's text for a list of sentences, the way a
@@ -590,6 +612,7 @@ TEST_F(LessonViewTest, CompactWindowKeepsTheCurrentSentenceInSightAboveTheCaptio
     m_frame->SetClientSize(160, 150);
     view->SetSize(m_frame->GetClientSize());
     wxStyledTextCtrl& text = *view->m_richText;
+    CPaintCount paints(text);
     for (const int layout : {kCmdSubtitleMode, kCmdBilingualMode}) {
         SCOPED_TRACE(layout);
         wxCommandEvent command(wxEVT_MENU, layout);
@@ -608,8 +631,11 @@ TEST_F(LessonViewTest, CompactWindowKeepsTheCurrentSentenceInSightAboveTheCaptio
     }
 
     // On screen: the highlighted line shows above the strip, in the colour
-    // of its highlight (the text's colour, black, as its background).
+    // of its highlight (the text's colour, black, as its background). The
+    // steps above are the follow ticks: the timers stay out of the loop.
+    view->m_timers.KillAll();
     text.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+    paints.Mark();
     const int top = text.PointFromPosition(view->m_nSelStart).y;
     const wxRect row(2, top + 1, 60, text.TextHeight(0) - 2);
     const auto shown = [&] {
@@ -617,7 +643,7 @@ TEST_F(LessonViewTest, CompactWindowKeepsTheCurrentSentenceInSightAboveTheCaptio
         view->Refresh();
         view->Update();
         const wxImage image = testsupport::GrabFromScreen(text);
-        return testsupport::ReadBandColours(image, row).background == *wxBLACK;
+        return paints.PaintedSince() && testsupport::ReadBandColours(image, row).background == *wxBLACK;
     };
     EXPECT_TRUE(testsupport::RunLoopUntil(shown, std::chrono::seconds(5)));
 }
@@ -1695,10 +1721,13 @@ TEST_F(LessonViewTest, BilingualLinesKeepApartAtEveryFontSize)
     wxStyledTextCtrl& text = *view->m_richText;
     ASSERT_EQ(text.GetLineCount(), 7);   // and the empty line after the last line end
 
+    // A picture of the size before must not pass for one of the new.
+    CPaintCount paints(text);
     for (int points = 12; points <= 28; points += 2) {
         SCOPED_TRACE(points);
         theApp.m_nFontSize = points;
         view->ApplyTextFormat();
+        paints.Mark();
         text.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
         text.SetEmptySelection(0);
         const int height = text.TextHeight(0);
@@ -1710,7 +1739,7 @@ TEST_F(LessonViewTest, BilingualLinesKeepApartAtEveryFontSize)
             text.Refresh();
             text.Update();
             const wxImage image = testsupport::GrabFromScreen(text);
-            if (!image.IsOk())
+            if (!image.IsOk() || !paints.PaintedSince())
                 return false;
             ink.assign(static_cast<size_t>(6 * height), false);
             for (int y = 0; y < 6 * height; ++y) {
@@ -1763,9 +1792,10 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
         return wxRect(from.x + 1, from.y, to.x - from.x - 2, text.TextHeight(line));
     };
     // Reads the highlighted range and another line off the screen once drawn.
-    const auto check = [&](wxStyledTextCtrl& text, wxWindow& shown, const Colours& colours, const wxRect& highlighted,
-                           const wxRect& other) {
+    const auto check = [&](wxStyledTextCtrl& text, CPaintCount& paints, wxWindow& shown, const Colours& colours,
+                           const wxRect& highlighted, const wxRect& other) {
         text.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+        paints.Mark();
         testsupport::SBandColours marked;
         testsupport::SBandColours plain;
         const wxColour background = ToWxColour(colours.background);
@@ -1774,6 +1804,8 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
             shown.Refresh();
             shown.Update();
             const wxImage image = testsupport::GrabFromScreen(text);
+            if (!paints.PaintedSince())
+                return false;
             marked = testsupport::ReadBandColours(image, highlighted);
             plain = testsupport::ReadBandColours(image, other);
             return plain.background == background && plain.contrast > 1.5 && marked.contrast > 1.0;
@@ -1790,6 +1822,7 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
     };
 
     CQuenlowView* view = MakeFollowingView();
+    CPaintCount viewPaints(*view->m_richText);
     for (const Colours& colours : colourCases) {
         SCOPED_TRACE(colours.name);
         theApp.m_clrText = colours.text;
@@ -1812,7 +1845,8 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
             ASSERT_TRUE(view->GetSentenceRange(1, start, end));
             ASSERT_TRUE(view->GetSentenceRange(0, otherStart, otherEnd));
             ASSERT_EQ(text.GetSelectionStart(), start);
-            check(text, *view, colours, firstRowOf(text, start, end), firstRowOf(text, otherStart, otherEnd));
+            check(text, viewPaints, *view, colours, firstRowOf(text, start, end),
+                  firstRowOf(text, otherStart, otherEnd));
         }
 
         SCOPED_TRACE("bilingual list");
@@ -1823,8 +1857,9 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
         list->ApplyTextFormat();
         list->OnTimer(CDoubleLangFormView::kFollowTimer);
         wxStyledTextCtrl& entries = *list->m_richText;
+        CPaintCount listPaints(entries);
         ASSERT_GT(entries.GetSelectionEnd(), entries.GetSelectionStart());
-        check(entries, *list, colours, firstRowOf(entries, entries.GetSelectionStart(), entries.GetSelectionEnd()),
+        check(entries, listPaints, *list, colours, firstRowOf(entries, entries.GetSelectionStart(), entries.GetSelectionEnd()),
               firstRowOf(entries, 0, entries.GetLineEndPosition(0)));
         list->Destroy();
         DrainEvents();
