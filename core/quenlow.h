@@ -34,6 +34,23 @@ enum ERibbonMode {
     kRibbonModeSettings = 4,  // 配置: the help and update page
 };
 
+// What the video shows as subtitles (CQuenlowApp::m_nSubtitleMode). The
+// lesson's three subtitle files have modes of their own; any other value is
+// the position in m_arrSubtitleTracks of the video's own track the learner
+// chose, so kSubtitleModeOff and kSubtitleModeNoLessonFile share their
+// values with the first two listed tracks.
+enum ESubtitleMode : int {
+    kSubtitleModeOff = 0,            // 关闭字幕
+    kSubtitleModeNoLessonFile = 1,   // a medium playing without its lesson
+    kSubtitleModeBoth = 25,          // the bilingual lesson file
+    kSubtitleModeEnglish = 26,       // the English lesson file
+    kSubtitleModeChinese = 27,       // the Chinese lesson file
+};
+
+// Cells of a user-data row: the key and five contents. LoadTable fills a
+// table's array with its rows one after another, this many cells each.
+constexpr int kUserDataRowCells = 6;
+
 class CQuenlowApp {
 public:
     CQuenlowApp();
@@ -114,16 +131,6 @@ public:
     // The first time after t at which FindSentenceAt gives another answer (a
     // sentence starts, or one ends), or -1 when none follows.
     int64_t NextSentenceChange(int64_t t) const;
-
-    // ---- Subtitle files for the video (lesson/assfilewriter.cpp) ----
-    // Writes the sentence model as three new numbered subtitle files
-    // (bilingual, English, Chinese) and stores their paths.
-    void WriteAssFiles();
-    // "MM:SS" of a time in milliseconds (divided as unsigned).
-    CString FormatMinSec(int64_t ms) const;
-    // "H:MM:SS.cc" of a time in milliseconds given as decimal text; a
-    // negative time is written as 0.
-    CString FormatAssTime(const CString& ms) const;
 
     // ---- Colours ----
     COLORREF m_clrBackground = 0;
@@ -333,7 +340,7 @@ public:
     int m_nRibbonCategory = kRibbonModeNone;  // an ERibbonMode
     int m_nSeekRequest = 0;
     int m_nPlayProgress = 0;
-    int m_nSubtitleMode = 0;
+    int m_nSubtitleMode = kSubtitleModeOff;   // an ESubtitleMode or a track position
     int m_nPlayOrder = 0;
     int m_nAssFileCounter = 0;
     int m_bPlayerBarShown = 0;
