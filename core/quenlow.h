@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,15 +60,17 @@ public:
     CQuenlowApp& operator=(const CQuenlowApp&) = delete;
 
     // ---- Show-message slot (quenlow_message.cpp) ----
-    // Filled on the user-interface thread (another thread may, too); the main
-    // frame's timers take it there. The three values change together under one lock.
+    // Notices wait in the order given until the main frame's timers take
+    // them, one after another, each shown for its time. They are given on the
+    // user-interface thread (another thread may, too); each moves whole
+    // under one lock. A text of one character or less is no notice, and one
+    // already waiting (same kind and text) is not added again.
     void ShowMessage(const CString& text, const CString& kind, int milliseconds);
     // Appends a looked-up word (as handed over) to the look-up history when
     // it is not there yet; the position moves to it then.
     void AddToLookupHistory(const CString& word);
     void SetMessage(int kind, const CString& text, int seconds);
-    // Takes the pending message and empties the slot, in one step. A text of
-    // one character or less is no message: it stays and false is returned.
+    // Takes the oldest waiting notice out, in one step; false when none waits.
     bool TakeMessage(int& kind, CString& text, int& seconds);
 
     // ---- Code pages (quenlow_codepage.cpp) ----
@@ -251,9 +254,6 @@ public:
     CString m_strPlayStateText;
     CString m_strDownloadStatusText;
 
-    // ---- Show-message slot: read and write through the methods above ----
-    CString m_strMessageText;
-
     // ---- Download-and-play ----
     CString m_strDlAndPlayCommand;
     // The network address typed for download-and-play, its short id and the
@@ -354,9 +354,16 @@ public:
     int64_t m_nPointD = 0;
     int m_bScriptLoaded = 0;
     int m_nCaptionCountdown = 0;
-    int m_nMessageKind = 0;
-    int m_nMessageSeconds = 0;
+
+    // ---- Show-message slot: read and write through the methods above ----
+    struct SNotice {
+        int kind;
+        CString text;
+        int seconds;
+    };
+    std::deque<SNotice> m_waitingNotices;
     std::mutex m_messageLock;
+
     int m_nDownloadMediaKind = 0;
     int m_nDownloadPercentValue = 0;
     int m_bRestartPending = 0;

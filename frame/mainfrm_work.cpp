@@ -72,6 +72,15 @@ private:
 
 void CMainFrame::ShowMessageSlot()
 {
+    // One notice at a time, each for its time: the next waits while the bar
+    // shows one whose seconds have not run out, and while a full-screen video
+    // covers the bar.
+    if (theApp.m_bVideoFullScreen || (IsCaptionBarShown() && theApp.m_nCaptionCountdown > 0))
+        return;
+    if (m_heldCaption) {
+        ShowHeldCaptionMessage();
+        return;
+    }
     int kind = 0;
     int seconds = 0;
     CString text;
