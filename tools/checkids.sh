@@ -17,14 +17,20 @@ root=${1:-$(dirname "$0")/..}
 cd "$root"
 header=core/commandids.h
 
+# "file:line:text" of every program and test source line that matches the
+# extended regular expression. One grep over every file: a process per file
+# takes half a minute on a busy machine.
+matching_source_lines() {
+    (git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##') |
+        xargs -d '\n' grep -n -H -E "$1" || true
+}
+
 failures=0
-# One grep over every file: a process per file takes half a minute on a busy machine.
 while IFS=: read -r file line_number _; do
     case "$file" in tests/fixtures/* | bench/* | tools/* | build*/* | "$header") continue ;; esac
     echo "$file:$line_number: a command id literal; use its name from $header" >&2
     failures=$((failures + 1))
-done < <( (git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##') |
-          xargs -d '\n' grep -n -H -E '(^|[^0-9A-Za-z_.])[34][0-9]{4}($|[^0-9A-Za-z_.])' || true)
+done < <(matching_source_lines '(^|[^0-9A-Za-z_.])[34][0-9]{4}($|[^0-9A-Za-z_.])')
 
 if (( failures > 0 )); then
     echo "$failures command id literal(s) outside $header" >&2
@@ -40,8 +46,7 @@ while IFS=: read -r file line_number _; do
     case "$file" in tests/fixtures/* | build*/* | "$icons") continue ;; esac
     echo "$file:$line_number: an icon made from a number; use its name from $icons" >&2
     icon_failures=$((icon_failures + 1))
-done < <( (git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##') |
-          xargs -d '\n' grep -n -H -E 'EProgramIcon>?[[:space:]]*[({][[:space:]]*[0-9]|(Load|Draw)ProgramIcon\([[:space:]]*[0-9]' || true)
+done < <(matching_source_lines 'EProgramIcon>?[[:space:]]*[({][[:space:]]*[0-9]|(Load|Draw)ProgramIcon\([[:space:]]*[0-9]')
 if (( icon_failures > 0 )); then
     echo "$icon_failures icon id problem(s) in $icons or outside it" >&2
 fi
