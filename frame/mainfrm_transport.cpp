@@ -776,8 +776,8 @@ void CMainFrame::OnSubtitleToPlayerTick()
         return;
     if (theApp.m_strScriptPath != theApp.m_strBlankScriptPath && FileExists(theApp.m_strScriptPath) &&
         theApp.m_bScriptLoaded) {
-        // A mode of no lesson file (subtitles off, the last video's own track)
-        // gives way to the bilingual file of the lesson that now opens.
+        // Any other mode (subtitles off, one of the video's own tracks) gets
+        // the bilingual file: a lesson opened after such a mode shows it.
         const CString file = LessonSubtitleFileOfMode(theApp, theApp.m_strAssBothPath);
         if (!file.IsEmpty())
             player->SetSubtitleFile(theApp.AnsiToUtf8(file).GetString());
