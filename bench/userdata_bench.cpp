@@ -83,7 +83,7 @@ void BM_LoadTable1000(benchmark::State& state)
     }
     for (auto _ : state) {
         if (!theApp.LoadTable(theApp.m_strPlayHistoryTable, "") ||
-            theApp.m_arrPlayHistoryRows.GetSize() != kRecords * 6) {
+            theApp.m_arrPlayHistoryRows.GetSize() != kRecords * kUserDataRowCells) {
             state.SkipWithError("LoadTable failed");
             break;
         }

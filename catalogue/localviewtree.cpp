@@ -267,7 +267,7 @@ void CLocalViewTree::OnDoubleClickTick()
         if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, text))
             return;
         CString path;
-        if (theApp.m_arrPlayHistoryRows.GetSize() > 5)
+        if (theApp.m_arrPlayHistoryRows.GetSize() >= kUserDataRowCells)
             path = theApp.m_arrPlayHistoryRows[1];
         theApp.m_arrPlayList.RemoveAll();
         theApp.m_arrPlayList.Add(path);

@@ -52,7 +52,7 @@ CString HistoryPathOf(const CString& key)
 {
     if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, key))
         return CString();
-    return theApp.m_arrPlayHistoryRows.GetSize() > 5 ? theApp.m_arrPlayHistoryRows[1] : CString();
+    return theApp.m_arrPlayHistoryRows.GetSize() >= kUserDataRowCells ? theApp.m_arrPlayHistoryRows[1] : CString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/mediatime.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <string_view>
 
@@ -12,6 +13,15 @@ CString FormatMinSec(int64_t ms)
     text.Format("%02" PRIu64 ":%02" PRIu64, minutes, seconds);
     return text;
 }
+
+int SeekPositionAt(int64_t t, int64_t length)
+{
+    if (length <= 0)
+        return 0;
+    return static_cast<int>(std::clamp<int64_t>(t * kSeekScale / length, 0, kSeekScale));
+}
+
+int64_t PartAtSeekPosition(int64_t position, int64_t whole) { return position * whole / kSeekScale; }
 
 bool ParseOffsetText(const CString& text, int& ms)
 {

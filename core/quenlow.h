@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -34,6 +35,23 @@ enum ERibbonMode {
     kRibbonModeSettings = 4,  // 配置: the help and update page
 };
 
+// What the video shows as subtitles (CQuenlowApp::m_nSubtitleMode). The
+// lesson's three subtitle files have modes of their own; any other value is
+// the position in m_arrSubtitleTracks of the video's own track the learner
+// chose, so kSubtitleModeOff and kSubtitleModeNoLessonFile share their
+// values with the first two listed tracks.
+enum ESubtitleMode : int {
+    kSubtitleModeOff = 0,            // 关闭字幕
+    kSubtitleModeNoLessonFile = 1,   // a medium playing without its lesson
+    kSubtitleModeBoth = 25,          // the bilingual lesson file
+    kSubtitleModeEnglish = 26,       // the English lesson file
+    kSubtitleModeChinese = 27,       // the Chinese lesson file
+};
+
+// Cells of a user-data row: the key and five contents. LoadTable fills a
+// table's array with its rows one after another, this many cells each.
+constexpr int kUserDataRowCells = 6;
+
 class CQuenlowApp {
 public:
     CQuenlowApp();
@@ -42,15 +60,17 @@ public:
     CQuenlowApp& operator=(const CQuenlowApp&) = delete;
 
     // ---- Show-message slot (quenlow_message.cpp) ----
-    // Filled on the user-interface thread (another thread may, too); the main
-    // frame's timers take it there. The three values change together under one lock.
+    // Notices wait in the order given until the main frame's timers take
+    // them, one after another, each shown for its time. They are given on the
+    // user-interface thread (another thread may, too); each moves whole
+    // under one lock. A text of one character or less is no notice, and one
+    // already waiting (same kind and text) is not added again.
     void ShowMessage(const CString& text, const CString& kind, int milliseconds);
     // Appends a looked-up word (as handed over) to the look-up history when
     // it is not there yet; the position moves to it then.
     void AddToLookupHistory(const CString& word);
     void SetMessage(int kind, const CString& text, int seconds);
-    // Takes the pending message and empties the slot, in one step. A text of
-    // one character or less is no message: it stays and false is returned.
+    // Takes the oldest waiting notice out, in one step; false when none waits.
     bool TakeMessage(int& kind, CString& text, int& seconds);
 
     // ---- Code pages (quenlow_codepage.cpp) ----
@@ -114,16 +134,6 @@ public:
     // The first time after t at which FindSentenceAt gives another answer (a
     // sentence starts, or one ends), or -1 when none follows.
     int64_t NextSentenceChange(int64_t t) const;
-
-    // ---- Subtitle files for the video (lesson/assfilewriter.cpp) ----
-    // Writes the sentence model as three new numbered subtitle files
-    // (bilingual, English, Chinese) and stores their paths.
-    void WriteAssFiles();
-    // "MM:SS" of a time in milliseconds (divided as unsigned).
-    CString FormatMinSec(int64_t ms) const;
-    // "H:MM:SS.cc" of a time in milliseconds given as decimal text; a
-    // negative time is written as 0.
-    CString FormatAssTime(const CString& ms) const;
 
     // ---- Colours ----
     COLORREF m_clrBackground = 0;
@@ -244,9 +254,6 @@ public:
     CString m_strPlayStateText;
     CString m_strDownloadStatusText;
 
-    // ---- Show-message slot: read and write through the methods above ----
-    CString m_strMessageText;
-
     // ---- Download-and-play ----
     CString m_strDlAndPlayCommand;
     // The network address typed for download-and-play, its short id and the
@@ -333,7 +340,7 @@ public:
     int m_nRibbonCategory = kRibbonModeNone;  // an ERibbonMode
     int m_nSeekRequest = 0;
     int m_nPlayProgress = 0;
-    int m_nSubtitleMode = 0;
+    int m_nSubtitleMode = kSubtitleModeOff;   // an ESubtitleMode or a track position
     int m_nPlayOrder = 0;
     int m_nAssFileCounter = 0;
     int m_bPlayerBarShown = 0;
@@ -347,9 +354,16 @@ public:
     int64_t m_nPointD = 0;
     int m_bScriptLoaded = 0;
     int m_nCaptionCountdown = 0;
-    int m_nMessageKind = 0;
-    int m_nMessageSeconds = 0;
+
+    // ---- Show-message slot: read and write through the methods above ----
+    struct SNotice {
+        int kind;
+        CString text;
+        int seconds;
+    };
+    std::deque<SNotice> m_waitingNotices;
     std::mutex m_messageLock;
+
     int m_nDownloadMediaKind = 0;
     int m_nDownloadPercentValue = 0;
     int m_bRestartPending = 0;

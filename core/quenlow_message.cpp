@@ -1,9 +1,19 @@
-// The show-message slot: one pending notice (kind, text, seconds). The
+// The show-message slot: the notices waiting to be shown, oldest first. The
 // program's writers run on the user-interface thread (the update check's
 // outcome comes back there before its notice is written) and the main frame's
-// timers read and empty it; the three values still move under one lock, so a
-// notice written from another thread arrives whole.
+// timers take them there, one at a time; a notice still moves under one lock,
+// so one written from another thread arrives whole.
+#include <algorithm>
+
 #include "core/quenlow.h"
+
+namespace {
+
+// A notice shows for a few seconds at least: beyond this many waiting, the
+// oldest would be stale before its turn and gives way to the newest.
+constexpr size_t kMaxWaitingNotices = 16;
+
+} // namespace
 
 void CQuenlowApp::ShowMessage(const CString& text, const CString& kind, int milliseconds)
 {
@@ -17,20 +27,27 @@ void CQuenlowApp::ShowMessage(const CString& text, const CString& kind, int mill
 
 void CQuenlowApp::SetMessage(int kind, const CString& text, int seconds)
 {
+    if (text.GetLength() <= 1)
+        return;
     const std::lock_guard<std::mutex> lock(m_messageLock);
-    m_nMessageKind = kind;
-    m_nMessageSeconds = seconds;
-    m_strMessageText = text;
+    const bool waiting = std::any_of(m_waitingNotices.begin(), m_waitingNotices.end(),
+                                     [&](const SNotice& notice) { return notice.kind == kind && notice.text == text; });
+    if (waiting)
+        return;
+    if (m_waitingNotices.size() >= kMaxWaitingNotices)
+        m_waitingNotices.pop_front();
+    m_waitingNotices.push_back(SNotice{kind, text, seconds});
 }
 
 bool CQuenlowApp::TakeMessage(int& kind, CString& text, int& seconds)
 {
     const std::lock_guard<std::mutex> lock(m_messageLock);
-    if (m_strMessageText.GetLength() <= 1)
+    if (m_waitingNotices.empty())
         return false;
-    kind = m_nMessageKind;
-    text = m_strMessageText;
-    seconds = m_nMessageSeconds;
-    m_strMessageText.Empty();
+    const SNotice& oldest = m_waitingNotices.front();
+    kind = oldest.kind;
+    text = oldest.text;
+    seconds = oldest.seconds;
+    m_waitingNotices.pop_front();
     return true;
 }

@@ -44,10 +44,6 @@ const char kFirstContentTemplate[] = "select strContentInfo1 from  tmptablename 
 const char kListAllTemplate[] = "select * from tmptablename";
 const char kListOneTemplate[] = "select * from tmptablename where strKeyWord = ?;";
 
-// Cells per record in the loaded arrays: the key and five contents. Readers
-// address record r as cells 6r to 6r + 5.
-constexpr int kCellsPerRecord = 6;
-
 CString FillTable(const char* sqlTemplate, const CString& table)
 {
     CString sql(sqlTemplate);
@@ -430,7 +426,7 @@ BOOL CQuenlowApp::LoadTable(const CString& table, const CString& key)
     if (!result)
         return TRUE;
     for (int r = 0; r < result->nRow; ++r) {
-        for (int c = 0; c < kCellsPerRecord; ++c)
+        for (int c = 0; c < kUserDataRowCells; ++c)
             rows->Add(result->CellText(r, c).Trim());
     }
     return TRUE;

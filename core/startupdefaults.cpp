@@ -120,7 +120,7 @@ void SetRunningState(CQuenlowApp& app)
     app.m_nRibbonCategory = kRibbonModeLesson;
     app.m_nSeekRequest = 0;
     app.m_nPlayProgress = 0;
-    app.m_nSubtitleMode = 25;
+    app.m_nSubtitleMode = kSubtitleModeBoth;
     app.m_nPlayOrder = 1;
     app.m_nAssFileCounter = 0;
     app.m_bPlayerBarShown = 1;

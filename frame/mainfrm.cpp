@@ -52,34 +52,6 @@ constexpr int kStatusBarId = 0xE801;
 constexpr const char* kFrameTitle = "HalvikEnglish[Halvik英语]";
 constexpr const char* kProfileGroup = "/应用程序向导生成的本地应用程序/Settings/";
 
-struct SStatusElement {
-    int id;
-    int icon;           // 0: a text pane without icon
-    const char* label;
-    const char* text;
-    const char* tooltip;
-    bool separator;
-};
-
-// The player controls of the status bar, left to right.
-const SStatusElement kStatusElements[] = {
-    {kStatusPlayStateElement, 0, "", "未载入文件", "", true},
-    {kCmdOpenPlaylistFolder, 316, "", "", "打开播放资源所在文件夹\n文件夹", true},
-    {kCmdToggleRibbonPanels, 360, "", "", "显示或隐藏工具栏\n工具栏", true},
-    {kCmdPlay, 368, "Play", "", "播放媒体\nPlay", false},
-    {kCmdPause, 367, "Pause", "", "暂停播放媒体\nPause", false},
-    {kCmdStop, 369, "Stop", "", "停止播放\nStop", false},
-    {kCmdRestart, 421, "Reset Media Player", "", "重置播放.当播放器有异常时,请使用此功能.", false},
-    {kStatusTimeElement, 319, "Play Progress", "000:00/000:00", "显示播放器\n播放器", false},
-};
-const SStatusElement kStatusElementsAfterProgress[] = {
-    {kCmdVolumePane, 377, "Play Progress", "", "调节音量\n音量", false},
-};
-const SStatusElement kStatusElementsAfterVolume[] = {
-    {kStatusSentenceElement, 359, "", "第0000句/共0000句", "显示当前句子播放进度\n句子进度", true},
-    {kStatusDownloadElement, 448, "", "速度:0000 KB/s  进度:0000%", "播放网络视频时的缓冲速度\n下载信息", true},
-};
-
 } // namespace
 
 CMainFrame* GetMainFrame() { return g_mainFrame; }

@@ -161,7 +161,7 @@ public:
     // Shows one message; during full-screen video the latest one is held.
     void ShowCaptionMessage(int kind, const CString& text, int seconds);
     // The message held back by full-screen video, once the video has left it
-    // (the message-slot timer asks every second).
+    // (the message slot asks every second).
     void ShowHeldCaptionMessage();
     void ShowCaptionBar(bool show);
     bool IsCaptionBarShown() const;
@@ -343,6 +343,8 @@ public:
     void OnBatchSubtitleStepTick();
     void OnBatchSubtitleWaitTick();
     void OnSubtitleOffsetTick();
+    // The next waiting notice (a held one first) once the bar's notice has
+    // had its time.
     void ShowMessageSlot();
     // A talk download's progress in the download pane; the talk list again
     // when a talk arrived and the list shows downloaded or missing talks.

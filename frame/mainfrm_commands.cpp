@@ -152,13 +152,13 @@ void CMainFrame::ShowCaptionMessage(int kind, const CString& text, int seconds)
     theApp.m_nCaptionCountdown = seconds;
     m_wndCaptionBar->SetText(text);
     m_wndCaptionBar->SetTextColor(theApp.m_clrMsgText);
-    int icon = 454;
+    EProgramIcon icon = kIconInformation;
     COLORREF back = theApp.m_clrMsgInfoBack;
     if (kind == kMessageError) {
-        icon = 453;
+        icon = kIconError;
         back = theApp.m_clrMsgErrorBack;
     } else if (kind == kMessageWarning) {
-        icon = 455;
+        icon = kIconWarning;
         back = theApp.m_clrMsgWarningBack;
     }
     m_wndCaptionBar->SetBackColor(back);

@@ -334,18 +334,18 @@ void CMainFrame::OnProgressSlider()
     const int64_t length = theApp.m_nMediaLength;
     if (theApp.m_strPlayingNetFile.IsEmpty()) {
         if (player)
-            player->Seek(pos * length / 10000);
+            player->Seek(PartAtSeekPosition(pos, length));
         return;
     }
     // A file still downloading: never seek beyond what has arrived, less a
     // thirtieth of the file as margin.
     const uint64_t total = static_cast<uint64_t>(theApp.m_nNetFileSize);
     const uint64_t downloaded = m_downloadProgress.m_nDownloadedBytes;
-    const uint64_t target = static_cast<uint64_t>(pos) * total / 10000;
+    const uint64_t target = static_cast<uint64_t>(PartAtSeekPosition(pos, theApp.m_nNetFileSize));
     const uint64_t margin = total / 30;
     if (downloaded > target + margin) {
         if (player)
-            player->Seek(pos * length / 10000);
+            player->Seek(PartAtSeekPosition(pos, length));
     } else if (total != 0 && downloaded > margin) {
         if (player)
             player->Seek(static_cast<int64_t>((downloaded - margin) * static_cast<uint64_t>(length) / total));

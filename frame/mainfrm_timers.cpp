@@ -15,16 +15,9 @@ void CMainFrame::OnTimer(int id)
         // compact player's pane, the stall watch, the downloader outbox.
         OnSecondWorkTick();
         break;
-    case kTimerMessageSlot: {
-        int kind = 0;
-        int seconds = 0;
-        CString text;
-        if (theApp.TakeMessage(kind, text, seconds))
-            ShowCaptionMessage(kind, text, seconds);
-        else
-            ShowHeldCaptionMessage();
+    case kTimerMessageSlot:
+        ShowMessageSlot();
         break;
-    }
     case kTimerCaptionCountdown:
         // A message of n seconds stays n full ticks: the tick that counts
         // down to 0 leaves it up, the next one hides it.

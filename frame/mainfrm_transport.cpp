@@ -13,6 +13,7 @@
 #include <wx/stc/stc.h>
 
 #include "catalogue/playlistpane.h"
+#include "lesson/core/assfilewriter.h"
 #include "lesson/core/lessonloader.h"
 #include "online/core/onlinesubtitle.h"
 #include "online/updatedlg.h"
@@ -28,6 +29,7 @@
 #include "frame/mainfrm.h"
 #include "frame/mainribbon.h"
 #include "ui/playercommand.h"
+#include "core/mediatime.h"
 #include "core/playbackclock.h"
 #include "core/playorder.h"
 #include "core/desktopopen.h"
@@ -759,7 +761,7 @@ void CMainFrame::OnAssFilesTick()
         theApp.m_strTimeOffsetMedia = theApp.m_strMediaPath;
     }
     theApp.m_strTimeOffsetText.Format("%d", -theApp.m_nTimeOffset);
-    theApp.WriteAssFiles();
+    WriteAssFiles(theApp);
     SetTimer(kTimerSubtitleToPlayer, 500);
     if (m_pRibbonBar->FindStandIn(kCmdOffsetEdit))
         m_pRibbonBar->SetEditText(kCmdOffsetEdit, theApp.m_strTimeOffsetText);
@@ -774,13 +776,11 @@ void CMainFrame::OnSubtitleToPlayerTick()
         return;
     if (theApp.m_strScriptPath != theApp.m_strBlankScriptPath && FileExists(theApp.m_strScriptPath) &&
         theApp.m_bScriptLoaded) {
-        const CString* file = &theApp.m_strAssBothPath;
-        if (theApp.m_nSubtitleMode == 26)
-            file = &theApp.m_strAssEngPath;
-        else if (theApp.m_nSubtitleMode == 27)
-            file = &theApp.m_strAssChnPath;
-        if (!file->IsEmpty())
-            player->SetSubtitleFile(theApp.AnsiToUtf8(*file).GetString());
+        // Any other mode (subtitles off, one of the video's own tracks) gets
+        // the bilingual file: a lesson opened after such a mode shows it.
+        const CString file = LessonSubtitleFileOfMode(theApp, theApp.m_strAssBothPath);
+        if (!file.IsEmpty())
+            player->SetSubtitleFile(theApp.AnsiToUtf8(file).GetString());
     }
     // The chosen position in the listed tracks of this medium.
     theApp.m_arrAudioTracks = player->ListAudioTracks();
@@ -844,10 +844,10 @@ void CMainFrame::OnTimeDisplayTick()
     // The next tick comes just past the next second (or at the end), so the
     // clock shows each second as it begins.
     SetTimer(kTimerTimeDisplay, NextTimeDisplayDelay(t, length));
-    const int64_t position = t * 10000 / length;
-    m_pProgressSlider->SetPos(static_cast<int>(position));
+    const int position = SeekPositionAt(t, length);
+    m_pProgressSlider->SetPos(position);
     m_pProgressSlider->Refresh();
-    theApp.m_nPlayProgress = static_cast<int>(position);
+    theApp.m_nPlayProgress = position;
     theApp.m_nResumeTime = static_cast<int>(t);
 
     theApp.m_strLengthText = FormatPlayTime(length);
@@ -871,7 +871,7 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
     const bool paused = state == CVlcPlayer::kStatePaused;
     const CString stateText = playing ? "播放中" : (paused ? "暂停" : "停止");
     CString timeText = "00:00/00:00";
-    int64_t position = 0;
+    int position = 0;
     if (playing || paused) {
         int64_t t = std::max<int64_t>(player.GetTime(), 0);
         // While the engine opens the media it reports 00:00: the clip plays
@@ -882,13 +882,12 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
             m_nPracticePlayFrom = -1;
         const int64_t length = std::max<int64_t>(player.GetLength(), 0);
         timeText = FormatPlayTime(t) + "/" + FormatPlayTime(length);
-        if (length > 0)
-            position = std::clamp<int64_t>(t * 10000 / length, 0, 10000);
+        position = SeekPositionAt(t, length);
     }
     ShowStatusText(kStatusPlayStateElement, stateText);
     ShowStatusText(kStatusTimeElement, timeText);
     if (m_pProgressSlider->GetPos() != position) {
-        m_pProgressSlider->SetPos(static_cast<int>(position));
+        m_pProgressSlider->SetPos(position);
         m_pProgressSlider->Refresh();
     }
     // The practice's sentence, not the lesson view's.

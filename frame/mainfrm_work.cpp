@@ -14,6 +14,7 @@
 
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
+#include "lesson/core/assfilewriter.h"
 #include "online/inputnetadressdlg.h"
 #include "online/playfrompanpane.h"
 #include "online/core/onlinesubtitle.h"
@@ -71,6 +72,15 @@ private:
 
 void CMainFrame::ShowMessageSlot()
 {
+    // One notice at a time, each for its time: the next waits while the bar
+    // shows one whose seconds have not run out, and while a full-screen video
+    // covers the bar.
+    if (theApp.m_bVideoFullScreen || (IsCaptionBarShown() && theApp.m_nCaptionCountdown > 0))
+        return;
+    if (m_heldCaption) {
+        ShowHeldCaptionMessage();
+        return;
+    }
     int kind = 0;
     int seconds = 0;
     CString text;
@@ -284,16 +294,11 @@ void CMainFrame::OnBatchSubtitleWaitTick()
 void CMainFrame::OnSubtitleOffsetTick()
 {
     KillTimer(kTimerSubtitleOffset);
-    theApp.WriteAssFiles();
+    WriteAssFiles(theApp);
     if (theApp.m_strScriptPath == theApp.m_strBlankScriptPath || !FileExists(theApp.m_strScriptPath))
         return;
-    CString path = theApp.m_strAssBothPath;
-    if (theApp.m_nSubtitleMode == 26)
-        path = theApp.m_strAssEngPath;
-    else if (theApp.m_nSubtitleMode == 27)
-        path = theApp.m_strAssChnPath;
     if (CVlcPlayer* player = GetMainPlayer())
-        player->SetSubtitleFile(theApp.AnsiToUtf8(path));
+        player->SetSubtitleFile(theApp.AnsiToUtf8(LessonSubtitleFileOfMode(theApp, theApp.m_strAssBothPath)));
 }
 
 // ---------------------------------------------------------------------------
@@ -467,7 +472,6 @@ void CMainFrame::RefreshLocalMediaTree()
     // A store that cannot be read (a read-only drive, say) shows no history
     // at all: an empty one would pass for the learner's. A store not made
     // yet (the first start) holds no history and is no failure.
-    constexpr int kCells = 6;
     const bool storeMade = IsRegularFile(theApp.m_strUserDataDbPath);
     // Something else in the store's place (a FIFO, a folder, a link to a
     // device) is no first start: nothing of the learner's is shown, and why.
@@ -486,9 +490,9 @@ void CMainFrame::RefreshLocalMediaTree()
         // drive that is not plugged in: it is left out of the tree, and its
         // record is kept until the learner deletes it.
         const CStringArray rows = theApp.m_arrPlayHistoryRows;
-        for (int r = rows.GetSize() / kCells - 1; r >= 0; --r) {
-            const CString key = rows[r * kCells];
-            CString path = rows[r * kCells + 1];
+        for (int r = rows.GetSize() / kUserDataRowCells - 1; r >= 0; --r) {
+            const CString key = rows[r * kUserDataRowCells];
+            CString path = rows[r * kUserDataRowCells + 1];
             path.Trim();
             if (IsRegularFile(path)) {
                 const int image = theApp.GetMediaKind(path) + 2;
@@ -515,11 +519,11 @@ void CMainFrame::RefreshLocalMediaTree()
                            : theApp.LoadTable(theApp.m_strLocalPlaylistTable, CString())))
         return;
     const CStringArray folders = theApp.m_arrLocalPlaylistRows;
-    for (int r = 0; r < folders.GetSize() / kCells; ++r) {
-        const CString key = folders[r * kCells];
+    for (int r = 0; r < folders.GetSize() / kUserDataRowCells; ++r) {
+        const CString key = folders[r * kUserDataRowCells];
         if (key == cacheName)
             continue;
-        CString folder = folders[r * kCells + 1];
+        CString folder = folders[r * kUserDataRowCells + 1];
         folder.Trim();
         if (IsDirectory(folder))
             tree->ShowExpanderIfFilled(tree->AppendNamedItem(root, key, CLocalViewTree::kImageFolder), folder);

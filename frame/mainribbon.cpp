@@ -498,7 +498,7 @@ bool CMainRibbon::Create(wxWindow* parent, std::initializer_list<int> hidden)
     if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL))
         return false;
 
-    m_appButton = new wxBitmapButton(this, wxID_ANY, LoadProgramIcon(kApplicationButtonImage, 32));
+    m_appButton = new wxBitmapButton(this, wxID_ANY, LoadProgramIcon(kIconApplication, 32));
     m_appButton->SetToolTip(ToWx(CString(GetApplicationMenuLayout().groupName)));
     m_appButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowApplicationMenu(); });
 

@@ -81,9 +81,6 @@ struct SApplicationMenu {
 };
 const SApplicationMenu& GetApplicationMenuLayout();
 
-// The image of the application button.
-constexpr int kApplicationButtonImage = 408;
-
 // Where an id occurs in the layout (categories, panels, elements and the
 // sub-items of drop-down menus); empty when the layout does not hold it.
 struct SRibbonPlace {

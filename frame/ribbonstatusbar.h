@@ -13,6 +13,7 @@
 #include <wx/panel.h>
 
 #include "platform/cstring.h"
+#include "ui/icons.h"
 
 enum class EStatusElementKind {
     Pane,    // text and/or icon
@@ -22,7 +23,7 @@ enum class EStatusElementKind {
 struct SStatusBarElement {
     EStatusElementKind kind = EStatusElementKind::Pane;
     int id = 0;
-    int icon = 0;            // resource id of the icon; 0: text only
+    EProgramIcon icon = kIconNone;   // kIconNone: text only
     const char* label = "";  // the element's name (not shown)
     const char* text = "";   // initial text; the pane keeps the width it needs
     const char* toolTip = "";  // description, then "\n" and the short title
@@ -53,8 +54,8 @@ public:
 
     int GetCommandId() const { return m_commandId; }
     CString GetElementLabel() const { return m_label; }
-    int GetIconId() const { return m_icon; }
-    bool IsClickable() const { return m_icon != 0; }
+    EProgramIcon GetIconId() const { return m_icon; }
+    bool IsClickable() const { return m_icon != kIconNone; }
 
     void Draw(wxDC& dc) const;
     bool Enable(bool enable = true) override;
@@ -67,7 +68,7 @@ private:
     void OnEnterLeave(wxMouseEvent& event);
 
     int m_commandId;
-    int m_icon;
+    EProgramIcon m_icon;
     CString m_label;
     CString m_text;
     CString m_toolTip;

@@ -132,8 +132,9 @@ void FuzzWaveFile(const uint8_t* data, size_t size)
             reader.Seek(-1, true);
             reader.Seek(0, true);
         }
-    } catch (...) {
-        // A file refused as no WAV file: what the reader is meant to do.
+    } catch (const WaveErrors::Error&) {
+        // A file refused as no WAV file: what the reader is meant to do. Any
+        // other exception leaves the target and is a finding.
     }
 }
 

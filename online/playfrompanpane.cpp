@@ -26,8 +26,6 @@ const std::vector<SPaneTool> kPanTools = {
     {kCmdPanSearch, "Search", "查找", wxITEM_NORMAL, wxART_FIND},
 };
 
-constexpr int kCells = 6;   // cells of a user-data row
-
 CString Trimmed(CString text)
 {
     text.Trim();
@@ -191,12 +189,12 @@ void CPlayFromPanPane::OnDropDownAddress()
         return;
     const CStringArray rows = theApp.m_arrPanAddressRows;
     m_wndAddress->Clear();
-    const int count = rows.GetSize() / kCells;
+    const int count = rows.GetSize() / kUserDataRowCells;
     for (int r = count - 1; r >= 0; --r)
-        m_wndAddress->Append(ToWx(rows[r * kCells] + "  (" + rows[r * kCells + 1] + ")"));
+        m_wndAddress->Append(ToWx(rows[r * kUserDataRowCells] + "  (" + rows[r * kUserDataRowCells + 1] + ")"));
     if (count > kMaxVisitedRows)
         for (int r = 0; r < kPrunedRows; ++r)
-            theApp.DeleteRecord(theApp.m_strPanAddressTable, rows[r * kCells]);
+            theApp.DeleteRecord(theApp.m_strPanAddressTable, rows[r * kUserDataRowCells]);
 }
 
 void CPlayFromPanPane::OnMaxPanPane()

@@ -17,6 +17,7 @@
 #include "ui/mainframehost.h"
 #include "ui/playercommand.h"
 #include "lesson/core/assfilewriter.h"
+#include "core/mediatime.h"
 #include "core/playorder.h"
 #include "core/quenlow.h"
 
@@ -219,7 +220,7 @@ void CPlayerDlg::InitSeekBar()
     m_sliderSeek->SetThumbItem(m_pItemThumb.get());
     m_sliderSeek->SetChannelItems(m_pItemRemaining.get(), m_pItemPlayed.get());
     m_sliderSeek->SetThumbOffset(0);
-    m_sliderSeek->SetRange(0, 10000, FALSE);
+    m_sliderSeek->SetRange(0, kSeekScale, FALSE);
     m_sliderSeek->SetPos(0);
     // A release on the bar is a seek request, which the refresh tick hands on
     // as the play progress.

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "lesson/core/assfilewriter.h"
 #include "lesson/core/subtitlehandover.h"
 #include "platform/file.h"
 #include "ui/wxtext.h"
@@ -33,10 +34,6 @@ const SStyleItem kSizes[] = {
     {"[字幕字体大小]12号", "12"}, {"[字幕字体大小]14号", "14"}, {"[字幕字体大小]16号", "16"},
     {"[字幕字体大小]18号", "18"}, {"[字幕字体大小]20号", "20"},
 };
-
-constexpr int kModeBoth = 25;
-constexpr int kModeEnglish = 26;
-constexpr int kModeChinese = 27;
 
 const char* const kChineseFirst = "chneng";
 const char* const kEnglishFirst = "engchn";
@@ -214,13 +211,13 @@ void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
         event.Check(theApp.m_nPointD != 0);
         return;
     case ID_SUBTITLE_BOTH:
-        event.Check(theApp.m_nSubtitleMode == kModeBoth);
+        event.Check(theApp.m_nSubtitleMode == kSubtitleModeBoth);
         return;
     case ID_SUBTITLE_ENGLISH:
-        event.Check(theApp.m_nSubtitleMode == kModeEnglish);
+        event.Check(theApp.m_nSubtitleMode == kSubtitleModeEnglish);
         return;
     case ID_SUBTITLE_CHINESE:
-        event.Check(theApp.m_nSubtitleMode == kModeChinese);
+        event.Check(theApp.m_nSubtitleMode == kSubtitleModeChinese);
         return;
     case ID_ORDER_CHNFIRST:
         event.Check(theApp.m_strAssLineOrder == kChineseFirst);
@@ -229,7 +226,7 @@ void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
         event.Check(theApp.m_strAssLineOrder == kEnglishFirst);
         return;
     case ID_SUBTITLE_OFF:
-        event.Check(theApp.m_nSubtitleMode == 0);
+        event.Check(theApp.m_nSubtitleMode == kSubtitleModeOff);
         return;
     case ID_LOAD_SUBTITLE:
         event.Enable(MediaLoaded());
@@ -275,19 +272,19 @@ void CPlayerDlg::GiveSubtitleFile(const CString& ansiPath)
 void CPlayerDlg::OnSubtitleBoth()
 {
     GiveSubtitleFile(theApp.m_strAssBothPath);
-    theApp.m_nSubtitleMode = kModeBoth;
+    theApp.m_nSubtitleMode = kSubtitleModeBoth;
 }
 
 void CPlayerDlg::OnSubtitleEnglish()
 {
     GiveSubtitleFile(theApp.m_strAssEngPath);
-    theApp.m_nSubtitleMode = kModeEnglish;
+    theApp.m_nSubtitleMode = kSubtitleModeEnglish;
 }
 
 void CPlayerDlg::OnSubtitleChinese()
 {
     GiveSubtitleFile(theApp.m_strAssChnPath);
-    theApp.m_nSubtitleMode = kModeChinese;
+    theApp.m_nSubtitleMode = kSubtitleModeChinese;
 }
 
 // Positions in the listed tracks go to the facade, which selects the engine
@@ -332,26 +329,16 @@ void CPlayerDlg::OnSubtitleStyle(int id)
 // or nothing is shown).
 void CPlayerDlg::ReloadLessonSubtitles()
 {
-    theApp.WriteAssFiles();
-    switch (theApp.m_nSubtitleMode) {
-    case kModeBoth:
-        GiveSubtitleFile(theApp.m_strAssBothPath);
-        break;
-    case kModeEnglish:
-        GiveSubtitleFile(theApp.m_strAssEngPath);
-        break;
-    case kModeChinese:
-        GiveSubtitleFile(theApp.m_strAssChnPath);
-        break;
-    default:
-        break;
-    }
+    WriteAssFiles(theApp);
+    const CString file = LessonSubtitleFileOfMode(theApp, CString());
+    if (!file.IsEmpty())
+        GiveSubtitleFile(file);
 }
 
 void CPlayerDlg::OnSubtitleOff()
 {
     GiveSubtitleFile(theApp.m_strBlankAssPath);
-    theApp.m_nSubtitleMode = 0;
+    theApp.m_nSubtitleMode = kSubtitleModeOff;
 }
 
 void CPlayerDlg::ListLoadedSubtitleTracks()
@@ -411,7 +398,7 @@ void CPlayerDlg::LoadSubtitle(const CString& path)
         theApp.ShowMessage("  只能载入当前课程的字幕文件。", "error", 3000);
         return;
     }
-    theApp.WriteAssFiles();
+    WriteAssFiles(theApp);
     GiveSubtitleFile(theApp.m_strAssBothPath);
-    theApp.m_nSubtitleMode = kModeBoth;
+    theApp.m_nSubtitleMode = kSubtitleModeBoth;
 }

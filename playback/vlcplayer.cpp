@@ -109,14 +109,17 @@ private:
     int m_fd = -1;
 };
 
-// Asked once per run; the answer is given on stderr the first time when
-// there is no sound device.
+// Asked once per run. Without a sound device the learner is told in the
+// window (a lesson would otherwise play in silence without a word) and the
+// log says it too.
 bool SoundOutputUsable()
 {
     static const bool usable = [] {
         const bool found = HasUsableSoundOutput();
-        if (!found)
+        if (!found) {
             std::fprintf(stderr, "quenlow: no usable sound device: media play without sound\n");
+            theApp.ShowMessage("没有可用的声音设备，媒体将无声播放。", "warning", 8000);
+        }
         return found;
     }();
     return usable;

@@ -86,4 +86,17 @@ inline CString TakeMessage(CQuenlowApp& app = theApp, int* kind = nullptr)
     return text;
 }
 
+// Every notice waiting in the application's show-message slot (taken out),
+// oldest first.
+inline std::vector<CString> TakeMessages(CQuenlowApp& app = theApp)
+{
+    std::vector<CString> texts;
+    int kind = 0;
+    int seconds = 0;
+    CString text;
+    while (app.TakeMessage(kind, text, seconds))
+        texts.push_back(text);
+    return texts;
+}
+
 } // namespace testsupport

@@ -9,10 +9,19 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "tests/appstateguard.h"
+#include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 
 namespace {
+
+// Every test starts with no notice waiting in the application's message
+// slot: notices wait there until they are shown, so one left by an earlier
+// test would come before the test's own.
+class EmptyMessageSlotAtStart : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& /*test*/) override { testsupport::TakeMessages(); }
+};
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
@@ -25,6 +34,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new EmptyMessageSlotAtStart);
 
     testsupport::UseTemporaryHome();
     setenv("GDK_BACKEND", "x11", 1);
@@ -44,6 +54,10 @@ int main(int argc, char** argv)
     }
     wxSetAssertHandler(FailOnAssert);
     wxLog::EnableLogging(false);
+    // ALSA's default device is a null sink for every test (a test that needs
+    // another sets its own): nothing plays into the machine's speakers, and
+    // whether the machine has a sound card changes no test's outcome.
+    const testsupport::CAlsaTestConfig nullSound("pcm.!default { type null }\n");
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;

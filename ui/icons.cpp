@@ -584,26 +584,25 @@ SPicture Coloured(EGlyph glyph, const wxColour& colour)
 SPicture ProgramPicture(int id)
 {
     switch (id) {
-    case 316: return Glyph(EGlyph::Folder, wxART_FOLDER_OPEN);
-    case 319: return Glyph(EGlyph::Player);
-    case 359: return Glyph(EGlyph::List);
-    case 360: return Glyph(EGlyph::Panels);
-    case 367: return Glyph(EGlyph::Pause);
-    case 368: return Glyph(EGlyph::Play);
-    case 369: return Glyph(EGlyph::Stop);
-    case 377: return Glyph(EGlyph::Volume);
-    case 421: return Glyph(EGlyph::Reset);
-    case 448: return Glyph(EGlyph::Download);
-    case 453: return Glyph(EGlyph::Error, wxART_ERROR);
-    case 454: return Glyph(EGlyph::Information, wxART_INFORMATION);
-    case 455: return Glyph(EGlyph::Warning, wxART_WARNING);
-    case 408: return Glyph(EGlyph::Application);
-    // The pop-up dictionary browser's buttons.
-    case 500: return Glyph(EGlyph::Backward);
-    case 499: return Glyph(EGlyph::Forward);
-    case 501: return Glyph(EGlyph::Plus, wxART_PLUS);
-    case 497: return Glyph(EGlyph::Delete, wxART_DELETE);
-    case 498: return Glyph(EGlyph::Cross, wxART_CLOSE);
+    case kIconFolder: return Glyph(EGlyph::Folder, wxART_FOLDER_OPEN);
+    case kIconPlayerWindow: return Glyph(EGlyph::Player);
+    case kIconSentenceProgress: return Glyph(EGlyph::List);
+    case kIconRibbonPanels: return Glyph(EGlyph::Panels);
+    case kIconPause: return Glyph(EGlyph::Pause);
+    case kIconPlay: return Glyph(EGlyph::Play);
+    case kIconStop: return Glyph(EGlyph::Stop);
+    case kIconVolume: return Glyph(EGlyph::Volume);
+    case kIconResetPlayer: return Glyph(EGlyph::Reset);
+    case kIconDownloadInfo: return Glyph(EGlyph::Download);
+    case kIconError: return Glyph(EGlyph::Error, wxART_ERROR);
+    case kIconInformation: return Glyph(EGlyph::Information, wxART_INFORMATION);
+    case kIconWarning: return Glyph(EGlyph::Warning, wxART_WARNING);
+    case kIconApplication: return Glyph(EGlyph::Application);
+    case kIconPreviousWord: return Glyph(EGlyph::Backward);
+    case kIconNextWord: return Glyph(EGlyph::Forward);
+    case kIconSaveWord: return Glyph(EGlyph::Plus, wxART_PLUS);
+    case kIconDeleteWord: return Glyph(EGlyph::Delete, wxART_DELETE);
+    case kIconExitBrowser: return Glyph(EGlyph::Cross, wxART_CLOSE);
     default: return Glyph(EGlyph::Generic);
     }
 }
@@ -793,9 +792,9 @@ wxBitmap Load(ESource source, int id, int size)
 
 } // namespace
 
-wxBitmap LoadProgramIcon(int resourceId, int size)
+wxBitmap LoadProgramIcon(EProgramIcon icon, int size)
 {
-    return Load(ESource::Program, resourceId, size);
+    return Load(ESource::Program, icon, size);
 }
 
 wxBitmap LoadCommandIcon(int commandId, int size)
@@ -808,9 +807,9 @@ wxBitmap LoadCheckedCommandIcon(int commandId, int size)
     return Load(ESource::CheckedCommand, commandId, size);
 }
 
-wxBitmap DrawProgramIcon(int resourceId, int size)
+wxBitmap DrawProgramIcon(EProgramIcon icon, int size)
 {
-    return Draw(ProgramPicture(resourceId), std::max(size, 1));
+    return Draw(ProgramPicture(icon), std::max(size, 1));
 }
 
 wxBitmap DrawCommandIcon(int commandId, int size)
@@ -818,10 +817,14 @@ wxBitmap DrawCommandIcon(int commandId, int size)
     return Draw(CommandPicture(commandId), std::max(size, 1));
 }
 
-const std::vector<int>& GetProgramIconIds()
+const std::vector<EProgramIcon>& GetProgramIconIds()
 {
-    static const std::vector<int> ids = {316, 319, 359, 360, 367, 368, 369, 377, 421,
-                                           448, 453, 454, 455, 408, 497, 498, 499, 500, 501};
+    static const std::vector<EProgramIcon> ids = {
+        kIconFolder,      kIconPlayerWindow, kIconSentenceProgress, kIconRibbonPanels, kIconPause,
+        kIconPlay,        kIconStop,         kIconVolume,           kIconResetPlayer,  kIconDownloadInfo,
+        kIconError,       kIconInformation,  kIconWarning,          kIconApplication,  kIconDeleteWord,
+        kIconExitBrowser, kIconNextWord,     kIconPreviousWord,     kIconSaveWord,
+    };
     return ids;
 }
 

@@ -15,13 +15,35 @@
 
 #include <wx/bitmap.h>
 
-// Status bar: 316 folder, 319 player window, 359 sentence progress,
-// 360 ribbon panels, 367 pause, 368 play, 369 stop, 377 volume, 421 reset
-// player, 448 download information. Caption bar: 453 error,
-// 454 information, 455 warning. 408: the application button. The pop-up
-// dictionary browser: 500 previous word, 499 next word, 501 save to the
-// new-word book, 497 delete from it, 498 exit. Any other id gives a neutral picture.
-wxBitmap LoadProgramIcon(int resourceId, int size = 16);
+// The program's own pictures, by the ids its tables and windows name them with.
+enum EProgramIcon : int {
+    kIconNone = 0,   // a status-bar pane of text only; loads as a neutral picture
+    // The status bar.
+    kIconFolder = 316,
+    kIconPlayerWindow = 319,
+    kIconSentenceProgress = 359,
+    kIconRibbonPanels = 360,
+    kIconPause = 367,
+    kIconPlay = 368,
+    kIconStop = 369,
+    kIconVolume = 377,
+    kIconResetPlayer = 421,
+    kIconDownloadInfo = 448,
+    // The caption bar's message kinds.
+    kIconError = 453,
+    kIconInformation = 454,
+    kIconWarning = 455,
+    // The ribbon's application button.
+    kIconApplication = 408,
+    // The pop-up dictionary browser.
+    kIconDeleteWord = 497,
+    kIconExitBrowser = 498,
+    kIconNextWord = 499,
+    kIconPreviousWord = 500,
+    kIconSaveWord = 501,
+};
+
+wxBitmap LoadProgramIcon(EProgramIcon icon, int size = 16);
 
 // The image of a ribbon command (32 px for large buttons, 16 for small ones).
 wxBitmap LoadCommandIcon(int commandId, int size);
@@ -32,11 +54,11 @@ wxBitmap LoadCheckedCommandIcon(int commandId, int size);
 
 // The program's own drawings, without the stock art (the fallbacks of the
 // two functions above).
-wxBitmap DrawProgramIcon(int resourceId, int size);
+wxBitmap DrawProgramIcon(EProgramIcon icon, int size);
 wxBitmap DrawCommandIcon(int commandId, int size);
 
 // Every icon and bitmap id the program loads with LoadProgramIcon.
-const std::vector<int>& GetProgramIconIds();
+const std::vector<EProgramIcon>& GetProgramIconIds();
 
 // An icon of the desktop theme at the given size, or the picture `draw` makes
 // on a transparent bitmap when the theme has none (under a bare X server).

@@ -11,18 +11,18 @@ namespace {
 
 struct SMiniButton {
     int id;
-    int icon;
+    EProgramIcon icon;
     const char* tooltip;
     const char* keyword;
     int x;
 };
 
 const SMiniButton kButtons[] = {
-    {CMiniHtmlDlg::kPrevWordButton, 500, "上一个生词", "OnBnClickedButtonPreword:", 0},
-    {CMiniHtmlDlg::kNextWordButton, 499, "下一个生词", "OnBnClickedButtonNextword:", 25},
-    {CMiniHtmlDlg::kSaveWordButton, 501, "将单词保存到生词库", "OnBnClickedButtonSaveword:", 60},
-    {CMiniHtmlDlg::kDelWordButton, 497, "将单词从生词库中删除", "OnBnClickedButtonDelword:", 85},
-    {CMiniHtmlDlg::kExitButton, 498, "退出", "", 470},
+    {CMiniHtmlDlg::kPrevWordButton, kIconPreviousWord, "上一个生词", "OnBnClickedButtonPreword:", 0},
+    {CMiniHtmlDlg::kNextWordButton, kIconNextWord, "下一个生词", "OnBnClickedButtonNextword:", 25},
+    {CMiniHtmlDlg::kSaveWordButton, kIconSaveWord, "将单词保存到生词库", "OnBnClickedButtonSaveword:", 60},
+    {CMiniHtmlDlg::kDelWordButton, kIconDeleteWord, "将单词从生词库中删除", "OnBnClickedButtonDelword:", 85},
+    {CMiniHtmlDlg::kExitButton, kIconExitBrowser, "退出", "", 470},
 };
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "platform/codepage.h"
 #include "lesson/core/subtitlehandover.h"
 #include "platform/file.h"
-#include "core/mediatime.h"
 #include "core/quenlow.h"
 
 namespace {
@@ -181,7 +180,21 @@ CString BuildAssHeader(const CString& colourName, const CString& fontSizeText)
            style + "[Events]\nFormat: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text\n";
 }
 
-CString CQuenlowApp::FormatAssTime(const CString& ms) const
+CString LessonSubtitleFileOfMode(const CQuenlowApp& app, const CString& otherModes)
+{
+    switch (app.m_nSubtitleMode) {
+    case kSubtitleModeBoth:
+        return app.m_strAssBothPath;
+    case kSubtitleModeEnglish:
+        return app.m_strAssEngPath;
+    case kSubtitleModeChinese:
+        return app.m_strAssChnPath;
+    default:
+        return otherModes;
+    }
+}
+
+CString FormatAssTime(const CString& ms)
 {
     // A subtitle time cannot be negative: an offset that moves a sentence
     // before the start of the media puts it at 0.
@@ -195,30 +208,29 @@ CString CQuenlowApp::FormatAssTime(const CString& ms) const
     return text;
 }
 
-CString CQuenlowApp::FormatMinSec(int64_t ms) const { return ::FormatMinSec(ms); }
-
-void CQuenlowApp::WriteAssFiles()
+void WriteAssFiles(CQuenlowApp& app)
 {
-    ++m_nAssFileCounter;
-    m_strAssBothPath = NumberedAssPath(m_strAssBothBasePath, m_nAssFileCounter);
-    m_strAssEngPath = NumberedAssPath(m_strAssEngBasePath, m_nAssFileCounter);
-    m_strAssChnPath = NumberedAssPath(m_strAssChnBasePath, m_nAssFileCounter);
+    ++app.m_nAssFileCounter;
+    app.m_strAssBothPath = NumberedAssPath(app.m_strAssBothBasePath, app.m_nAssFileCounter);
+    app.m_strAssEngPath = NumberedAssPath(app.m_strAssEngBasePath, app.m_nAssFileCounter);
+    app.m_strAssChnPath = NumberedAssPath(app.m_strAssChnBasePath, app.m_nAssFileCounter);
 
-    const CString header = BuildAssHeader(m_strSubtitleColor, m_strSubtitleFontSize);
+    const CString header = BuildAssHeader(app.m_strSubtitleColor, app.m_strSubtitleFontSize);
     CString both = header;
     CString english = header;
     CString chinese = header;
-    const bool englishFirst = m_strAssLineOrder == "engchn";
-    const int count = m_arrForeignText.GetSize();
+    const bool englishFirst = app.m_strAssLineOrder == "engchn";
+    const int count = app.m_arrForeignText.GetSize();
     for (int i = 0; i < count; ++i) {
+        const size_t row = static_cast<size_t>(i);
         const SSentenceTiming timing =
-            static_cast<size_t>(i) < m_arrSentenceTiming.size() ? m_arrSentenceTiming[static_cast<size_t>(i)]
-                                                                 : SSentenceTiming{};
-        const CString start = FormatAssTime(DecimalText(int64_t{timing.starttime} + m_nTimeOffset));
-        const CString end = FormatAssTime(DecimalText(int64_t{timing.endtime} + m_nTimeOffset));
-        const CString engText = AddWrapPoints(CleanDialogueText(m_arrForeignText[i]));
-        const CString chnText =
-            i < m_arrChineseText.GetSize() ? AddWrapPoints(CleanDialogueText(m_arrChineseText[i])) : CString();
+            row < app.m_arrSentenceTiming.size() ? app.m_arrSentenceTiming[row] : SSentenceTiming{};
+        const CString start = FormatAssTime(DecimalText(int64_t{timing.starttime} + app.m_nTimeOffset));
+        const CString end = FormatAssTime(DecimalText(int64_t{timing.endtime} + app.m_nTimeOffset));
+        const CString engText = AddWrapPoints(CleanDialogueText(app.m_arrForeignText[i]));
+        const CString chnText = i < app.m_arrChineseText.GetSize()
+                                    ? AddWrapPoints(CleanDialogueText(app.m_arrChineseText[i]))
+                                    : CString();
 
         const CString prefix = "Dialogue: 0," + start + "," + end + ",*Default,NTP,0000,0000,0000,,";
         both += prefix + (englishFirst ? engText + "\\N " + chnText : chnText + "\\N " + engText) + "\n";
@@ -229,12 +241,12 @@ void CQuenlowApp::WriteAssFiles()
     // A file that cannot be written leaves the video without that subtitle;
     // the learner is told once, with the first such file named.
     const std::pair<const CString*, const CString*> files[] = {
-        {&m_strAssBothPath, &both}, {&m_strAssEngPath, &english}, {&m_strAssChnPath, &chinese}};
+        {&app.m_strAssBothPath, &both}, {&app.m_strAssEngPath, &english}, {&app.m_strAssChnPath, &chinese}};
     CString unwritten;
     for (const auto& [path, text] : files) {
         if (!WriteUtf8File(*path, *text) && unwritten.IsEmpty())
             unwritten = *path;
     }
     if (!unwritten.IsEmpty())
-        ShowMessage("无法写入视频字幕文件：" + unwritten, "error", 5000);
+        app.ShowMessage("无法写入视频字幕文件：" + unwritten, "error", 5000);
 }

@@ -1,12 +1,25 @@
 // The subtitle files that the video shows: the sentence model written as
-// Advanced SubStation Alpha files. The writer is a method of the application
-// object (CQuenlowApp::WriteAssFiles, declared in core/quenlow.h); the header, names and colours of a
-// file are built here so that they can be checked on their own.
+// Advanced SubStation Alpha files. The header, names and colours of a file
+// are built apart so that they can be checked on their own.
 #pragma once
+
+#include "platform/cstring.h"
 
 class CQuenlowApp;
 
-#include "platform/cstring.h"
+// Writes the application's sentence model as three new numbered subtitle
+// files (bilingual, English, Chinese) and stores their paths in it. A file
+// that cannot be written is told to the learner.
+void WriteAssFiles(CQuenlowApp& app);
+
+// The lesson subtitle file that the application's subtitle mode shows: the
+// bilingual, English or Chinese file written last. A mode that shows none of
+// them (subtitles off, one of the video's own tracks) gets `otherModes`.
+CString LessonSubtitleFileOfMode(const CQuenlowApp& app, const CString& otherModes);
+
+// "H:MM:SS.cc" of a time in milliseconds given as decimal text; a negative
+// time is written as 0.
+CString FormatAssTime(const CString& ms);
 
 // The style line's primary and secondary colour for a colour name; an
 // unknown name gets the "GoldYellow" colours.

@@ -34,7 +34,7 @@ ERecordingStart StartRecordingFile(CWaveRecorder& recorder, std::unique_ptr<CWav
     errno = 0;
     try {
         writer = std::make_unique<CWaveWriter>(fresh.GetString(), kRecordingRate, kRecordingBits, kRecordingChannels);
-    } catch (...) {
+    } catch (const WaveErrors::FileOperation&) {
         LogRecordingFailure("the file cannot be made", fresh, errno);
         return ERecordingStart::Failed;
     }

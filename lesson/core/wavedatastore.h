@@ -25,11 +25,14 @@ protected:
     ~CWaveDataStore() = default;
 };
 
-// Errors of the WAV files, thrown by value.
+// Errors of the WAV files, thrown by value. Each is a WaveErrors::Error: the
+// one kind of failure the WAV reader and writer report. Anything else that
+// leaves them (std::out_of_range, std::bad_alloc) is a fault of the program.
 namespace WaveErrors {
-struct FileOperation {};     // the file cannot be opened
-struct RiffDoesntMatch {};   // no "RIFF" at the start
-struct WaveDoesntMatch {};   // a RIFF file, but not of form "WAVE"
-struct FmtDoesntMatch {};    // no "fmt " chunk after the RIFF header
-struct DataDoesntMatch {};   // no "data" chunk in the file
+struct Error {};
+struct FileOperation : Error {};     // the file cannot be opened
+struct RiffDoesntMatch : Error {};   // no "RIFF" at the start
+struct WaveDoesntMatch : Error {};   // a RIFF file, but not of form "WAVE"
+struct FmtDoesntMatch : Error {};    // no "fmt " chunk after the RIFF header
+struct DataDoesntMatch : Error {};   // no "data" chunk in the file
 } // namespace WaveErrors

@@ -38,5 +38,5 @@ void UseBlankLesson(CQuenlowApp& app, const CString& message, int seconds)
     if (!message.IsEmpty())
         app.SetMessage(kMessageError, message, seconds);
     PlayWithoutLessonMeanwhile(app);
-    app.m_nSubtitleMode = 1;
+    app.m_nSubtitleMode = kSubtitleModeNoLessonFile;
 }

@@ -338,7 +338,10 @@ TEST_F(PlayListPaneCommandsTest, OpenItemFolderOpensTheFolderItselfAndSaysWhenNo
 
     SelectOnly({Item("talk.mp4")});
     m_pane->OnExportLocal(true);
-    EXPECT_EQ(testsupport::TakeMessage(), "无法打开：" + program.ansi() + "TxtLrcFileFolder");
+    // Whatever the export told before, the folder that did not open comes last.
+    const std::vector<CString> told = testsupport::TakeMessages();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "无法打开：" + program.ansi() + "TxtLrcFileFolder");
 }
 
 TEST_F(PlayListPaneCommandsTest, LocalExportWithoutLessonsSaysSo)

@@ -1,9 +1,10 @@
-// The show-message slot: kinds by name, whole seconds, one message at a time,
-// and consistent hand-over from a worker thread.
+// The show-message slot: kinds by name, whole seconds, notices waiting in
+// order, and consistent hand-over from a worker thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "core/quenlow.h"
 
@@ -37,25 +38,62 @@ TEST(MessageSlotTest, KindAndTimeFollowTheCaller)
     }
 }
 
-TEST(MessageSlotTest, LatestMessageWinsAndShortTextsStay)
+// Notices raised together (two damaged start-up files, a failed history read)
+// each get their turn: they wait in the order given.
+TEST(MessageSlotTest, NoticesWaitInTheOrderGiven)
 {
     CQuenlowApp app;
     app.SetMessage(kMessageError, "first", 5);
+    app.SetMessage(kMessageWarning, "x", 4);       // one character is no notice
     app.SetMessage(kMessageInfo, "second", 3);
+    app.SetMessage(kMessageError, "first", 9);     // already waiting: not twice
+    app.SetMessage(kMessageInfo, "first", 2);      // the same text as another kind is another notice
+    struct Taken {
+        int kind;
+        const char* text;
+        int seconds;
+    };
+    const Taken expected[] = {{kMessageError, "first", 5}, {kMessageInfo, "second", 3}, {kMessageInfo, "first", 2}};
+    for (const Taken& e : expected) {
+        int kind = 0, seconds = 0;
+        CString text;
+        ASSERT_TRUE(app.TakeMessage(kind, text, seconds)) << e.text;
+        EXPECT_EQ(text, e.text);
+        EXPECT_EQ(kind, e.kind) << e.text;
+        EXPECT_EQ(seconds, e.seconds) << e.text;
+    }
     int kind = 0, seconds = 0;
     CString text;
-    ASSERT_TRUE(app.TakeMessage(kind, text, seconds));
-    EXPECT_EQ(text, "second");
-    EXPECT_EQ(kind, 3);
-
-    app.SetMessage(kMessageWarning, "x", 4);
     EXPECT_FALSE(app.TakeMessage(kind, text, seconds));
-    EXPECT_EQ(app.m_strMessageText, "x");
+
+    // Once taken, the same notice may come again.
+    app.SetMessage(kMessageError, "first", 5);
+    EXPECT_TRUE(app.TakeMessage(kind, text, seconds));
+}
+
+// A flood of notices keeps the newest: the oldest ones would be stale before
+// their turn came.
+TEST(MessageSlotTest, AFloodKeepsTheNewestNotices)
+{
+    CQuenlowApp app;
+    for (int i = 0; i < 40; ++i) {
+        CString text;
+        text.Format("notice %d", i);
+        app.SetMessage(kMessageInfo, text, 1);
+    }
+    std::vector<CString> taken;
+    int kind = 0, seconds = 0;
+    CString text;
+    while (app.TakeMessage(kind, text, seconds))
+        taken.push_back(text);
+    ASSERT_EQ(taken.size(), 16u);
+    EXPECT_EQ(taken.front(), "notice 24");
+    EXPECT_EQ(taken.back(), "notice 39");
 }
 
 // A worker writes 100,000 messages while this thread takes them: every
 // message taken must be one that was written whole (kind, text and seconds
-// belong together), and the last one written is the last one left.
+// belong together), and the last one written is the last one taken.
 TEST(MessageSlotTest, MessagesFromAWorkerThreadArriveWhole)
 {
     CQuenlowApp app;
@@ -77,19 +115,21 @@ TEST(MessageSlotTest, MessagesFromAWorkerThreadArriveWhole)
         int kind = 0, seconds = 0;
         CString text;
         if (!app.TakeMessage(kind, text, seconds))
-            return;
+            return false;
         int index = -1, textKind = -1;
-        ASSERT_EQ(sscanf(text.GetString(), "message %d kind %d", &index, &textKind), 2) << text.GetString();
-        ASSERT_EQ(textKind, kind);
-        ASSERT_EQ(seconds, index % 97);
-        ASSERT_GT(index, lastIndex) << "messages arrive in the order written";
+        EXPECT_EQ(sscanf(text.GetString(), "message %d kind %d", &index, &textKind), 2) << text.GetString();
+        EXPECT_EQ(textKind, kind);
+        EXPECT_EQ(seconds, index % 97);
+        EXPECT_GT(index, lastIndex) << "messages arrive in the order written";
         lastIndex = index;
         ++taken;
+        return true;
     };
     while (!done)
         takeOne();
     worker.join();
-    takeOne();
+    while (takeOne()) {
+    }
     EXPECT_GT(taken, 0);
     EXPECT_EQ(lastIndex, kMessages - 1);
 }

@@ -775,7 +775,7 @@ TEST_F(UserDataTest, DamagedStoreIsKeptAsideAndANewOneTakesItsPlace)
                 kept.push_back(file);
         }
         if (!c.damaged) {
-            EXPECT_EQ(theApp.m_arrLocalPlaylistRows.GetSize(), 200 * 6);
+            EXPECT_EQ(theApp.m_arrLocalPlaylistRows.GetSize(), 200 * kUserDataRowCells);
             EXPECT_TRUE(kept.empty());
             EXPECT_EQ(TakeMessage(), "");
             continue;

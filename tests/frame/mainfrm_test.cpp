@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -149,7 +150,7 @@ TEST_F(MainFrameTest, CaptionBarShowsEachKindAndHidesWhenItsTimeIsUp)
         EXPECT_TRUE(CaptionShown());
         EXPECT_EQ(frame->m_wndCaptionBar->GetBackColor(), c.back);
         EXPECT_EQ(frame->m_wndCaptionBar->GetText(), "保存成功！");
-        EXPECT_TRUE(theApp.m_strMessageText.IsEmpty());
+        EXPECT_EQ(testsupport::TakeMessage(), "") << "taken from the slot";
 
         // A two-second message stays two whole ticks.
         frame->OnTimer(CMainFrame::kTimerCaptionCountdown);   // 2 -> 1
@@ -471,7 +472,8 @@ TEST_F(MainFrameTest, DataFolderThatCannotBeMadeIsShownAtStart)
     CloseFrame();
     std::filesystem::remove_all(program.path() + "Playlist");
     program.write("Playlist", "a file in the way");
-    theApp.m_strMessageText.Empty();
+    while (!testsupport::TakeMessage().IsEmpty()) {
+    }
     frame = MakeFrame();
     frame->OnTimer(CMainFrame::kTimerMessageSlot);
     EXPECT_TRUE(CaptionShown());
@@ -479,24 +481,49 @@ TEST_F(MainFrameTest, DataFolderThatCannotBeMadeIsShownAtStart)
     EXPECT_EQ(frame->m_wndCaptionBar->GetBackColor(), 0x0000FFu);
 }
 
-TEST_F(MainFrameTest, CaptionBarKeepsOnlyTheLatestMessageAndSkipsShortOnes)
+// Notices raised together (two damaged start-up files, a failed history
+// read) are shown one after another, each for its whole time; a
+// one-character text is no notice.
+TEST_F(MainFrameTest, CaptionBarShowsNoticesOneAfterAnotherEachForItsTime)
 {
-    theApp.ShowMessage("第一条", "error", 5000);
-    theApp.ShowMessage("第二条", "msg", 5000);
-    frame->OnTimer(CMainFrame::kTimerSecondWork);
-    EXPECT_EQ(frame->m_wndCaptionBar->GetText(), "第二条");
-
-    // A one-character text is never shown and stays in the slot.
-    frame->m_wndCaptionBar->SetText("");
+    theApp.ShowMessage("第一条", "error", 3000);
+    theApp.ShowMessage("第二条", "msg", 2000);
     theApp.SetMessage(kMessageError, "x", 5);
-    frame->OnTimer(CMainFrame::kTimerMessageSlot);
-    EXPECT_EQ(frame->m_wndCaptionBar->GetText(), "");
-    EXPECT_EQ(theApp.m_strMessageText, "x");
+    frame->OnTimer(CMainFrame::kTimerSecondWork);
+    EXPECT_EQ(frame->m_wndCaptionBar->GetText(), "第一条");
+    EXPECT_EQ(frame->m_wndCaptionBar->GetBackColor(), theApp.m_clrMsgErrorBack);
 
+    // Each second the countdown ticks, then the slot looks for the next notice.
+    const auto second = [&] {
+        frame->OnTimer(CMainFrame::kTimerCaptionCountdown);
+        frame->OnTimer(CMainFrame::kTimerMessageSlot);
+        return CaptionShown() ? frame->m_wndCaptionBar->GetText() : CString();
+    };
+    EXPECT_EQ(second(), "第一条");
+    EXPECT_EQ(second(), "第一条");
+    EXPECT_EQ(second(), "第二条") << "after its three seconds";
+    EXPECT_EQ(frame->m_wndCaptionBar->GetBackColor(), theApp.m_clrMsgInfoBack);
+    EXPECT_EQ(second(), "第二条");
+    EXPECT_EQ(second(), "第二条") << "the countdown's last tick leaves it up";
+    EXPECT_EQ(second(), "") << "nothing else was waiting";
 }
 
-// Messages given while the video is full screen are not lost: the latest
-// one shows once the video is back, for its whole time, and only once.
+// Closing the bar ends its notice: the next one waiting comes at once.
+TEST_F(MainFrameTest, ClosingTheCaptionBarLetsTheNextNoticeIn)
+{
+    theApp.ShowMessage("第一条", "error", 10000);
+    theApp.ShowMessage("第二条", "msg", 3000);
+    frame->OnTimer(CMainFrame::kTimerMessageSlot);
+    ASSERT_EQ(frame->m_wndCaptionBar->GetText(), "第一条");
+    frame->ShowCaptionBar(false);
+    frame->OnTimer(CMainFrame::kTimerMessageSlot);
+    EXPECT_TRUE(CaptionShown());
+    EXPECT_EQ(frame->m_wndCaptionBar->GetText(), "第二条");
+}
+
+// Messages given while the video is full screen are not lost: once the video
+// is back they show one after another, the frame's own first, each for its
+// whole time and only once.
 TEST_F(MainFrameTest, MessageDuringFullScreenShowsWhenTheVideoReturns)
 {
     testsupport::AppStateGuard guard(&CQuenlowApp::m_bVideoFullScreen);
@@ -506,7 +533,6 @@ TEST_F(MainFrameTest, MessageDuringFullScreenShowsWhenTheVideoReturns)
     frame->ShowCaptionMessage(1, "播放文件不存在！", 4);
     frame->OnTimer(CMainFrame::kTimerMessageSlot);
     EXPECT_FALSE(CaptionShown());
-    EXPECT_TRUE(theApp.m_strMessageText.IsEmpty());
 
     theApp.m_bVideoFullScreen = 0;
     frame->OnTimer(CMainFrame::kTimerMessageSlot);
@@ -515,11 +541,14 @@ TEST_F(MainFrameTest, MessageDuringFullScreenShowsWhenTheVideoReturns)
     EXPECT_EQ(frame->m_wndCaptionBar->GetBackColor(), theApp.m_clrMsgErrorBack);
     EXPECT_EQ(theApp.m_nCaptionCountdown, 4);
 
-    // Shown once: after its time the bar stays hidden.
-    for (int i = 0; i < 5; ++i) {
+    std::vector<CString> shown{frame->m_wndCaptionBar->GetText()};
+    for (int i = 0; i < 12; ++i) {
         frame->OnTimer(CMainFrame::kTimerCaptionCountdown);
         frame->OnTimer(CMainFrame::kTimerMessageSlot);
+        if (CaptionShown() && frame->m_wndCaptionBar->GetText() != shown.back())
+            shown.push_back(frame->m_wndCaptionBar->GetText());
     }
+    EXPECT_EQ(shown, (std::vector<CString>{"播放文件不存在！", "较早的消息"}));
     EXPECT_FALSE(CaptionShown());
 }
 

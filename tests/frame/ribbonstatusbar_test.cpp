@@ -53,22 +53,22 @@ TEST_F(RibbonStatusBarTest, ElementsStartWithTheirIconsTextsAndToolTips)
                                 kCmdVolumeSlider, kStatusSentenceElement, kStatusDownloadElement}));
     struct SCase {
         int id;
-        int icon;
+        EProgramIcon icon;
         const char* text;
         const char* toolTip;  // shown: the description before "\n"
     };
     const SCase cases[] = {
-        {kStatusPlayStateElement, 0, "未载入文件", ""},
-        {kCmdOpenPlaylistFolder, 316, "", "打开播放资源所在文件夹"},
-        {kCmdToggleRibbonPanels, 360, "", "显示或隐藏工具栏"},
-        {kCmdPlay, 368, "", "播放媒体"},
-        {kCmdPause, 367, "", "暂停播放媒体"},
-        {kCmdStop, 369, "", "停止播放"},
-        {4041, 421, "", "重置播放.当播放器有异常时,请使用此功能."},
-        {kStatusTimeElement, 319, "000:00/000:00", "显示播放器"},
-        {kCmdVolumePane, 377, "", "调节音量"},
-        {kStatusSentenceElement, 359, "第0000句/共0000句", "显示当前句子播放进度"},
-        {kStatusDownloadElement, 448, "速度:0000 KB/s  进度:0000%", "播放网络视频时的缓冲速度"},
+        {kStatusPlayStateElement, kIconNone, "未载入文件", ""},
+        {kCmdOpenPlaylistFolder, kIconFolder, "", "打开播放资源所在文件夹"},
+        {kCmdToggleRibbonPanels, kIconRibbonPanels, "", "显示或隐藏工具栏"},
+        {kCmdPlay, kIconPlay, "", "播放媒体"},
+        {kCmdPause, kIconPause, "", "暂停播放媒体"},
+        {kCmdStop, kIconStop, "", "停止播放"},
+        {4041, kIconResetPlayer, "", "重置播放.当播放器有异常时,请使用此功能."},
+        {kStatusTimeElement, kIconPlayerWindow, "000:00/000:00", "显示播放器"},
+        {kCmdVolumePane, kIconVolume, "", "调节音量"},
+        {kStatusSentenceElement, kIconSentenceProgress, "第0000句/共0000句", "显示当前句子播放进度"},
+        {kStatusDownloadElement, kIconDownloadInfo, "速度:0000 KB/s  进度:0000%", "播放网络视频时的缓冲速度"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.id);

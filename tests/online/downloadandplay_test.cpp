@@ -148,7 +148,7 @@ TEST_F(DownloadAndPlayTest, PaneTakesTypedAddressesAndKeepsVisitedPages)
         EXPECT_EQ(pane->m_wndAddress->GetCount(), 51u);
     }
     ASSERT_TRUE(theApp.LoadTable(theApp.m_strPanAddressTable, ""));
-    EXPECT_EQ(theApp.m_arrPanAddressRows.GetSize(), 111 * 6);
+    EXPECT_EQ(theApp.m_arrPanAddressRows.GetSize(), 111 * kUserDataRowCells);
 }
 
 TEST_F(DownloadAndPlayTest, NetworkAddressBarPostsTheCommandOrRefuses)

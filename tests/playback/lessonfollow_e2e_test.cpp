@@ -18,6 +18,7 @@
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
+#include "lesson/core/assfilewriter.h"
 #include "lesson/quenlowview.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -355,7 +356,7 @@ TEST_F(LessonWithEngineTest, BilingualSubtitleFileIsDrawnOnTheVideo)
         theApp.m_arrChineseText.Add(CString(s.chinese) + "\n");
     }
     theApp.m_nSentenceCount = 4;
-    theApp.WriteAssFiles();
+    WriteAssFiles(theApp);
     ASSERT_TRUE(IsRegularFile(theApp.m_strAssBothPath));
 
     auto* panel = new wxPanel(frame, wxID_ANY);
@@ -412,7 +413,7 @@ TEST_F(LessonWithEngineTest, LongChineseSubtitleWrapsInsideThePicture)
     theApp.m_nSentenceCount = 1;
     theApp.m_strSubtitleColor = "White";
     theApp.m_strSubtitleFontSize = "20";
-    theApp.WriteAssFiles();
+    WriteAssFiles(theApp);
 
     for (const wxSize size : {wxSize(640, 360), wxSize(1280, 720)}) {
         SCOPED_TRACE(size.x);

@@ -1,4 +1,9 @@
 // The media-engine facade against the real engine with dummy outputs.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -13,6 +18,8 @@
 
 #include "playback/vlcplayer.h"
 #include "core/quenlow.h"
+#include "tests/appstateguard.h"
+#include "tests/platform/alsatestconfig.h"
 #include "tests/playback/mediafixtures.h"
 
 using namespace std::chrono_literals;
@@ -74,6 +81,65 @@ std::vector<std::string> Entries(const CStringArray& list)
     for (const CString& entry : list)
         entries.push_back(entry.str());
     return entries;
+}
+
+// Runs this test program again in a process of its own, with only the named
+// test and one more environment variable; its exit status, or nothing when it
+// did not end in time (it is ended then).
+std::optional<int> RunAloneInFreshProcess(const char* test, const char* variable, std::chrono::milliseconds limit)
+{
+    const std::string program = "/proc/self/exe";
+    const std::string filter = std::string("--gtest_filter=") + test;
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(variable));
+    environment.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) != 0)
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+}
+
+// Without a sound device the engine plays in silence, and the learner is told
+// in the window, once in a run. The answer is kept for the run, so the check
+// runs in a fresh process on a machine made soundless: no sound server and
+// ALSA without a "default" device.
+TEST(VlcPlayerSoundTest, NoSoundDeviceIsToldInTheWindowOnceARun)
+{
+    if (std::getenv("QUENLOW_SOUNDLESS_RUN") == nullptr) {
+        const std::optional<int> exit = RunAloneInFreshProcess(
+            "VlcPlayerSoundTest.NoSoundDeviceIsToldInTheWindowOnceARun", "QUENLOW_SOUNDLESS_RUN=1",
+            testsupport::TimeAllowance(30s));
+        EXPECT_EQ(exit, std::optional<int>(0)) << "the soundless run failed or did not end";
+        return;
+    }
+    const testsupport::CAlsaTestConfig noDevice(testsupport::CAlsaTestConfig::NoDevice());
+    const testsupport::TempFolder runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ::unsetenv("PULSE_SERVER");
+    // No engine configuration that names an audio output: the program looks
+    // for a sound device itself.
+    ASSERT_EQ(::chdir(runtime.path().c_str()), 0);
+    {
+        const CVlcPlayer first;
+        const CVlcPlayer second;
+    }
+    int kind = 0;
+    EXPECT_EQ(testsupport::TakeMessage(theApp, &kind), "没有可用的声音设备，媒体将无声播放。");
+    EXPECT_EQ(kind, kMessageWarning);
+    EXPECT_EQ(testsupport::TakeMessage(), "") << "told once";
 }
 
 TEST_F(VlcPlayerTest, OpenPlayPauseStopFollowTheEngineStates)

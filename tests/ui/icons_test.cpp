@@ -48,14 +48,14 @@ std::vector<int> CommandIds()
 TEST(IconsTest, EveryProgramIconShowsAPicture)
 {
     ASSERT_EQ(GetProgramIconIds().size(), 19u);
-    for (int id : GetProgramIconIds()) {
+    for (EProgramIcon id : GetProgramIconIds()) {
         for (int size : {16, 32}) {
             SCOPED_TRACE(testing::Message() << id << " at " << size);
             ExpectPicture(LoadProgramIcon(id, size), size);
             ExpectPicture(DrawProgramIcon(id, size), size);
         }
     }
-    ExpectPicture(LoadProgramIcon(113), 16);
+    ExpectPicture(LoadProgramIcon(kIconNone), 16);
 }
 
 TEST(IconsTest, EveryRibbonCommandShowsAPicture)
@@ -72,7 +72,7 @@ TEST(IconsTest, EveryRibbonCommandShowsAPicture)
 TEST(IconsTest, DrawnPicturesHaveATransparentBackground)
 {
     // The play triangle: corners clear, the middle solid green.
-    const wxImage play = DrawProgramIcon(368, 32).ConvertToImage();
+    const wxImage play = DrawProgramIcon(kIconPlay, 32).ConvertToImage();
     ASSERT_TRUE(play.HasAlpha());
     EXPECT_EQ(play.GetAlpha(0, 0), 0);
     EXPECT_EQ(play.GetAlpha(31, 0), 0);
@@ -82,9 +82,9 @@ TEST(IconsTest, DrawnPicturesHaveATransparentBackground)
 
 TEST(IconsTest, PicturesAreCachedPerIdAndSize)
 {
-    EXPECT_TRUE(LoadProgramIcon(453, 16).IsSameAs(LoadProgramIcon(453, 16)));
-    EXPECT_FALSE(LoadProgramIcon(453, 16).IsSameAs(LoadProgramIcon(453, 32)));
-    EXPECT_FALSE(LoadCommandIcon(453, 16).IsSameAs(LoadProgramIcon(453, 16)));
+    EXPECT_TRUE(LoadProgramIcon(kIconError, 16).IsSameAs(LoadProgramIcon(kIconError, 16)));
+    EXPECT_FALSE(LoadProgramIcon(kIconError, 16).IsSameAs(LoadProgramIcon(kIconError, 32)));
+    EXPECT_FALSE(LoadCommandIcon(kIconError, 16).IsSameAs(LoadProgramIcon(kIconError, 16)));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "lesson/core/assfilewriter.h"
 #include "lesson/core/lessonloader.h"
+#include "core/mediatime.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
@@ -90,7 +91,7 @@ TEST(AssFileWriterTest, WritesThreeNumberedUtf8Files)
     CQuenlowApp app;
     SetUpApp(app, folder, {{61234, 62345, "It*s <i>fine</i>\n", "没问题\n"}, {70000, 71000, "Bye 0000,,now\n", "\n"}});
 
-    app.WriteAssFiles();
+    WriteAssFiles(app);
     EXPECT_EQ(app.m_nAssFileCounter, 1);
     const CString dir = folder.ansi() + "AppData/Temp/Script/";
     EXPECT_EQ(app.m_strAssBothPath, dir + "Both1.ass");
@@ -113,14 +114,14 @@ TEST(AssFileWriterTest, WritesThreeNumberedUtf8Files)
               header + prefix1 + "It's fine\\N 没" + P + "问" + P + "题\r\n" + prefix2 + "Bye now\\N \r\n");
 
     // Every call writes new files; the old ones stay for the player.
-    app.WriteAssFiles();
+    WriteAssFiles(app);
     EXPECT_EQ(app.m_strAssBothPath, dir + "Both2.ass");
     EXPECT_TRUE(FileExists(dir + "Both1.ass"));
     EXPECT_TRUE(FileExists(dir + "Chn2.ass"));
     // Opening a media file resets the counter: numbering starts again.
     app.m_nAssFileCounter = 0;
     app.m_arrForeignText[0] = "Changed\n";
-    app.WriteAssFiles();
+    WriteAssFiles(app);
     EXPECT_EQ(app.m_strAssEngPath, dir + "Eng1.ass");
     EXPECT_EQ(DialogueLines(ReadUtf8File(app.m_strAssEngPath)).at(0), prefix1 + "Changed");
 }
@@ -134,7 +135,7 @@ TEST(AssFileWriterTest, AFolderThatCannotHoldTheFilesIsReportedOnce)
     CQuenlowApp app;
     SetUpApp(app, folder, {{1000, 2000, "Hello\n", "你好\n"}});
 
-    app.WriteAssFiles();
+    WriteAssFiles(app);
     int kind = 0;
     int seconds = 0;
     CString text;
@@ -186,7 +187,7 @@ TEST(AssFileWriterTest, OffsetIsAppliedAndNegativeTimesAreZero)
         CQuenlowApp app;
         SetUpApp(app, folder, {{c.start, c.end, "Text\n", "文字\n"}});
         app.m_nTimeOffset = c.offset;
-        app.WriteAssFiles();
+        WriteAssFiles(app);
         const std::string expected = std::string("Dialogue: 0,") + c.times + ",*Default,NTP,0000,0000,0000,,";
         for (const CString& path : {app.m_strAssBothPath, app.m_strAssEngPath, app.m_strAssChnPath}) {
             const std::vector<std::string> lines = DialogueLines(ReadUtf8File(path));
@@ -221,7 +222,7 @@ TEST(AssFileWriterTest, ColourSizeAndLineOrder)
         app.m_strSubtitleColor = c.colour;
         app.m_strSubtitleFontSize = c.size;
         app.m_strAssLineOrder = c.order;
-        app.WriteAssFiles();
+        WriteAssFiles(app);
         const std::string both = ReadUtf8File(app.m_strAssBothPath);
         EXPECT_NE(both.find(std::string("Style: Default,微软雅黑,") + c.style + ",&H00000000,&H00FFFF,"),
                   std::string::npos)
@@ -244,7 +245,7 @@ TEST(AssFileWriterTest, BilingualFileLoadsBackAsTheSameLesson)
         {5000, 7990, "It*s <i>easy</i>.\n", "很容易。\n"},
     };
     SetUpApp(app, folder, sentences);
-    app.WriteAssFiles();
+    WriteAssFiles(app);
 
     CQuenlowApp loaded;
     CString viewText;
@@ -288,7 +289,6 @@ TEST(AssWrapPointTest, BreaksBetweenChineseCharactersOnly)
 
 TEST(AssTimeFormatTest, MinSecAndAssTimes)
 {
-    const CQuenlowApp app;
     struct MinSecCase {
         int64_t ms;
         const char* text;
@@ -299,7 +299,7 @@ TEST(AssTimeFormatTest, MinSecAndAssTimes)
         {5999999, "99:59"},  {6000000, "100:00"},      {int64_t{1000} * 60000 + 5000, "1000:05"},
     };
     for (const MinSecCase& c : minSec)
-        EXPECT_EQ(app.FormatMinSec(c.ms).str(), c.text) << c.ms;
+        EXPECT_EQ(FormatMinSec(c.ms).str(), c.text) << c.ms;
 
     struct AssCase {
         const char* ms;
@@ -311,7 +311,7 @@ TEST(AssTimeFormatTest, MinSecAndAssTimes)
         {"-2", "0:00:00.00"},          {"", "0:00:00.00"},         {"9", "0:00:00.00"},
     };
     for (const AssCase& c : ass)
-        EXPECT_EQ(app.FormatAssTime(c.ms).str(), c.text) << c.ms;
+        EXPECT_EQ(FormatAssTime(c.ms).str(), c.text) << c.ms;
 
     EXPECT_EQ(NumberedAssPath("/p/a.ass/Both.ass", 12).str(), "/p/a.ass/Both12.ass");
 }

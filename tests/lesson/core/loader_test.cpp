@@ -328,9 +328,12 @@ TEST(ScriptLoaderTest, MissingDatabaseReportsAndEmptiesTheModel)
 
     const CString missing = folder.ansi() + "missing.script";
     EXPECT_EQ(LoadLessonFile(app, missing, viewText), ELessonLoadResult::CannotOpen);
-    EXPECT_EQ(app.m_strMessageText.str(), "打开播放数据文件失败!");
-    EXPECT_EQ(app.m_nMessageKind, kMessageError);
-    EXPECT_EQ(app.m_nMessageSeconds, 5);
+    int kind = 0, seconds = 0;
+    CString message;
+    ASSERT_TRUE(app.TakeMessage(kind, message, seconds));
+    EXPECT_EQ(message.str(), "打开播放数据文件失败!");
+    EXPECT_EQ(kind, kMessageError);
+    EXPECT_EQ(seconds, 5);
     ExpectModel(app, viewText, {}, "missing database");
     EXPECT_FALSE(FileExists(missing)) << "opened without create";
 }
@@ -424,7 +427,9 @@ TEST(SrtLoaderTest, UnreadableFileGivesAnEmptyLesson)
     EXPECT_EQ(LoadSrtFile(app, folder.ansi() + "gone.srt", viewText), EFileReadResult::Unreadable);
     EXPECT_EQ(LoadLessonFile(app, folder.ansi() + "gone.srt", viewText), ELessonLoadResult::Unreadable);
     ExpectModel(app, viewText, {}, "unreadable");
-    EXPECT_TRUE(app.m_strMessageText.IsEmpty());
+    int kind = 0, seconds = 0;
+    CString message;
+    EXPECT_FALSE(app.TakeMessage(kind, message, seconds));
 }
 
 // Every subtitle loader's failure to read its file reaches the caller, and

@@ -204,6 +204,7 @@ TEST(WaveFiles, UnopenablePathsThrowFileOperation)
     const std::string missingFolder = folder.path() + "missing/out.wav";
     EXPECT_THROW(CWaveWriter(missingFolder.c_str(), 44'100, 16, 2), WaveErrors::FileOperation);
     EXPECT_THROW(CWaveWriter(folder.path().c_str(), 44'100, 16, 2), WaveErrors::FileOperation) << "a folder";
+    EXPECT_THROW(CWaveReader(folder.path().c_str()), WaveErrors::Error) << "a folder, caught by the common base";
     std::string samples;
     EXPECT_EQ(OpenAndRead(folder.path() + "absent.wav", &samples), EOutcome::FileOperation);
 
@@ -295,10 +296,15 @@ TEST(WaveReader, DamagedOrHostileFilesAreRefusedOrReadWithinTheFile)
         SCOPED_TRACE(c.what);
         std::string read;
         int64_t size = -1;
-        ASSERT_EQ(OpenAndRead(folder.write("hostile.wav", c.file), &read, &size), c.outcome);
+        const std::string path = folder.write("hostile.wav", c.file);
+        ASSERT_EQ(OpenAndRead(path, &read, &size), c.outcome);
         if (c.outcome == EOutcome::Read) {
             EXPECT_EQ(read, c.samples);
             EXPECT_EQ(size, static_cast<int64_t>(c.samples.size()));
+        } else {
+            // Callers (the fuzz target among them) catch refusals by their
+            // common base and let any other exception through.
+            EXPECT_THROW(CWaveReader{path.c_str()}, WaveErrors::Error);
         }
     }
 }
