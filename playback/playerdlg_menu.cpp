@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "lesson/core/assfilewriter.h"
 #include "lesson/core/subtitlehandover.h"
 #include "platform/file.h"
 #include "ui/wxtext.h"
@@ -33,6 +34,9 @@ const SStyleItem kSizes[] = {
     {"[字幕字体大小]12号", "12"}, {"[字幕字体大小]14号", "14"}, {"[字幕字体大小]16号", "16"},
     {"[字幕字体大小]18号", "18"}, {"[字幕字体大小]20号", "20"},
 };
+
+// The engine's id of its "Disable" entry, the first of its subtitle tracks.
+constexpr int kDisabledTrackId = -1;
 
 constexpr int kModeBoth = 25;
 constexpr int kModeEnglish = 26;
@@ -79,7 +83,7 @@ CString CPlayerDlg::ShownTrackName(const CString& name, bool audio)
 
 std::unique_ptr<wxMenu> CPlayerDlg::BuildContextMenu()
 {
-    theApp.m_arrSubtitleTracks = m_player->ListSubtitleTracks();
+    theApp.m_arrSubtitleTracks = ListVideoSubtitleTracks();
     theApp.m_arrAudioTracks = m_player->ListAudioTracks();
 
     auto menu = std::make_unique<wxMenu>();
@@ -254,14 +258,43 @@ void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
 
 // The tick of a video's own subtitle track shows what the engine plays, not
 // the last choice: opening a file switches the video's subtitles off, and a
-// loaded subtitle file becomes a track of its own.
+// loaded subtitle file becomes a track of its own. The engine's "Disable"
+// entry is ticked while none of the listed tracks plays: nothing, or one of
+// the program's own files.
 bool CPlayerDlg::ShowsListedSubtitle(int position) const
 {
     const CStringArray& tracks = theApp.m_arrSubtitleTracks;
     if (position < 0 || position >= tracks.GetSize() || !MediaLoaded())
         return false;
     const std::optional<int> id = CVlcPlayer::TrackIdOf(tracks[position]);
-    return id && *id == m_player->GetSpuId();
+    if (!id)
+        return false;
+    const int playing = m_player->GetSpuId();
+    if (*id != kDisabledTrackId || playing == kDisabledTrackId)
+        return *id == playing;
+    for (int other = 0; other < tracks.GetSize(); ++other) {
+        if (CVlcPlayer::TrackIdOf(tracks[other]) == playing)
+            return false;
+    }
+    return true;
+}
+
+// The engine lists the tracks of the subtitle files it was given after the
+// medium's own, one per file in the order given; those of the program's own
+// files (the lesson's and the blank one) are left out. A file the learner
+// loaded stays: it is one of the video's subtitles to the learner.
+CStringArray CPlayerDlg::ListVideoSubtitleTracks()
+{
+    CStringArray tracks = m_player->ListSubtitleTracks();
+    const std::vector<std::string> files = m_player->ListSubtitleFiles();
+    int position = tracks.GetSize();
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        if (--position < 0 || CVlcPlayer::TrackIdOf(tracks[position]) == kDisabledTrackId)
+            break;
+        if (IsProgramSubtitleFile(theApp, theApp.Utf8ToAnsi(CString(*file))))
+            tracks.RemoveAt(position);
+    }
+    return tracks;
 }
 
 // ---- Subtitle and track commands ----
@@ -356,7 +389,7 @@ void CPlayerDlg::OnSubtitleOff()
 
 void CPlayerDlg::ListLoadedSubtitleTracks()
 {
-    theApp.m_arrSubtitleTracks = m_player->ListSubtitleTracks();
+    theApp.m_arrSubtitleTracks = ListVideoSubtitleTracks();
     theApp.m_nSubtitleMode = theApp.m_arrSubtitleTracks.GetSize();
     m_nLoadedSubtitleMode = theApp.m_nSubtitleMode;
 }
@@ -369,7 +402,7 @@ void CPlayerDlg::OnLoadedTrackWaitTick()
         m_timers.KillTimer(kTimerLoadedTrackWait);
         return;
     }
-    if (m_player->ListSubtitleTracks().GetSize() <= m_nTracksBeforeLoad)
+    if (ListVideoSubtitleTracks().GetSize() <= m_nTracksBeforeLoad)
         return;
     m_timers.KillTimer(kTimerLoadedTrackWait);
     ListLoadedSubtitleTracks();
@@ -397,7 +430,7 @@ void CPlayerDlg::OnLoadSubtitle()
 void CPlayerDlg::LoadSubtitle(const CString& path)
 {
     if (LowerExtension(path) != ".script") {
-        m_nTracksBeforeLoad = m_player->ListSubtitleTracks().GetSize();
+        m_nTracksBeforeLoad = ListVideoSubtitleTracks().GetSize();
         // The engine takes subtitle text as UTF-8 only.
         GiveSubtitleFile(SubtitleFileForEngine(theApp, path));
         ListLoadedSubtitleTracks();
