@@ -113,6 +113,7 @@ public:
     CVlcPlayer* MainPlayer() override;
     void Play() override;
     void Pause() override;
+    void PauseForLookUp() override;
     void HidePlayerPane() override;
     void ShowSentenceCounter() override;
     void ShowPracticePlaying(int64_t fromMs) override;
@@ -126,6 +127,7 @@ public:
     void PrepareDictionaryPopup() override;
     bool IsInDictionaryPopup(int x, int y) override;
     void NavigateDictionaryPane(const CString& address) override;
+    void NavigateDictionaryPaneAnew(const CString& address) override;
     CString GetComboText(int commandId) override;
     void SetComboText(int commandId, const CString& text) override;
     bool ComboHasFocus(int commandId) override;

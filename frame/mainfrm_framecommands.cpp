@@ -404,8 +404,6 @@ void CMainFrame::LookUpClipboardText()
     m_strLastClipText = m_strClipText;
     ShowPane(m_wndDetailWordPane, true);
     CVlcPlayer* player = GetMainPlayer();
-    if (player && player->GetState() == CVlcPlayer::kStatePlaying) {
-        OnPause();
-        SetTimer(kTimerSubtitleToPlayer, 200);
-    }
+    if (player && player->GetState() == CVlcPlayer::kStatePlaying)
+        PauseForLookUp();
 }
