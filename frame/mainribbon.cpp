@@ -97,9 +97,11 @@ void CRibbonCommandBar::AddElement(const SRibbonElement& element)
         kind = wxRIBBON_BUTTON_HYBRID;
     else if (element.checkable)
         kind = wxRIBBON_BUTTON_TOGGLE;
-    const wxString label = ToWx(element.text);
-    AddButton(element.id, label, LoadCommandIcon(element.id, 32), LoadCommandIcon(element.id, 16), wxNullBitmap,
-              wxNullBitmap, kind, label);
+    // No tooltip: it would only repeat the label the button shows, and the
+    // toolkit puts it under the pointer, over the button below, where it
+    // takes the click meant for that one.
+    AddButton(element.id, ToWx(element.text), LoadCommandIcon(element.id, 32), LoadCommandIcon(element.id, 16),
+              wxNullBitmap, wxNullBitmap, kind, wxString());
     if (element.size == ERibbonElementSize::Small)
         SetButtonMaxSizeClass(element.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
     SState state;
@@ -368,7 +370,6 @@ CRibbonColorButton::CRibbonColorButton(wxWindow* parent, const SRibbonElement& e
     const wxSize size(FromDIP(16 + 6 + 6) + text.x + ArrowWidth(), std::max(FromDIP(22), text.y + FromDIP(6)));
     SetMinSize(size);
     SetSize(size);
-    SetToolTip(ToWx(m_text));
     Bind(wxEVT_PAINT, &CRibbonColorButton::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CRibbonColorButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CRibbonColorButton::OnLeftUp, this);

@@ -262,6 +262,25 @@ TEST_F(MainRibbonTest, AMouseClickOnAToggleButtonIssuesItsCommandOnce)
     EXPECT_EQ(commands, std::vector<int>{kCmdMouseWordPick});
 }
 
+// A button's tooltip would only repeat the label it shows, and the toolkit
+// puts it under the pointer, over the button below, where it takes the
+// click meant for that one: the ribbon's buttons have none.
+TEST_F(MainRibbonTest, ButtonsShowNoTooltipOverTheirNeighbours)
+{
+    CRibbonCommandBar* bar = ribbon->FindButtonBar(kCmdFontItalic, 0);
+    ASSERT_TRUE(bar);
+    for (const int id : {kCmdFontBold, kCmdFontItalic, kCmdFontUnderline}) {
+        const wxRect rect = bar->GetItemRect(id);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(rect.GetPosition() + rect.GetSize() / 2);
+        motion.SetEventObject(bar);
+        bar->ProcessWindowEvent(motion);
+        EXPECT_TRUE(bar->GetToolTipText().empty()) << bar->GetToolTipText();
+    }
+    for (const int id : {kCmdFontColor, kCmdBackColor})
+        EXPECT_TRUE(ribbon->FindStandIn(id)->GetToolTipText().empty()) << id;
+}
+
 TEST_F(MainRibbonTest, FrameUpdateHandlersEnableAndCheckElements)
 {
     bool allow = false;

@@ -825,6 +825,25 @@ TEST_F(LessonViewFrameTest, EffectCommandPausesAndResumesOnlyWhatItPaused)
     }
 }
 
+// Every click on an effect button toggles the effect, also one that comes
+// while the last click's effect still waits; playback paused by the first
+// click resumes.
+TEST_F(LessonViewFrameTest, EveryClickOnAnEffectToggles)
+{
+    ASSERT_TRUE(testsupport::OpenClipInMainPlayer(*frame, program.path()));   // play needs a media
+    for (const int clicks : {1, 2, 3}) {
+        SCOPED_TRACE(clicks);
+        theApp.m_strPlayState = "OnPlay";
+        const bool italicBefore = view->m_richText->StyleGetItalic(0);
+        for (int i = 0; i < clicks; ++i)
+            ASSERT_TRUE(Command(kCmdFontItalic));
+        EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+        view->OnTimer(CQuenlowView::kTimerItalic);
+        EXPECT_EQ(view->m_richText->StyleGetItalic(0), italicBefore != (clicks % 2 == 1));
+        EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
+    }
+}
+
 TEST_F(LessonViewFrameTest, FontSizeFromTheRibbonComboIsCheckedAndApplied)
 {
     CMainRibbon& ribbon = *frame->m_pRibbonBar;
