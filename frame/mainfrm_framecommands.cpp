@@ -246,17 +246,15 @@ void CMainFrame::OnOpenPlaylistFolder() { OpenOnDesktop(theApp.m_strAppDir + "Pl
 
 void CMainFrame::OnToggleRibbonPanels()
 {
-    wxRibbonBar* bar = m_pRibbonBar->GetRibbonBar();
     if (m_strPanelsShown == "true") {
         m_strPanelsShown = "false";
-        bar->ShowPanels(false);
+        m_pRibbonBar->ShowPanels(false);
         theApp.m_nVisibleLines += 3;
     } else {
         m_strPanelsShown = "true";
-        bar->ShowPanels(true);
+        m_pRibbonBar->ShowPanels(true);
         theApp.m_nVisibleLines -= 3;
     }
-    Layout();
 }
 
 void CMainFrame::OnSubtitleOffsetStep(int step)

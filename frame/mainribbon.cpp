@@ -772,6 +772,28 @@ void CMainRibbon::ShowCategory(int index, bool show)
     m_ribbonBar->Refresh();
 }
 
+void CMainRibbon::ShowPanels(bool show)
+{
+    if (show == m_ribbonBar->ArePanelsShown())
+        return;
+    // The area was fitted to the bar with its panels when it was made; the
+    // panels come back to the same height.
+    if (!show)
+        m_panelsMinSize = {m_ribbonBar->GetMinSize(), GetMinSize()};
+    m_ribbonBar->ShowPanels(show);
+    if (show) {
+        m_ribbonBar->SetMinSize(m_panelsMinSize.bar);
+        SetMinSize(m_panelsMinSize.area);
+    } else {
+        // The bar gives itself the window's width as its smallest: only its
+        // height is meant, or the window could no longer be made narrower.
+        m_ribbonBar->SetMinSize(wxSize(wxDefaultCoord, m_ribbonBar->GetMinSize().y));
+        SetMinClientSize(GetSizer()->GetMinSize());
+    }
+    if (wxWindow* parent = GetParent())
+        parent->Layout();
+}
+
 bool CMainRibbon::IsCategoryVisible(int index)
 {
     if (index < 0 || index >= GetCategoryCount())

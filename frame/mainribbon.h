@@ -151,6 +151,10 @@ public:
     void SetActiveCategory(int index);
     void ShowCategory(int index, bool show);
     bool IsCategoryVisible(int index);
+    // Shows or hides the panels of the categories (the tabs stay); the
+    // ribbon area takes the bar's new height, and the window's layout gives
+    // the room to or takes it from what lies below.
+    void ShowPanels(bool show);
 
     // The controls that stand in for the element kinds the ribbon bar lacks:
     // kCmdFontName, kCmdFontSize (wxComboBox), kCmdFontColor, kCmdBackColor
@@ -204,6 +208,12 @@ private:
     };
     std::vector<SCategoryPage> m_pages;
     bool m_bRealized = false;
+    // The smallest sizes of the bar and the area while the panels show.
+    struct SPanelsMinSize {
+        wxSize bar;
+        wxSize area;
+    };
+    SPanelsMinSize m_panelsMinSize;
     std::map<int, wxWindow*> m_standIns;
     // Boxes whose text the learner typed and has not yet applied: leaving
     // the box applies it as Enter does.
