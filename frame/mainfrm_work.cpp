@@ -15,8 +15,8 @@
 #include <wx/utils.h>
 
 #include "catalogue/localviewtree.h"
-#include "controls/btnst.h"
 #include "catalogue/playlistpane.h"
+#include "controls/btnst.h"
 #include "online/inputnetadressdlg.h"
 #include "online/playfrompanpane.h"
 #include "online/core/onlinesubtitle.h"
