@@ -86,6 +86,22 @@ wxRect CMainRibbonBar::GetTabRect(int index) const
     return m_pages.Item(index).rect;
 }
 
+wxSize CMainRibbonBar::GetMinSize() const
+{
+    wxSize size = wxRibbonBar::GetMinSize();
+    if (m_bPanelsHidden)
+        size.y = m_tab_height;
+    return size;
+}
+
+wxSize CMainRibbonBar::DoGetBestSize() const
+{
+    wxSize size = wxRibbonBar::DoGetBestSize();
+    if (m_bPanelsHidden)
+        size.y = m_tab_height;
+    return size;
+}
+
 // ---- CRibbonCommandBar -----------------------------------------------------
 
 CRibbonCommandBar::CRibbonCommandBar(wxWindow* parent, wxWindowID id) : wxRibbonButtonBar(parent, id) {}
@@ -529,7 +545,9 @@ bool CMainRibbon::Create(wxWindow* parent, std::initializer_list<int> hidden)
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_appButton, 0, wxALIGN_TOP | wxALL, FromDIP(2));
-    sizer->Add(m_ribbonBar, 1, wxEXPAND);
+    // The bar is as high as it asks to be: the tabs alone while its panels
+    // are hidden, though the application button is higher.
+    sizer->Add(m_ribbonBar, 1, wxALIGN_TOP);
     SetSizerAndFit(sizer);
     return true;
 }
@@ -774,24 +792,22 @@ void CMainRibbon::ShowCategory(int index, bool show)
 
 void CMainRibbon::ShowPanels(bool show)
 {
-    if (show == m_ribbonBar->ArePanelsShown())
+    if (show != m_ribbonBar->ArePanelsHidden())
         return;
+    m_ribbonBar->SetPanelsHidden(!show);
     // The area was fitted to the bar with its panels when it was made; the
     // panels come back to the same height.
-    if (!show)
-        m_panelsMinSize = {m_ribbonBar->GetMinSize(), GetMinSize()};
-    m_ribbonBar->ShowPanels(show);
     if (show) {
-        m_ribbonBar->SetMinSize(m_panelsMinSize.bar);
-        SetMinSize(m_panelsMinSize.area);
+        SetMinSize(m_panelsMinSize);
     } else {
-        // The bar gives itself the window's width as its smallest: only its
-        // height is meant, or the window could no longer be made narrower.
-        m_ribbonBar->SetMinSize(wxSize(wxDefaultCoord, m_ribbonBar->GetMinSize().y));
+        m_panelsMinSize = GetMinSize();
         SetMinClientSize(GetSizer()->GetMinSize());
     }
     if (wxWindow* parent = GetParent())
         parent->Layout();
+    // The panels were laid out in no room while hidden.
+    if (show)
+        m_ribbonBar->Realize();
 }
 
 bool CMainRibbon::IsCategoryVisible(int index)

@@ -844,6 +844,11 @@ TEST_F(MainFrameWorkTest, HidingTheRibbonPanelsGivesTheRoomToTheLesson)
     EXPECT_LT(hiddenHeight, ribbonHeight - 40) << "the tabs alone are left";
     EXPECT_GT(hiddenHeight, 10) << "the tabs stay";
     EXPECT_TRUE(lessonHeightBecomes(lessonHeight + ribbonHeight - hiddenHeight)) << lesson->GetSize().y;
+    // Another category's panels, made now, stay hidden too.
+    frame->m_pRibbonBar->SetActiveCategory(kCategorySpeech);
+    frame->m_pRibbonBar->SetActiveCategory(kCategoryHome);
+    frame->Layout();
+    EXPECT_EQ(frame->m_wndRibbonBar->GetSize().y, hiddenHeight);
 
     Command(kCmdToggleRibbonPanels);
     EXPECT_EQ(frame->m_wndRibbonBar->GetSize().y, ribbonHeight);
