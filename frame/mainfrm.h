@@ -113,6 +113,7 @@ public:
     CVlcPlayer* MainPlayer() override;
     void Play() override;
     void Pause() override;
+    void PauseForLookUp() override;
     void HidePlayerPane() override;
     void ShowSentenceCounter() override;
     void ShowPracticePlaying(int64_t fromMs) override;
@@ -126,6 +127,7 @@ public:
     void PrepareDictionaryPopup() override;
     bool IsInDictionaryPopup(int x, int y) override;
     void NavigateDictionaryPane(const CString& address) override;
+    void NavigateDictionaryPaneAnew(const CString& address) override;
     CString GetComboText(int commandId) override;
     void SetComboText(int commandId, const CString& text) override;
     bool ComboHasFocus(int commandId) override;
@@ -376,11 +378,16 @@ public:
     bool IsUpdateCheckRunning() const { return m_bUpdateCheckRunning; }
 
     // Playback keys (wxEVT_CHAR_HOOK): Space, the arrows and Esc act on the
-    // player and stop there, unless the focus is in a box being typed into.
+    // player, unless the focus is in a box being typed into, and then go on
+    // to the focused window unless it keeps them (KeepsPlayerKeysFrom).
     void OnPlaybackKey(wxKeyEvent& event);
     // Whether the focused window takes typed text (an editable text box or
     // combo box), so the keys are its own.
     static bool IsTypingTarget(wxWindow* focus);
+    // Whether the player's keys must not reach the focused window: a button
+    // (Space would press it or open its menu) or a lesson text (the caret
+    // would move away from the highlighted sentence).
+    static bool KeepsPlayerKeysFrom(wxWindow* focus);
     // Files dropped on the window (program text paths, in drop order).
     void OnDropFiles(const std::vector<CString>& paths);
 

@@ -246,17 +246,15 @@ void CMainFrame::OnOpenPlaylistFolder() { OpenOnDesktop(theApp.m_strAppDir + "Pl
 
 void CMainFrame::OnToggleRibbonPanels()
 {
-    wxRibbonBar* bar = m_pRibbonBar->GetRibbonBar();
     if (m_strPanelsShown == "true") {
         m_strPanelsShown = "false";
-        bar->ShowPanels(false);
+        m_pRibbonBar->ShowPanels(false);
         theApp.m_nVisibleLines += 3;
     } else {
         m_strPanelsShown = "true";
-        bar->ShowPanels(true);
+        m_pRibbonBar->ShowPanels(true);
         theApp.m_nVisibleLines -= 3;
     }
-    Layout();
 }
 
 void CMainFrame::OnSubtitleOffsetStep(int step)
@@ -404,8 +402,6 @@ void CMainFrame::LookUpClipboardText()
     m_strLastClipText = m_strClipText;
     ShowPane(m_wndDetailWordPane, true);
     CVlcPlayer* player = GetMainPlayer();
-    if (player && player->GetState() == CVlcPlayer::kStatePlaying) {
-        OnPause();
-        SetTimer(kTimerSubtitleToPlayer, 200);
-    }
+    if (player && player->GetState() == CVlcPlayer::kStatePlaying)
+        PauseForLookUp();
 }

@@ -29,6 +29,12 @@ void CMainFrame::Play() { OnPlay(); }
 
 void CMainFrame::Pause() { OnPause(); }
 
+void CMainFrame::PauseForLookUp()
+{
+    OnPause();
+    SetTimer(kTimerSubtitleToPlayer, 200);
+}
+
 void CMainFrame::HidePlayerPane() { ShowPane(m_wndPlayerPane, false); }
 
 bool CMainFrame::IsDictionaryPaneVisible()
@@ -99,6 +105,13 @@ void CMainFrame::NavigateDictionaryPane(const CString& address)
 {
     if (m_wndDetailWordPane != nullptr && m_wndDetailWordPane->m_pWordView != nullptr)
         m_wndDetailWordPane->m_pWordView->Navigate(address);
+}
+
+void CMainFrame::NavigateDictionaryPaneAnew(const CString& address)
+{
+    if (m_wndDetailWordPane != nullptr && m_wndDetailWordPane->m_pWordView != nullptr &&
+        m_wndDetailWordPane->m_pWordView->m_browser != nullptr)
+        m_wndDetailWordPane->m_pWordView->m_browser->NavigateAnew(address);
 }
 
 CString CMainFrame::GetComboText(int commandId)

@@ -4,16 +4,19 @@
 // and dropped files.
 #include <atomic>
 
+#include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/dnd.h>
 #include <wx/ribbon/bar.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
+#include "controls/btnst.h"
 #include "lesson/core/assfilewriter.h"
 #include "online/inputnetadressdlg.h"
 #include "online/playfrompanpane.h"
@@ -26,6 +29,7 @@
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
+#include "ui/mybutton.h"
 #include "ui/searchdlg.h"
 #include "core/desktopshortcut.h"
 #include "core/hostaddress.h"
@@ -602,19 +606,29 @@ bool CMainFrame::IsTypingTarget(wxWindow* focus)
     return false;   // the lesson texts included: their keys are the player's
 }
 
-// Space, the arrows and Esc are the player's wherever the focus is in the
-// window: they never reach a focused button (which would open its menu) or
-// the lesson text (whose cursor would move and lose the highlight). Only a
-// box the learner types into keeps them.
+bool CMainFrame::KeepsPlayerKeysFrom(wxWindow* focus)
+{
+    return dynamic_cast<wxAnyButton*>(focus) != nullptr || dynamic_cast<CButtonST*>(focus) != nullptr ||
+           dynamic_cast<CMyButton*>(focus) != nullptr || dynamic_cast<wxStyledTextCtrl*>(focus) != nullptr;
+}
+
+// Space, the arrows and Esc act on the player wherever the focus is in the
+// window, except in a box the learner types into, which keeps them. After
+// the player the key goes on to the focused window - a tree or list moves
+// its selection, a web page scrolls - unless that is a button or a lesson
+// text (KeepsPlayerKeysFrom).
 void CMainFrame::OnPlaybackKey(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
     const bool playerKey = code == WXK_SPACE || code == WXK_ESCAPE || code == WXK_LEFT || code == WXK_RIGHT ||
                            code == WXK_UP || code == WXK_DOWN;
-    if (!playerKey || IsTypingTarget(wxWindow::FindFocus())) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!playerKey || IsTypingTarget(focus)) {
         event.Skip();
         return;
     }
+    if (!KeepsPlayerKeysFrom(focus))
+        event.Skip();
     CVlcPlayer* player = GetMainPlayer();
     switch (code) {
     case WXK_SPACE: {

@@ -86,6 +86,22 @@ wxRect CMainRibbonBar::GetTabRect(int index) const
     return m_pages.Item(index).rect;
 }
 
+wxSize CMainRibbonBar::GetMinSize() const
+{
+    wxSize size = wxRibbonBar::GetMinSize();
+    if (m_bPanelsHidden)
+        size.y = m_tab_height;
+    return size;
+}
+
+wxSize CMainRibbonBar::DoGetBestSize() const
+{
+    wxSize size = wxRibbonBar::DoGetBestSize();
+    if (m_bPanelsHidden)
+        size.y = m_tab_height;
+    return size;
+}
+
 // ---- CRibbonCommandBar -----------------------------------------------------
 
 CRibbonCommandBar::CRibbonCommandBar(wxWindow* parent, wxWindowID id) : wxRibbonButtonBar(parent, id) {}
@@ -97,9 +113,11 @@ void CRibbonCommandBar::AddElement(const SRibbonElement& element)
         kind = wxRIBBON_BUTTON_HYBRID;
     else if (element.checkable)
         kind = wxRIBBON_BUTTON_TOGGLE;
-    const wxString label = ToWx(element.text);
-    AddButton(element.id, label, LoadCommandIcon(element.id, 32), LoadCommandIcon(element.id, 16), wxNullBitmap,
-              wxNullBitmap, kind, label);
+    // No tooltip: it would only repeat the label the button shows, and the
+    // toolkit puts it under the pointer, over the button below, where it
+    // takes the click meant for that one.
+    AddButton(element.id, ToWx(element.text), LoadCommandIcon(element.id, 32), LoadCommandIcon(element.id, 16),
+              wxNullBitmap, wxNullBitmap, kind, wxString());
     if (element.size == ERibbonElementSize::Small)
         SetButtonMaxSizeClass(element.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
     SState state;
@@ -368,7 +386,6 @@ CRibbonColorButton::CRibbonColorButton(wxWindow* parent, const SRibbonElement& e
     const wxSize size(FromDIP(16 + 6 + 6) + text.x + ArrowWidth(), std::max(FromDIP(22), text.y + FromDIP(6)));
     SetMinSize(size);
     SetSize(size);
-    SetToolTip(ToWx(m_text));
     Bind(wxEVT_PAINT, &CRibbonColorButton::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CRibbonColorButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CRibbonColorButton::OnLeftUp, this);
@@ -528,7 +545,9 @@ bool CMainRibbon::Create(wxWindow* parent, std::initializer_list<int> hidden)
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_appButton, 0, wxALIGN_TOP | wxALL, FromDIP(2));
-    sizer->Add(m_ribbonBar, 1, wxEXPAND);
+    // The bar is as high as it asks to be: the tabs alone while its panels
+    // are hidden, though the application button is higher.
+    sizer->Add(m_ribbonBar, 1, wxALIGN_TOP);
     SetSizerAndFit(sizer);
     return true;
 }
@@ -769,6 +788,26 @@ void CMainRibbon::ShowCategory(int index, bool show)
     m_ribbonBar->ShowPage(static_cast<size_t>(index), show);
     m_ribbonBar->Realize();
     m_ribbonBar->Refresh();
+}
+
+void CMainRibbon::ShowPanels(bool show)
+{
+    if (show != m_ribbonBar->ArePanelsHidden())
+        return;
+    m_ribbonBar->SetPanelsHidden(!show);
+    // The area was fitted to the bar with its panels when it was made; the
+    // panels come back to the same height.
+    if (show) {
+        SetMinSize(m_panelsMinSize);
+    } else {
+        m_panelsMinSize = GetMinSize();
+        SetMinClientSize(GetSizer()->GetMinSize());
+    }
+    if (wxWindow* parent = GetParent())
+        parent->Layout();
+    // The panels were laid out in no room while hidden.
+    if (show)
+        m_ribbonBar->Realize();
 }
 
 bool CMainRibbon::IsCategoryVisible(int index)

@@ -37,13 +37,25 @@ class wxBitmapButton;
 class wxComboBox;
 class wxTextCtrl;
 
-// The ribbon bar; it only adds access to the tab rectangles, so that a click
-// on a tab can be reproduced.
+// The ribbon bar; it adds access to the tab rectangles, so that a click on a
+// tab can be reproduced, and a state with the tabs only.
 class CMainRibbonBar : public wxRibbonBar {
 public:
     using wxRibbonBar::wxRibbonBar;
     // The tab of page `index` in client coordinates (empty when hidden).
     wxRect GetTabRect(int index) const;
+    // Hidden panels leave the bar the height of its tabs; a tab still
+    // changes the category. (The toolkit's own hiding would show a
+    // category's panels over the window below at a click on its tab.)
+    void SetPanelsHidden(bool hidden) { m_bPanelsHidden = hidden; }
+    bool ArePanelsHidden() const { return m_bPanelsHidden; }
+    wxSize GetMinSize() const override;
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    bool m_bPanelsHidden = false;
 };
 
 // A button bar of one ribbon panel. It remembers the enabled and checked state
@@ -151,6 +163,10 @@ public:
     void SetActiveCategory(int index);
     void ShowCategory(int index, bool show);
     bool IsCategoryVisible(int index);
+    // Shows or hides the panels of the categories (the tabs stay); the
+    // ribbon area takes the bar's new height, and the window's layout gives
+    // the room to or takes it from what lies below.
+    void ShowPanels(bool show);
 
     // The controls that stand in for the element kinds the ribbon bar lacks:
     // kCmdFontName, kCmdFontSize (wxComboBox), kCmdFontColor, kCmdBackColor
@@ -204,6 +220,8 @@ private:
     };
     std::vector<SCategoryPage> m_pages;
     bool m_bRealized = false;
+    // The area's smallest size while the panels show.
+    wxSize m_panelsMinSize;
     std::map<int, wxWindow*> m_standIns;
     // Boxes whose text the learner typed and has not yet applied: leaving
     // the box applies it as Enter does.

@@ -759,8 +759,13 @@ void CQuenlowView::StartEffectCommand(int timerId)
 {
     if (m_richText == nullptr)
         return;
-    bool& paused = m_bEffectPaused[(timerId - kTimerBold) / 100];
-    paused = false;
+    const int effect = (timerId - kTimerBold) / 100;
+    bool& paused = m_bEffectPaused[effect];
+    if (!m_timers.IsRunning(timerId)) {
+        paused = false;
+        m_nEffectClicks[effect] = 0;
+    }
+    ++m_nEffectClicks[effect];
     if (theApp.m_strPlayState == "OnPlay") {
         if (IMainFrameHost* host = MainFrame()) {
             host->Pause();
@@ -777,31 +782,37 @@ void CQuenlowView::ApplyEffect(int timerId)
     m_timers.KillTimer(timerId);
     if (m_richText == nullptr)
         return;
+    const int effect = (timerId - kTimerBold) / 100;
+    // Two clicks while the effect waited toggle it twice.
+    const bool toggle = m_nEffectClicks[effect] % 2 != 0;
+    m_nEffectClicks[effect] = 0;
     const auto flip = [](CString& setting, bool on) { setting = on ? "true" : ""; };
-    switch (timerId) {
-    case kTimerBold: {
-        const bool bold = !m_richText->StyleGetBold(0);
-        ForTextStyles([&](int id) { m_richText->StyleSetBold(id, bold); });
-        flip(theApp.m_strTextBold, bold);
-        break;
-    }
-    case kTimerItalic: {
-        const bool italic = !m_richText->StyleGetItalic(0);
-        ForTextStyles([&](int id) { m_richText->StyleSetItalic(id, italic); });
-        flip(theApp.m_strTextItalic, italic);
-        break;
-    }
-    default: {
-        const bool underline = !m_richText->StyleGetUnderline(0);
-        ForTextStyles([&](int id) { m_richText->StyleSetUnderline(id, underline); });
-        flip(theApp.m_strTextUnderline, underline);
-        break;
-    }
+    if (toggle) {
+        switch (timerId) {
+        case kTimerBold: {
+            const bool bold = !m_richText->StyleGetBold(0);
+            ForTextStyles([&](int id) { m_richText->StyleSetBold(id, bold); });
+            flip(theApp.m_strTextBold, bold);
+            break;
+        }
+        case kTimerItalic: {
+            const bool italic = !m_richText->StyleGetItalic(0);
+            ForTextStyles([&](int id) { m_richText->StyleSetItalic(id, italic); });
+            flip(theApp.m_strTextItalic, italic);
+            break;
+        }
+        default: {
+            const bool underline = !m_richText->StyleGetUnderline(0);
+            ForTextStyles([&](int id) { m_richText->StyleSetUnderline(id, underline); });
+            flip(theApp.m_strTextUnderline, underline);
+            break;
+        }
+        }
     }
     m_richText->SetEmptySelection(0);
     ShowCurrentSentence();
     // Playback resumes only when this command paused it.
-    bool& paused = m_bEffectPaused[(timerId - kTimerBold) / 100];
+    bool& paused = m_bEffectPaused[effect];
     if (paused && theApp.m_strPlayState == "OnPause") {
         if (IMainFrameHost* host = MainFrame())
             host->Play();

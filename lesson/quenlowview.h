@@ -406,6 +406,9 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    // Whether the pending bold/italic/underline command paused playback.
+    // Whether the pending bold/italic/underline command paused playback, and
+    // how many clicks it has had since: each click toggles the effect, a
+    // click while the effect still waits included.
     bool m_bEffectPaused[3] = {false, false, false};
+    int m_nEffectClicks[3] = {0, 0, 0};
 };

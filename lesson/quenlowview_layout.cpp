@@ -131,8 +131,13 @@ void CQuenlowView::OnTranslateSelection(wxCommandEvent& event)
     if (host == nullptr)
         return;
     ShowDictionaryPane();
-    host->NavigateDictionaryPane(m_strTranslateUrl);
+    // The second service's address differs from one text to the next only
+    // after its "#": without a new load its page would keep the last text.
+    if (event.GetId() == kCmdGoogleTranslate)
+        host->NavigateDictionaryPane(m_strTranslateUrl);
+    else
+        host->NavigateDictionaryPaneAnew(m_strTranslateUrl);
     HideCaption();
     if (m_getPlayerState && m_getPlayerState() == CVlcPlayer::kStatePlaying)
-        host->Pause();
+        host->PauseForLookUp();
 }

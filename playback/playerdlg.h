@@ -210,8 +210,11 @@ private:
     void SetTextIfChanged(wxWindow* window, const CString& text);
     void ReloadLessonSubtitles();
     void GiveSubtitleFile(const CString& ansiPath);
-    // Lists the engine's subtitle tracks into theApp; the mode of a loaded
-    // file is their number.
+    // The engine's subtitle tracks that are the video's own or files the
+    // learner loaded, as "name::id" entries.
+    CStringArray ListVideoSubtitleTracks();
+    // Lists those tracks into theApp; the mode of a loaded file is their
+    // number.
     void ListLoadedSubtitleTracks();
     void OnLoadedTrackWaitTick();
     void FollowTopLevel();

@@ -35,6 +35,9 @@ const SStyleItem kSizes[] = {
     {"[字幕字体大小]18号", "18"}, {"[字幕字体大小]20号", "20"},
 };
 
+// The engine's id of its "Disable" entry, the first of its subtitle tracks.
+constexpr int kDisabledTrackId = -1;
+
 const char* const kChineseFirst = "chneng";
 const char* const kEnglishFirst = "engchn";
 
@@ -76,7 +79,7 @@ CString CPlayerDlg::ShownTrackName(const CString& name, bool audio)
 
 std::unique_ptr<wxMenu> CPlayerDlg::BuildContextMenu()
 {
-    theApp.m_arrSubtitleTracks = m_player->ListSubtitleTracks();
+    theApp.m_arrSubtitleTracks = ListVideoSubtitleTracks();
     theApp.m_arrAudioTracks = m_player->ListAudioTracks();
 
     auto menu = std::make_unique<wxMenu>();
@@ -251,14 +254,43 @@ void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
 
 // The tick of a video's own subtitle track shows what the engine plays, not
 // the last choice: opening a file switches the video's subtitles off, and a
-// loaded subtitle file becomes a track of its own.
+// loaded subtitle file becomes a track of its own. The engine's "Disable"
+// entry is ticked while none of the listed tracks plays: nothing, or one of
+// the program's own files.
 bool CPlayerDlg::ShowsListedSubtitle(int position) const
 {
     const CStringArray& tracks = theApp.m_arrSubtitleTracks;
     if (position < 0 || position >= tracks.GetSize() || !MediaLoaded())
         return false;
     const std::optional<int> id = CVlcPlayer::TrackIdOf(tracks[position]);
-    return id && *id == m_player->GetSpuId();
+    if (!id)
+        return false;
+    const int playing = m_player->GetSpuId();
+    if (*id != kDisabledTrackId || playing == kDisabledTrackId)
+        return *id == playing;
+    for (int other = 0; other < tracks.GetSize(); ++other) {
+        if (CVlcPlayer::TrackIdOf(tracks[other]) == playing)
+            return false;
+    }
+    return true;
+}
+
+// The engine lists the tracks of the subtitle files it was given after the
+// medium's own, one per file in the order given; those of the program's own
+// files (the lesson's and the blank one) are left out. A file the learner
+// loaded stays: it is one of the video's subtitles to the learner.
+CStringArray CPlayerDlg::ListVideoSubtitleTracks()
+{
+    CStringArray tracks = m_player->ListSubtitleTracks();
+    const std::vector<std::string> files = m_player->ListSubtitleFiles();
+    int position = tracks.GetSize();
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        if (--position < 0 || CVlcPlayer::TrackIdOf(tracks[position]) == kDisabledTrackId)
+            break;
+        if (IsProgramSubtitleFile(theApp, theApp.Utf8ToAnsi(CString(*file))))
+            tracks.RemoveAt(position);
+    }
+    return tracks;
 }
 
 // ---- Subtitle and track commands ----
@@ -343,7 +375,7 @@ void CPlayerDlg::OnSubtitleOff()
 
 void CPlayerDlg::ListLoadedSubtitleTracks()
 {
-    theApp.m_arrSubtitleTracks = m_player->ListSubtitleTracks();
+    theApp.m_arrSubtitleTracks = ListVideoSubtitleTracks();
     theApp.m_nSubtitleMode = theApp.m_arrSubtitleTracks.GetSize();
     m_nLoadedSubtitleMode = theApp.m_nSubtitleMode;
 }
@@ -356,7 +388,7 @@ void CPlayerDlg::OnLoadedTrackWaitTick()
         m_timers.KillTimer(kTimerLoadedTrackWait);
         return;
     }
-    if (m_player->ListSubtitleTracks().GetSize() <= m_nTracksBeforeLoad)
+    if (ListVideoSubtitleTracks().GetSize() <= m_nTracksBeforeLoad)
         return;
     m_timers.KillTimer(kTimerLoadedTrackWait);
     ListLoadedSubtitleTracks();
@@ -384,7 +416,7 @@ void CPlayerDlg::OnLoadSubtitle()
 void CPlayerDlg::LoadSubtitle(const CString& path)
 {
     if (LowerExtension(path) != ".script") {
-        m_nTracksBeforeLoad = m_player->ListSubtitleTracks().GetSize();
+        m_nTracksBeforeLoad = ListVideoSubtitleTracks().GetSize();
         // The engine takes subtitle text as UTF-8 only.
         GiveSubtitleFile(SubtitleFileForEngine(theApp, path));
         ListLoadedSubtitleTracks();

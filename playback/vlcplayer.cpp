@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <vlc/vlc.h>
 #include <wx/timer.h>
@@ -727,6 +728,24 @@ CStringArray CVlcPlayer::ListAudioTracks()
         CVlcPlayerImpl::ListTracks(tracks, count, libvlc_audio_get_track_description(player), 5);
     }
     return tracks;
+}
+
+std::vector<std::string> CVlcPlayer::ListSubtitleFiles()
+{
+    std::vector<std::string> files;
+    if (!m_pImpl->m_pMediaPlayer || !m_pImpl->m_pMedia)
+        return files;
+    libvlc_media_slave_t** slaves = nullptr;
+    const unsigned count = libvlc_media_slaves_get(m_pImpl->m_pMedia, &slaves);
+    constexpr std::string_view kFileScheme = "file://";
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string_view uri = slaves[i]->psz_uri ? slaves[i]->psz_uri : "";
+        if (slaves[i]->i_type == libvlc_media_slave_type_subtitle && uri.starts_with(kFileScheme))
+            files.push_back(PercentDecode(uri.substr(kFileScheme.size())));
+    }
+    if (slaves)
+        libvlc_media_slaves_release(slaves, count);
+    return files;
 }
 
 std::optional<int> CVlcPlayer::TrackIdOf(const CString& entry)

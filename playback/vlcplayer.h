@@ -157,6 +157,10 @@ public:
     static std::optional<int> TrackIdOf(const CString& entry);
     // The engine's id of the subtitle track shown (-1: none).
     int GetSpuId();
+    // The subtitle files the engine has taken for the medium (SetSubtitleFile;
+    // UTF-8 paths in the order given; a file it could not read is not among
+    // them). Each file's track follows the medium's own tracks, in that order.
+    std::vector<std::string> ListSubtitleFiles();
 
     // The read-bytes counter of the media last opened (0 without one).
     int GetReadBytes();

@@ -226,6 +226,20 @@ void CExplorer1::Navigate(const CString& address)
     }
 }
 
+void CExplorer1::NavigateAnew(const CString& address)
+{
+    const auto page = [](const CString& url) {
+        const int hash = url.Find('#');
+        return hash < 0 ? url : url.Left(hash);
+    };
+    // Reloading while the engine is on its way to another page would stop
+    // that load: only the page already shown is reloaded.
+    const bool samePage = m_online && m_bWebShown && page(FromWx(m_online->GetCurrentUrl())) == page(address);
+    Navigate(address);
+    if (samePage && m_online && m_bWebShown)
+        m_online->Reload();
+}
+
 void CExplorer1::SetLocalPageStandIn(const CString& path, std::string bytes)
 {
     LocalPageStandIns()[path] = std::move(bytes);

@@ -33,6 +33,11 @@ public:
 
     // Opens an address given in program text.
     void Navigate(const CString& address);
+    // The same; an online address that differs from the page shown only
+    // after its "#" loads the page from the site again (the engine would
+    // only move within the page shown, and a page that reads what follows
+    // its "#" when it loads would not read it again).
+    void NavigateAnew(const CString& address);
 
     // The address shown: the web view's current address when it shows the
     // page, otherwise the last local address opened.

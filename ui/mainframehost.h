@@ -27,6 +27,10 @@ public:
     virtual CVlcPlayer* MainPlayer() = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
+    // Pauses the main player for a look-up in the dictionary pane; a moment
+    // later the player gets the subtitle file of the chosen mode and its
+    // audio track again.
+    virtual void PauseForLookUp() = 0;
     // Opens a media file with the lesson beside it in the main player.
     virtual void PlayMediaWithScript(const CString& mediaPath) = 0;
     // Hides the player pane (its player keeps playing). A host without the
@@ -52,6 +56,9 @@ public:
     virtual void LookUpWordInPane(const CString& word) = 0;
     // Opens an address in the pane's web page.
     virtual void NavigateDictionaryPane(const CString& address) = 0;
+    // The same, and an address that differs from the page shown only after
+    // its "#" is loaded from the site again, not only moved to within it.
+    virtual void NavigateDictionaryPaneAnew(const CString& address) = 0;
     // Looks the clipboard's text up in the pane (a phrase is translated),
     // unless it is the text looked up last.
     virtual void LookUpClipboardText() = 0;

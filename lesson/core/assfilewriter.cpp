@@ -144,6 +144,27 @@ CString NumberedAssPath(const CString& basePath, int counter)
     return basePath + number + ".ass";
 }
 
+namespace {
+
+// Whether the file name `name` is the base name `base` (a path ending in
+// ".ass") with a number before its extension; `numberNeeded` false also
+// takes the base name itself.
+bool IsNumberedName(const CString& base, std::string_view name, bool numberNeeded)
+{
+    const int slash = base.ReverseFind('/');
+    if (slash < 0 || base.Right(4) != ".ass")
+        return false;
+    const std::string_view stem = base.view().substr(static_cast<size_t>(slash) + 1, base.GetLength() - slash - 5);
+    if (!name.starts_with(stem) || !name.ends_with(".ass") || name.size() < stem.size() + 4)
+        return false;
+    const std::string_view number = name.substr(stem.size(), name.size() - stem.size() - 4);
+    if (number.empty())
+        return !numberNeeded;
+    return number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
 void RemoveWrittenSubtitleFiles(const CQuenlowApp& app)
 {
     for (const CString* base : {&app.m_strAssBothBasePath, &app.m_strAssEngBasePath, &app.m_strAssChnBasePath}) {
@@ -151,19 +172,30 @@ void RemoveWrittenSubtitleFiles(const CQuenlowApp& app)
         if (slash < 0 || base->Right(4) != ".ass")
             continue;
         const CString folder = base->Left(slash + 1);
-        const std::string_view stem = base->view().substr(static_cast<size_t>(slash) + 1, base->GetLength() - slash - 5);
         for (const SFolderEntry& entry : ListFolder(folder)) {
-            std::string_view name = entry.name.view();
-            if (entry.isFolder || !name.starts_with(stem) || !name.ends_with(".ass"))
-                continue;
-            name = name.substr(stem.size(), name.size() - stem.size() - 4);
-            if (!name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos)
+            if (!entry.isFolder && IsNumberedName(*base, entry.name.view(), true))
                 DeleteFile(entry.path);
         }
         for (const SFolderEntry& entry : ListFolder(folder + kUtf8CopyFolder))
             if (!entry.isFolder)
                 DeleteFile(entry.path);
     }
+}
+
+bool IsProgramSubtitleFile(const CQuenlowApp& app, const CString& path)
+{
+    if (path.IsEmpty())
+        return false;
+    if (path == app.m_strBlankAssPath)
+        return true;
+    const int slash = path.ReverseFind('/');
+    for (const CString* base : {&app.m_strAssBothBasePath, &app.m_strAssEngBasePath, &app.m_strAssChnBasePath}) {
+        const int baseSlash = base->ReverseFind('/');
+        if (slash >= 0 && slash == baseSlash && path.Left(slash) == base->Left(baseSlash) &&
+            IsNumberedName(*base, path.view().substr(static_cast<size_t>(slash) + 1), false))
+            return true;
+    }
+    return false;
 }
 
 CString BuildAssHeader(const CString& colourName, const CString& fontSizeText)

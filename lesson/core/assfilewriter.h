@@ -38,6 +38,12 @@ CString NumberedAssPath(const CString& basePath, int counter);
 // they do not pile up in the temporary folder. Other files stay.
 void RemoveWrittenSubtitleFiles(const CQuenlowApp& app);
 
+// Whether `path` is one of the program's own subtitle files: a file the
+// writer names (one of the three base names, with or without a number) or
+// the blank file that switches the lesson's subtitles off. The learner's
+// files and their UTF-8 copies are not.
+bool IsProgramSubtitleFile(const CQuenlowApp& app, const CString& path);
+
 // The engine's renderer wraps a line only at spaces, so a long Chinese line
 // would run off both sides of the picture. A space scaled to no width
 // between two characters lets it wrap there, at whatever width the picture

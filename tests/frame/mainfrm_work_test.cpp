@@ -18,10 +18,13 @@
 #include <wx/ribbon/bar.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/bmpbuttn.h>
+#include <wx/uiaction.h>
 
 #include "catalogue/core/talkdownload.h"
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
+#include "controls/btnst.h"
 #include "core/commandids.h"
 #include "core/droppedfiles.h"
 #include "lesson/quenlowview.h"
@@ -819,32 +822,128 @@ TEST_F(MainFrameWorkTest, SpaceFollowsTheEngineState)
 // Space and the arrows stop at the frame: they never open the menu of a
 // focused button or move the lesson text's cursor; other keys go on, and a
 // box being typed into keeps every key.
-TEST_F(MainFrameWorkTest, PlayerKeysStopAtTheFrameUnlessTyping)
+// "显示或隐藏工具栏" hides the ribbon's panels: the ribbon area shrinks to
+// its tabs and the lesson text below takes the room, and gets it back.
+TEST_F(MainFrameWorkTest, HidingTheRibbonPanelsGivesTheRoomToTheLesson)
+{
+    wxWindow* lesson = frame->FindView(kViewLesson);
+    ASSERT_NE(lesson, nullptr);
+    frame->SetSize(wxSize(1200, 700));
+    frame->Layout();
+    testsupport::RunLoopFor(200ms);
+    const int ribbonHeight = frame->m_wndRibbonBar->GetSize().y;
+    const int lessonHeight = lesson->GetSize().y;
+    // The lesson view is resized by the docking manager once the toolkit
+    // has handed the new sizes out.
+    const auto lessonHeightBecomes = [&](int height) {
+        return testsupport::RunLoopUntil([&] { return lesson->GetSize().y == height; }, 5s);
+    };
+
+    Command(kCmdToggleRibbonPanels);
+    const int hiddenHeight = frame->m_wndRibbonBar->GetSize().y;
+    EXPECT_LT(hiddenHeight, ribbonHeight - 40) << "the tabs alone are left";
+    EXPECT_GT(hiddenHeight, 10) << "the tabs stay";
+    EXPECT_TRUE(lessonHeightBecomes(lessonHeight + ribbonHeight - hiddenHeight)) << lesson->GetSize().y;
+    // Another category's panels, made now, stay hidden too.
+    frame->m_pRibbonBar->SetActiveCategory(kCategorySpeech);
+    frame->m_pRibbonBar->SetActiveCategory(kCategoryHome);
+    frame->Layout();
+    EXPECT_EQ(frame->m_wndRibbonBar->GetSize().y, hiddenHeight);
+
+    Command(kCmdToggleRibbonPanels);
+    EXPECT_EQ(frame->m_wndRibbonBar->GetSize().y, ribbonHeight);
+    EXPECT_TRUE(lessonHeightBecomes(lessonHeight)) << lesson->GetSize().y;
+}
+
+// Two quick clicks on 斜体 toggle italic twice: the text ends as it was.
+TEST_F(MainFrameWorkTest, TwoQuickClicksOnItalicToggleItTwice)
+{
+    auto* lesson = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    ASSERT_NE(lesson, nullptr);
+    CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(kCmdFontItalic, 0);
+    ASSERT_NE(bar, nullptr);
+    testsupport::RunLoopFor(200ms);
+    const wxRect rect = bar->GetItemRect(kCmdFontItalic);
+    ASSERT_FALSE(rect.IsEmpty());
+    const bool italicBefore = lesson->m_richText->StyleGetItalic(0);
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    testsupport::RunLoopFor(150ms);
+    mouse.MouseClick();
+    testsupport::RunLoopFor(150ms);
+    mouse.MouseClick();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return lesson->m_timers.IsRunning(CQuenlowView::kTimerItalic); }, 2s));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !lesson->m_timers.IsRunning(CQuenlowView::kTimerItalic); }, 3s));
+    EXPECT_EQ(lesson->m_richText->StyleGetItalic(0), italicBefore);
+}
+
+// The player's keys act wherever the focus is but in a box being typed
+// into, and then go on to the focused window, except to a button (Space
+// would press it) and to a lesson text (the caret would leave the
+// highlighted sentence).
+TEST_F(MainFrameWorkTest, PlayerKeysGoOnExceptToButtonsAndLessonTexts)
 {
     frame->m_fnKeyPlayerState = [] { return 5; };
     frame->m_fnKeySkip = [](int64_t) {};
     theApp.m_strPlayState = "OnPause";
-    for (int key : {WXK_SPACE, WXK_LEFT, WXK_RIGHT, WXK_UP, WXK_DOWN})
-        EXPECT_FALSE(Key(key)) << key;
-    EXPECT_TRUE(Key('a'));
-    EXPECT_TRUE(Key(WXK_ESCAPE)) << "Esc outside the compact style is not the player's";
+    frame->ShowPane(frame->m_wndPlayListPane, true);
+    frame->ShowPane(frame->m_wndPlayerPane, true);
+    frame->Raise();
+    EXPECT_TRUE(CMainFrame::IsTypingTarget(frame->m_dlgSearch->m_editSearch));
 
-    auto* lessonView = frame->FindView(kViewLesson);
+    auto* lessonView = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
     ASSERT_NE(lessonView, nullptr);
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    ASSERT_NE(player, nullptr);
     struct Case {
         const char* what;
         wxWindow* focus;
-        bool typing;
+        bool goesOn;
     };
     const Case cases[] = {
-        {"lesson text", dynamic_cast<CQuenlowView*>(lessonView)->m_richText, false},
-        {"ribbon", frame->m_wndRibbonBar, false},
-        {"local media tree", frame->m_wndPlayListPane->m_wndTree, false},
-        {"nothing", nullptr, false},
-        {"search box", frame->m_dlgSearch->m_editSearch, true},
+        {"lesson text", lessonView->m_richText, false},
+        {"player button", player->GetButton(CPlayerDlg::IDC_BTN_PLAYPAUSE), false},
+        {"application button", frame->m_wndRibbonBar->GetApplicationButton(), false},
+        {"local media tree", frame->m_wndPlayListPane->m_wndTree, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CMainFrame::IsTypingTarget(c.focus), c.typing) << c.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(CMainFrame::IsTypingTarget(c.focus));
+        c.focus->SetFocus();
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxWindow::FindFocus() == c.focus; }, 2s));
+        for (int key : {WXK_SPACE, WXK_LEFT, WXK_RIGHT, WXK_UP, WXK_DOWN})
+            EXPECT_EQ(Key(key), c.goesOn) << key;
+        EXPECT_TRUE(Key('a'));
+        EXPECT_TRUE(Key(WXK_ESCAPE)) << "Esc outside the compact style is not the player's";
+    }
+}
+
+// Down in the play list's tree, with the focus there, moves its selection:
+// the frame's playback key handling passes the key on.
+TEST_F(MainFrameWorkTest, DownInThePlaylistTreeMovesTheSelection)
+{
+    frame->m_fnKeySkip = [](int64_t) {};
+    theApp.m_strPlayState = "OnPause";
+    frame->RefreshLocalMediaTree();
+    frame->OnPlaylist();
+    CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(first.IsOk());
+    const wxTreeItemId second = tree->GetNextSibling(first);
+    ASSERT_TRUE(second.IsOk());
+    frame->Raise();
+    tree->UnselectAll();
+    tree->SelectItem(first);
+    tree->SetFocusedItem(first);
+    tree->SetFocus();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxWindow::FindFocus() == tree; }, 5s));
+
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return tree->GetFocusedItem() == second; }, 3s))
+        << FromWx(tree->GetItemText(tree->GetFocusedItem())).GetString();
 }
 
 TEST_F(MainFrameWorkTest, ArrowsSkipAndChangeMediaOnlyWhilePlaying)

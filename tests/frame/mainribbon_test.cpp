@@ -11,14 +11,18 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "core/commandids.h"
 #include "ui/wxtext.h"
 #include "frame/mainribbon.h"
 #include "frame/ribbonlayout.h"
+#include "tests/windowsupport.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 void PumpEvents()
 {
@@ -260,6 +264,32 @@ TEST_F(MainRibbonTest, AMouseClickOnAToggleButtonIssuesItsCommandOnce)
     }
     PumpEvents();
     EXPECT_EQ(commands, std::vector<int>{kCmdMouseWordPick});
+}
+
+// A button's tooltip would only repeat the label it shows, and the toolkit
+// puts it under the pointer, over the button below, where it takes the
+// click meant for that one: after a rest on 斜体 a click on 下划线 under it
+// is 下划线's. The ribbon's buttons have no tooltip.
+TEST_F(MainRibbonTest, AClickAfterRestingOnTheButtonAboveReachesItsButton)
+{
+    CRibbonCommandBar* bar = ribbon->FindButtonBar(kCmdFontItalic, 0);
+    ASSERT_TRUE(bar);
+    // Over the button's icon, at the left of its label.
+    const auto middle = [&](int id) {
+        const wxRect rect = bar->GetItemRect(id);
+        return bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2));
+    };
+    ASSERT_EQ(middle(kCmdFontItalic).x, middle(kCmdFontUnderline).x) << "下划线 is under 斜体";
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(middle(kCmdFontItalic));
+    testsupport::RunLoopFor(1500ms);   // the toolkit shows a tooltip after a rest of 0.5 s
+    EXPECT_TRUE(bar->GetToolTipText().empty()) << bar->GetToolTipText();
+    mouse.MouseMove(middle(kCmdFontUnderline));
+    mouse.MouseClick();
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return !commands.empty(); }, 2s));
+    EXPECT_EQ(commands, std::vector<int>{kCmdFontUnderline});
+    for (const int id : {kCmdFontColor, kCmdBackColor})
+        EXPECT_TRUE(ribbon->FindStandIn(id)->GetToolTipText().empty()) << id;
 }
 
 TEST_F(MainRibbonTest, FrameUpdateHandlersEnableAndCheckElements)

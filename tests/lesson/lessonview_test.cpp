@@ -36,10 +36,14 @@
 #include "playback/vlcplayer.h"
 #include "frame/ribbonstatusbar.h"
 #include "tests/appstateguard.h"
+#include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 #include "tests/screencontrast.h"
 #include "ui/explorer1.h"
+#include "ui/onlinepage.h"
+#include "vocabulary/detailwordpane.h"
+#include "vocabulary/wordonlineview.h"
 #include "vocabulary/minihtmldlg.h"
 #include "vocabulary/core/wordlookup.h"
 
@@ -904,6 +908,25 @@ TEST_F(LessonViewFrameTest, EffectCommandPausesAndResumesOnlyWhatItPaused)
         EXPECT_FALSE(view->m_timers.IsRunning(CQuenlowView::kTimerBold));
         EXPECT_EQ(view->m_richText->StyleGetBold(0), !boldBefore);
         EXPECT_EQ(theApp.m_strPlayState, c.stateAfter);
+    }
+}
+
+// Every click on an effect button toggles the effect, also one that comes
+// while the last click's effect still waits; playback paused by the first
+// click resumes.
+TEST_F(LessonViewFrameTest, EveryClickOnAnEffectToggles)
+{
+    ASSERT_TRUE(testsupport::OpenClipInMainPlayer(*frame, program.path()));   // play needs a media
+    for (const int clicks : {1, 2, 3}) {
+        SCOPED_TRACE(clicks);
+        theApp.m_strPlayState = "OnPlay";
+        const bool italicBefore = view->m_richText->StyleGetItalic(0);
+        for (int i = 0; i < clicks; ++i)
+            ASSERT_TRUE(Command(kCmdFontItalic));
+        EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+        view->OnTimer(CQuenlowView::kTimerItalic);
+        EXPECT_EQ(view->m_richText->StyleGetItalic(0), italicBefore != (clicks % 2 == 1));
+        EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
     }
 }
 
@@ -1978,6 +2001,55 @@ TEST_F(LessonViewFrameTest, TranslationPagesCarryTheSelection)
     view->m_richText->SetSelection(3, 4);   // a blank
     ASSERT_TRUE(Command(kCmdGoogleTranslate));
     EXPECT_EQ(view->m_strTranslateUrl, OnlineTranslationAddress("How are you?"));
+}
+
+// A translation while the lesson plays pauses it and, a moment later, gives
+// the player its subtitle file and audio track back; when paused already
+// nothing of that happens.
+TEST_F(LessonViewFrameTest, TranslationWhilePlayingPausesAndGivesThePlayerBack)
+{
+    InteractionGuard interaction;
+    SetControlText(*view->m_richText, "How are you?\n");
+    for (const int state : {CVlcPlayer::kStatePaused, CVlcPlayer::kStatePlaying}) {
+        SCOPED_TRACE(state);
+        frame->KillTimer(CMainFrame::kTimerSubtitleToPlayer);
+        view->m_getPlayerState = [state] { return state; };
+        view->m_richText->SetSelection(0, 12);
+        ASSERT_TRUE(Command(kCmdBaiduTranslate));
+        EXPECT_EQ(frame->IsTimerRunning(CMainFrame::kTimerSubtitleToPlayer), state == CVlcPlayer::kStatePlaying);
+    }
+}
+
+// The second service's page address differs from one text to the next only
+// after its "#", which the web engine does not ask the site for: the page is
+// loaded again for every text.
+TEST_F(LessonViewFrameTest, SecondTranslationServiceLoadsEveryTextWithWebEngine)
+{
+    CLoopbackServer server([](const std::string&) { return Page("<html><body>translated</body></html>"); }, 12,
+                           std::chrono::seconds(60));
+    program.write("AppData/CommonData/Product.cfg",
+                  "TranslateUrl=http://127.0.0.1:" + std::to_string(server.port()) + "/t\n");
+    InteractionGuard interaction;
+    const auto pageLoads = [&] {
+        const std::vector<std::string> requests = server.requests();
+        return std::count(requests.begin(), requests.end(), "GET /t");
+    };
+    SetControlText(*view->m_richText, "one two\n");
+    view->m_richText->SetSelection(0, 3);
+    ASSERT_TRUE(Command(kCmdBaiduTranslate));
+    ASSERT_EQ(view->m_strTranslateUrl, OnlineTranslationAddress("one"));
+    COnlinePage* web = frame->m_wndDetailWordPane->m_pWordView->m_browser->GetWebView();
+    if (web == nullptr)
+        GTEST_SKIP() << "no web engine on this machine";
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !web->IsBusy() && pageLoads() >= 1; },
+                                          testsupport::kWebEngineDeadline))
+        << testing::PrintToString(server.requests());
+    const auto loadsBefore = pageLoads();
+
+    view->m_richText->SetSelection(4, 7);
+    ASSERT_TRUE(Command(kCmdBaiduTranslate));
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return pageLoads() > loadsBefore; }, testsupport::kWebEngineDeadline));
+    EXPECT_TRUE(web->GetCurrentUrl().EndsWith("two")) << web->GetCurrentUrl();
 }
 
 TEST_F(LessonViewFrameTest, CaptionPositionCommandsToggleTheirKeyword)

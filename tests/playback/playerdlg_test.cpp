@@ -812,6 +812,69 @@ TEST_F(PlayerDlgTest, LoadedSubtitleIsListedOnceTheEngineHasAddedItsTrack)
     dlg->m_player->SetSpu(-1);
 }
 
+// The lesson's subtitles and the blank file of "关闭字幕" reach the engine as
+// subtitle files, each a track of its own; under "自带字幕" only the video's
+// tracks and the learner's loaded files are listed, and "禁用" is ticked
+// while the program's own file shows.
+TEST_F(PlayerDlgTest, VideoSubtitleMenuLeavesOutTheProgramsOwnFiles)
+{
+    ASSERT_TRUE(Play());
+    theApp.m_strMediaPath = "lesson.mp4";
+    testsupport::TempFolder folder;
+    testsupport::AppStateGuard guard(&CQuenlowApp::m_strAssBothBasePath, &CQuenlowApp::m_strAssBothPath,
+                                     &CQuenlowApp::m_strBlankAssPath);
+    const std::string header =
+        "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+        "SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+        "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\nStyle: "
+        "Default,Arial,16,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,1\n\n"
+        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    theApp.m_strAssBothBasePath = folder.ansi() + "Script/Both.ass";
+    const std::string line = "Dialogue: 0,0:00:00.00,0:00:05.00,Default,,0,0,0,,lesson\n";
+    theApp.m_strAssBothPath = CString(folder.write("Script/Both1.ass", header + line));
+    theApp.m_strBlankAssPath = CString(folder.write("Blank.ass", header));
+    const std::string learners = folder.write("mine.srt", "1\n00:00:00,000 --> 00:00:05,000\nmine\n\n");
+    dlg->SetFileChooser([&](const CPlayerDlg::SFileRequest&) { return std::vector<CString>{CString(learners)}; });
+    const std::vector<std::string> videoTracks = {mediafixtures::U8(u8"禁用"), mediafixtures::U8(u8"中"), "English"};
+    const int ownTracks = EngineSubtitleTracks();
+    ASSERT_EQ(ownTracks, 3);
+    // The labels under "自带字幕" and which of them are ticked.
+    using Menu = std::pair<std::vector<std::string>, std::vector<std::string>>;
+    const auto embedded = [&] {
+        std::unique_ptr<wxMenu> menu = dlg->BuildContextMenu();
+        menu->UpdateUI(dlg);
+        wxMenu* tracks = SubMenu(SubMenu(menu.get(), "字幕"), "自带字幕");
+        Menu shown{Labels(tracks), {}};
+        for (wxMenuItem* item : tracks->GetMenuItems())
+            if (item->IsChecked())
+                shown.second.push_back(item->GetItemLabelText().utf8_string());
+        return shown;
+    };
+    // The engine takes a file on its own thread: a track, then the file.
+    const auto shows = [&](const Menu& expected) { return PumpUntil([&] { return embedded() == expected; }, 5s); };
+    const Menu noneOfTheVideos{videoTracks, {videoTracks[0]}};
+
+    dlg->DoCommand(ID_SUBTITLE_BOTH);
+    ASSERT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == ownTracks + 1; }, 5s));
+    EXPECT_TRUE(shows(noneOfTheVideos)) << "lesson shown: " << testing::PrintToString(embedded());
+
+    dlg->DoCommand(ID_SUBTITLE_OFF);
+    ASSERT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == ownTracks + 2; }, 5s));
+    EXPECT_TRUE(shows(noneOfTheVideos)) << "subtitles off: " << testing::PrintToString(embedded());
+
+    dlg->DoCommand(ID_SUBTITLE_TRACK + 2);
+    EXPECT_TRUE(shows({videoTracks, {"English"}})) << testing::PrintToString(embedded());
+
+    // A file the learner loads is one of the video's subtitles to the learner.
+    dlg->DoCommand(ID_LOAD_SUBTITLE);
+    ASSERT_TRUE(PumpUntil([&] { return EngineSubtitleTracks() == ownTracks + 3; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return embedded().first.size() == videoTracks.size() + 1; }, 5s));
+    const std::vector<std::string> labels = embedded().first;
+    EXPECT_TRUE(std::equal(videoTracks.begin(), videoTracks.end(), labels.begin()));
+    EXPECT_TRUE(shows({labels, {labels.back()}})) << testing::PrintToString(embedded());
+    dlg->m_player->SetSpu(-1);
+}
+
 // Every kind of command reaches its step, the ranges up to their last id;
 // ids the dialog does not own are passed on (false), so that the window
 // they belong to gets the event.

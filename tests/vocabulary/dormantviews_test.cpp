@@ -196,11 +196,13 @@ public:
     CVlcPlayer* MainPlayer() override { return nullptr; }
     void Play() override {}
     void Pause() override {}
+    void PauseForLookUp() override {}
     void PlayMediaWithScript(const CString&) override {}
     bool IsDictionaryPaneVisible() override { return false; }
     void ShowDictionaryPane() override {}
     void LookUpWordInPane(const CString&) override {}
     void NavigateDictionaryPane(const CString&) override {}
+    void NavigateDictionaryPaneAnew(const CString&) override {}
     void ShowDictionaryPopup(const CString&, int, int, int, int) override {}
     void HideDictionaryPopup() override {}
     void PrepareDictionaryPopup() override {}

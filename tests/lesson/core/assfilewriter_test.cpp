@@ -166,6 +166,35 @@ TEST(AssFileWriterTest, RemovingWrittenFilesKeepsEverythingElse)
     EXPECT_EQ(left, std::vector<std::string>(std::begin(kept), std::end(kept)));
 }
 
+// The engine lists every subtitle file it was given as a track; the menu of
+// the video's own tracks leaves out the program's files by their names.
+TEST(AssFileWriterTest, ProgramSubtitleFilesAreKnownByName)
+{
+    TempFolder folder;
+    CQuenlowApp app;
+    SetUpApp(app, folder, {});
+    app.m_strBlankAssPath = folder.ansi() + "AppData/CommonData/Blank.ass";
+    const CString dir = folder.ansi() + "AppData/Temp/Script/";
+    const struct {
+        CString path;
+        bool program;
+        const char* why;
+    } rows[] = {
+        {dir + "Both1.ass", true, "a numbered bilingual file"},
+        {dir + "Eng12.ass", true, "a numbered English file"},
+        {dir + "Chn.ass", true, "the base name before any is numbered"},
+        {app.m_strBlankAssPath, true, "the blank file of 关闭字幕"},
+        {dir + "Utf8/Both1.ass", false, "a UTF-8 copy of the learner's file"},
+        {dir + "Bothx.ass", false, "not a number"},
+        {dir + "Both1.srt", false, "another extension"},
+        {folder.ansi() + "Both1.ass", false, "another folder"},
+        {folder.ansi() + "AppData/Temp/Blank.ass", false, "the blank file's name elsewhere"},
+        {CString(), false, "no path"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsProgramSubtitleFile(app, row.path), row.program) << row.why;
+}
+
 TEST(AssFileWriterTest, OffsetIsAppliedAndNegativeTimesAreZero)
 {
     struct Case {
