@@ -17,16 +17,9 @@
 #include "ui/wxtext.h"
 #include "frame/mainribbon.h"
 #include "frame/ribbonlayout.h"
+#include "tests/windowsupport.h"
 
 namespace {
-
-void PumpEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
 
 class MainRibbonTest : public testing::Test {
 protected:
@@ -38,7 +31,7 @@ protected:
         ASSERT_TRUE(ribbon->Create(frame));
         frame->Show();
         frame->Layout();
-        PumpEvents();
+        testsupport::DrainEvents();
     }
     void TearDown() override { frame->Destroy(); }
 
@@ -237,7 +230,8 @@ TEST_F(MainRibbonTest, AButtonClickReachesTheFrameAsOneMenuCommand)
                                   bar->GetItemById(kCmdMouseWordPick));
     toggle.SetEventObject(bar);
     bar->ProcessWindowEvent(toggle);
-    PumpEvents();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return commands.size() >= 3; }));
+    testsupport::DrainEvents();   // a command issued twice would be queued by now
 
     EXPECT_EQ(commands, (std::vector<int>{kCmdPlaylist, kCmdPlaylist, kCmdMouseWordPick}));
     EXPECT_EQ(rawClicks, 0);
@@ -258,7 +252,8 @@ TEST_F(MainRibbonTest, AMouseClickOnAToggleButtonIssuesItsCommandOnce)
         mouse.SetEventObject(bar);
         bar->ProcessWindowEvent(mouse);
     }
-    PumpEvents();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !commands.empty(); }));
+    testsupport::DrainEvents();
     EXPECT_EQ(commands, std::vector<int>{kCmdMouseWordPick});
 }
 
@@ -339,13 +334,14 @@ TEST_F(MainRibbonTest, ClickingATabRaisesOnePageChange)
     up.SetPosition(down.GetPosition());
     up.SetEventObject(bar);
     bar->ProcessWindowEvent(up);
-    PumpEvents();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return changes > 0; }));
+    testsupport::DrainEvents();
 
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ribbon->GetActiveCategoryName(), "播放列表");
     // A change made in code raises nothing.
     ribbon->SetActiveCategory(0);
-    PumpEvents();
+    testsupport::DrainEvents();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ribbon->GetActiveCategory(), 0);
 }
