@@ -11,7 +11,6 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "core/commandids.h"
 #include "ui/wxtext.h"
