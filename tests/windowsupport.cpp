@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
@@ -37,7 +38,7 @@ void DrainEvents()
 
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto end = std::chrono::steady_clock::now() + TimeAllowance(timeout);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
@@ -47,11 +48,12 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+namespace {
+
+bool RunLoopUntilTime(const std::function<bool()>& condition, std::chrono::steady_clock::time_point end)
 {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
-    const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // With every category, this also handles the queued and idle events.
         loop.YieldFor(wxEVT_CATEGORY_ALL);
@@ -63,9 +65,43 @@ bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseco
     }
 }
 
+} // namespace
+
+bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    return RunLoopUntilTime(condition, std::chrono::steady_clock::now() + TimeAllowance(timeout));
+}
+
 void RunLoopFor(std::chrono::milliseconds duration)
 {
-    RunLoopUntil([] { return false; }, duration);
+    RunLoopUntilTime([] { return false; }, std::chrono::steady_clock::now() + duration);
+}
+
+bool FocusWindow(wxWindow& window)
+{
+    wxWindow* top = wxGetTopLevelParent(&window);
+    top->Show();
+    top->Raise();
+    const auto mapped = [top] {
+        GdkWindow* native = gtk_widget_get_window(top->GetHandle());
+        return native != nullptr && gdk_window_is_viewable(native);
+    };
+    if (!RunLoopUntil(mapped, std::chrono::seconds(10)))
+        return false;
+    gdk_window_focus(gtk_widget_get_window(top->GetHandle()), GDK_CURRENT_TIME);
+    const auto focusWithin = [&window] {
+        for (const wxWindow* focus = wxWindow::FindFocus(); focus != nullptr; focus = focus->GetParent())
+            if (focus == &window)
+                return true;
+        return false;
+    };
+    return RunLoopUntil(
+        [&] {
+            if (!focusWithin())
+                window.SetFocus();
+            return focusWithin();
+        },
+        std::chrono::seconds(10));
 }
 
 wxImage GrabFromScreen(wxWindow& window)

@@ -32,19 +32,29 @@ bool StartGtk();
 void DrainEvents();
 
 // Drains events (as above) until the condition holds (true) or the time is up
-// (false). Timers do not fire: a test of a frame drives them by hand.
+// (false). Timers do not fire: a test of a frame drives them by hand. The
+// time is a bound on this machine's work: a sanitizer build stretches it
+// (TimeAllowance), as its code runs several times slower.
 bool PumpUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Runs the toolkit's event loop, native events and timers included, until
-// the condition holds (true) or the time is up (false); for windows that must
-// be mapped, resized or painted, and for media playing in real time.
+// the condition holds (true) or the time is up (false, the time stretched as
+// PumpUntil's); for windows that must be mapped, resized or painted, and for
+// media playing in real time.
 bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 // How long a wait on the web engine may take: its first page starts the
 // engine's own processes, which takes seconds on a loaded machine.
 constexpr std::chrono::seconds kWebEngineDeadline{30};
-// Runs the toolkit's event loop for a while.
+// Runs the toolkit's event loop for the given time (not stretched).
 void RunLoopFor(std::chrono::milliseconds duration);
+
+// Gives the keyboard focus to `window`: its top-level window is shown and
+// made the X server's focus window (no window manager does it under Xvfb),
+// then the window takes the focus. True once the toolkit reports the focus in
+// `window` or a window inside it; false when it never arrives within 10 s
+// (stretched as PumpUntil's).
+bool FocusWindow(wxWindow& window);
 
 // The window's client area as the X server shows it (what a learner sees,
 // overlapping windows included); an empty image when it cannot be read.

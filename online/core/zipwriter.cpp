@@ -169,13 +169,13 @@ struct SMemberSource {
     }
 
     // Reads the next bytes from a descriptor; 0 at the end, -1 on error.
-    ssize_t ReadSome(char* buffer, size_t size, uint64_t done)
+    ssize_t ReadSome(char* buffer, size_t capacity, uint64_t done)
     {
         if (done >= limit)
             return 0;
-        size = static_cast<size_t>(std::min<uint64_t>(size, limit - done));
+        const auto wanted = static_cast<size_t>(std::min<uint64_t>(capacity, limit - done));
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, size);
+            const ssize_t n = ::read(fd, buffer, wanted);
             if (n < 0 && errno == EINTR)
                 continue;
             return n;

@@ -175,13 +175,13 @@ TEST_F(PlayListPaneCommandsTest, AddingALargeFolderFillsItsTreeInSlices)
     constexpr int kFilesEach = 200;
     const std::string bigFs = program.path() + "big/";
     for (int d = kFolders - 1; d >= 0; --d) {
-        char folder[16];
-        std::snprintf(folder, sizeof folder, "d%03d/", d);
-        std::filesystem::create_directories(bigFs + folder);
+        char subFolder[16];
+        std::snprintf(subFolder, sizeof subFolder, "d%03d/", d);
+        std::filesystem::create_directories(bigFs + subFolder);
         for (int f = 0; f < kFilesEach; ++f) {
             char name[16];
             std::snprintf(name, sizeof name, "f%03d.mp4", f);
-            std::ofstream(bigFs + folder + name).put('v');
+            std::ofstream(bigFs + subFolder + name).put('v');
         }
     }
     std::filesystem::create_directory_symlink(bigFs, bigFs + "loop");

@@ -1,6 +1,7 @@
-// The playlist pane's talk catalogue on the shipped talks database: the list
-// and its caption, the one-shot search, failures, the word-frequency figures
-// and the talk information page.
+// The playlist pane's talk catalogue on a talks database of the test's own
+// (tests/talkcatalogue.h) over the shipped playlist folder: the list and its
+// caption, the one-shot search, failures, the word-frequency figures and the
+// talk information page.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/quenlow.h"
 #include "core/startupdefaults.h"
 #include "tests/appstateguard.h"
+#include "tests/talkcatalogue.h"
 #include "tests/testsupport.h"
 #include "vocabulary/core/wordbook.h"
 
@@ -32,6 +34,8 @@ protected:
                                                 &CQuenlowApp::m_strPopularOnly,
                                                 &CQuenlowApp::m_strPlaylistSearch,
                                                 &CQuenlowApp::m_strPlaylistCaption});
+        ASSERT_TRUE(testsupport::WriteTestTalksDatabase(program.path() + "talks.script"));
+        theApp.m_strTalkInfoDbPath = program.ansi() + "talks.script";
         theApp.m_strPlaylistFilter = "Script";
         theApp.m_strPlaylistLanguage = "eng";
         m_frame = new wxFrame(nullptr, wxID_ANY, "pane");
@@ -131,9 +135,8 @@ TEST_F(PlayListPaneTalksTest, WordFrequencyFiguresFollowTheWordBook)
     ASSERT_GE(result.nRow, 1);
     // Talks without a lesson in the folder keep their figure.
     SQueryResult untouched;
-    ASSERT_TRUE(db.Query("select count(*) from tablename where id in (102, 104, 119, 145, 149, 152, 160) and wordfrq = 0",
-                         {}, untouched));
-    EXPECT_STREQ(untouched.GetCell(0, 0), "7");
+    ASSERT_TRUE(db.Query("select count(*) from tablename where id in (119, 145, 160) and wordfrq = 0", {}, untouched));
+    EXPECT_STREQ(untouched.GetCell(0, 0), "3");
 
     // The lesson-only talks, highest figure first.
     SQueryResult order;

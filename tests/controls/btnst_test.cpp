@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "core/quenlow.h"
 #include "tests/testsupport.h"
+#include "tests/windowsupport.h"
 
 namespace {
 
@@ -445,13 +446,7 @@ TEST_F(ButtonSTTest, DisablingMovesTheFocusToTheNextControl)
 {
     auto* next = new wxButton(m_host, 1010, "next", wxPoint(60, 10));
     auto* other = new wxButton(m_host, 1011, "other", wxPoint(160, 10));
-    m_frame->Show();
-    m_frame->Raise();
-    wxYield();
-    other->SetFocus();
-    wxYield();
-    if (wxWindow::FindFocus() != other)
-        GTEST_SKIP() << "the display gives no keyboard focus";
+    ASSERT_TRUE(testsupport::FocusWindow(*other));
 
     // Also when the button did not have the focus.
     m_button->Disable();

@@ -238,7 +238,7 @@ TEST_F(DownloaderExchangeTest, TakesTheDownloadersCommandFileAway)
     const auto leftUnread = [&](const char* what) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(exchange.ReadDownloaderCommand()) << what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::milliseconds(500))) << what;
         EXPECT_TRUE(fs::exists(path)) << what;
         fs::remove_all(path);
     };

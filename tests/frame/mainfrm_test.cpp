@@ -721,10 +721,8 @@ TEST_F(MainFrameTest, SpeechPracticeWithoutMicrophoneSaysItNeedsOne)
 TEST_F(MainFrameTest, CategoryChangeIsRefusedWhileTheDictionaryPageHasFocus)
 {
     frame->ShowPane(frame->m_wndDetailWordPane, true);
-    frame->m_wndDetailWordPane->m_pWordView->SetFocus();
-    DrainEvents();
-    if (!frame->m_wndDetailWordPane->m_pWordView->HasFocusWithin())
-        GTEST_SKIP() << "the X server gives no keyboard focus here";
+    ASSERT_TRUE(testsupport::FocusWindow(*frame->m_wndDetailWordPane->m_pWordView));
+    ASSERT_TRUE(frame->m_wndDetailWordPane->m_pWordView->HasFocusWithin());
 
     SelectCategory(4);
     EXPECT_NE(dynamic_cast<CQuenlowView*>(frame->GetActiveView()), nullptr);

@@ -1126,7 +1126,7 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         frame->OnTimer(CMainFrame::kTimerUpdateCheck);
         // The window is never kept waiting for the network.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(500ms));
         EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerUpdateCheck));
         EXPECT_TRUE(PumpUntil([&] { return !frame->IsUpdateCheckRunning(); }));
         return TakeMessage();

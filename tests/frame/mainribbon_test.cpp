@@ -12,7 +12,6 @@
 #include <wx/ribbon/panel.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include "core/commandids.h"
 #include "ui/wxtext.h"
@@ -24,14 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void PumpEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
-
 class MainRibbonTest : public testing::Test {
 protected:
     void SetUp() override
@@ -42,7 +33,7 @@ protected:
         ASSERT_TRUE(ribbon->Create(frame));
         frame->Show();
         frame->Layout();
-        PumpEvents();
+        testsupport::DrainEvents();
     }
     void TearDown() override { frame->Destroy(); }
 
@@ -241,7 +232,8 @@ TEST_F(MainRibbonTest, AButtonClickReachesTheFrameAsOneMenuCommand)
                                   bar->GetItemById(kCmdMouseWordPick));
     toggle.SetEventObject(bar);
     bar->ProcessWindowEvent(toggle);
-    PumpEvents();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return commands.size() >= 3; }));
+    testsupport::DrainEvents();   // a command issued twice would be queued by now
 
     EXPECT_EQ(commands, (std::vector<int>{kCmdPlaylist, kCmdPlaylist, kCmdMouseWordPick}));
     EXPECT_EQ(rawClicks, 0);
@@ -262,7 +254,8 @@ TEST_F(MainRibbonTest, AMouseClickOnAToggleButtonIssuesItsCommandOnce)
         mouse.SetEventObject(bar);
         bar->ProcessWindowEvent(mouse);
     }
-    PumpEvents();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !commands.empty(); }));
+    testsupport::DrainEvents();
     EXPECT_EQ(commands, std::vector<int>{kCmdMouseWordPick});
 }
 
@@ -369,13 +362,14 @@ TEST_F(MainRibbonTest, ClickingATabRaisesOnePageChange)
     up.SetPosition(down.GetPosition());
     up.SetEventObject(bar);
     bar->ProcessWindowEvent(up);
-    PumpEvents();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return changes > 0; }));
+    testsupport::DrainEvents();
 
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ribbon->GetActiveCategoryName(), "播放列表");
     // A change made in code raises nothing.
     ribbon->SetActiveCategory(0);
-    PumpEvents();
+    testsupport::DrainEvents();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ribbon->GetActiveCategory(), 0);
 }

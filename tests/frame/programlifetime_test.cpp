@@ -305,13 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const std::string& program, const std::string&) {
                            MakeSparseFile(program + "AppData/CommonData/Player.cfg", kTwoGigabytes);
                        }}),
-    [](const testing::TestParamInfo<SHostileStart>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SHostileStart>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramLifetimeTest,
                          testing::Values(Ending::WindowManagerClose, Ending::TerminateSignal, Ending::InterruptSignal,
                                          Ending::HangUpSignal),
-                         [](const testing::TestParamInfo<Ending>& info) -> std::string {
-                             switch (info.param) {
+                         [](const testing::TestParamInfo<Ending>& row) -> std::string {
+                             switch (row.param) {
                              case Ending::WindowManagerClose:
                                  return "WindowManagerClose";
                              case Ending::TerminateSignal:

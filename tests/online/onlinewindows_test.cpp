@@ -15,6 +15,7 @@
 #include "core/commandids.h"
 #include "core/quenlow.h"
 #include "tests/testsupport.h"
+#include "tests/windowsupport.h"
 
 namespace {
 
@@ -60,14 +61,9 @@ TEST_F(OnlineWindowsTest, PanViewKnowsWhetherTheFocusIsInside)
     auto* other = new wxPanel(m_frame, wxID_ANY, wxPoint(200, 0), wxSize(100, 100));
     view->SetSize(0, 0, 200, 200);
     m_frame->SetClientSize(300, 200);
-    m_frame->Show();
-    view->m_wndBrowser->SetFocus();
-    wxYield();
-    if (wxWindow::FindFocus() == nullptr)
-        GTEST_SKIP() << "no window takes the focus on this display";
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_wndBrowser));
     EXPECT_TRUE(view->HasFocusWithin());
-    other->SetFocus();
-    wxYield();
+    ASSERT_TRUE(testsupport::FocusWindow(*other));
     EXPECT_FALSE(view->HasFocusWithin());
 }
 

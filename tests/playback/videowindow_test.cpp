@@ -285,8 +285,8 @@ class VideoWindowPlayback : public testing::TestWithParam<mediafixtures::Outputs
 
 INSTANTIATE_TEST_SUITE_P(Outputs, VideoWindowPlayback,
                          testing::Values(mediafixtures::Outputs::X11, mediafixtures::Outputs::AnyVideo),
-                         [](const testing::TestParamInfo<mediafixtures::Outputs>& info) {
-                             return info.param == mediafixtures::Outputs::X11 ? "PlainX11" : "EnginesChoice";
+                         [](const testing::TestParamInfo<mediafixtures::Outputs>& row) {
+                             return row.param == mediafixtures::Outputs::X11 ? "PlainX11" : "EnginesChoice";
                          });
 
 TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)

@@ -33,6 +33,6 @@ TEST(Explorer1Test, OnlyRegularPagesOfASaneSizeAreRead)
     EXPECT_TRUE(shown().Trim().IsEmpty()) << shown().GetString();
     browser->Navigate(folder.ansi() + "huge.html");
     EXPECT_EQ(shown().Trim(), "页面文件太大，无法显示：" + folder.ansi() + "huge.html");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::seconds(2)));
     frame->Destroy();
 }

@@ -147,6 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
                          AskToDelete(owner);
                          return AskToDelete(owner);
                      }}),
-    [](const testing::TestParamInfo<SDialogCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SDialogCase>& row) { return std::string(row.param.name); });
 
 } // namespace

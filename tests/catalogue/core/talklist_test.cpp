@@ -1,12 +1,13 @@
-// The talk list on the shipped talks database and playlist folder: which
-// talks each choice lists, in which order, and how their items read.
+// The talk list on a talks database and a playlist folder of the test's own:
+// which talks each choice lists, in which order, and how their items read.
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/core/talkfiles.h"
 #include "catalogue/core/talklist.h"
-#include "platform/file.h"
+#include "tests/talkcatalogue.h"
 #include "tests/testsupport.h"
 
 namespace {
@@ -35,19 +36,33 @@ STalkListChoice Choice(const char* category, const char* sort, const char* filte
 
 class TalkListTest : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(testsupport::WriteTestTalksDatabase(talks.path() + "talks.script")); }
+
     ETalkListResult List(const STalkListChoice& choice, std::vector<CString>& items)
     {
-        return BuildTalkList(program.ansi() + "AppData/BasicDict/VUZIROD.script", program.ansi() + "Playlist/",
-                             choice, famous, [](const CString& path) { return FileExists(path); }, items);
+        return BuildTalkList(talks.ansi() + "talks.script", kPlaylist, choice, famous, InPlaylist, items);
     }
 
-    testsupport::TempProgramFolder program;
+    // The playlist folder: one talk with video and lesson (131), three with a
+    // lesson only (137, 126, 108) and one with audio only (113).
+    static constexpr const char* kPlaylist = "/playlist/";
+    static bool InPlaylist(const CString& path)
+    {
+        static const char* const files[] = {
+            "/playlist/ChenWei_2023.mp4",     "/playlist/ChenWei_2023.script",
+            "/playlist/LenaOkafor_2018.script", "/playlist/GraceMbeki_2021.script",
+            "/playlist/PeterLindqvist_2017.script", "/playlist/YukiMori_2022.mp3",
+        };
+        return std::any_of(std::begin(files), std::end(files), [&](const char* file) { return path == file; });
+    }
+
+    testsupport::TempFolder talks;
     std::vector<CString> famous;
 };
 
-TEST_F(TalkListTest, ChoicesListTheShippedTalks)
+TEST_F(TalkListTest, ChoicesListTheTalksInThePlaylistFolder)
 {
-    ASSERT_TRUE(LoadFamousTalkIds(program.ansi() + "AppData/BasicDict/VUZIROD.script", famous));
+    ASSERT_TRUE(LoadFamousTalkIds(talks.ansi() + "talks.script", famous));
     EXPECT_EQ(famous, (std::vector<CString>{"137", "108", "145", "160"}));
 
     using Ids_ = std::vector<CString>;
@@ -56,8 +71,6 @@ TEST_F(TalkListTest, ChoicesListTheShippedTalks)
         STalkListChoice choice;
         Ids_ ids;
     };
-    // The shipped folder holds one talk with video and lesson (131), three
-    // with a lesson only (137, 126, 108) and one with audio only (113).
     const Case cases[] = {
         {"both files", Choice("", "id", "Both", "eng"), {"131"}},
         {"lessons only, highest id first", Choice("", "id", "Script", "eng"), {"137", "126", "108"}},
@@ -108,10 +121,10 @@ TEST_F(TalkListTest, UnusableChoicesAndDatabases)
     EXPECT_EQ(List(Choice("42", "id", "Both", "eng"), items), ETalkListResult::NoRows);
 
     std::vector<CString> ids;
-    EXPECT_EQ(BuildTalkList(program.ansi() + "missing.script", program.ansi() + "Playlist/", {}, ids,
-                            [](const CString&) { return true; }, items),
+    EXPECT_EQ(BuildTalkList(talks.ansi() + "missing.script", kPlaylist, {}, ids, [](const CString&) { return true; },
+                            items),
               ETalkListResult::CannotOpen);
-    EXPECT_FALSE(LoadFamousTalkIds(program.ansi() + "missing.script", ids));
+    EXPECT_FALSE(LoadFamousTalkIds(talks.ansi() + "missing.script", ids));
 }
 
 TEST(TalkFilesTest, MediaNamesAndLessonPathsChangeTheFileNameOnly)

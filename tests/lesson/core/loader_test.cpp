@@ -546,7 +546,7 @@ TEST(SubtitleLoaderTest, AssPastTheBoundIsRefusedAtOnceAndARealSizeLoads)
     EXPECT_EQ(app.m_nSentenceCount, 20000);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(LoadLessonFile(app, folder.ansi() + "huge.ass", viewText), ELessonLoadResult::TooLarge);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::milliseconds(100)));
     EXPECT_EQ(app.m_nSentenceCount, 0);
     EXPECT_TRUE(viewText.IsEmpty());
     EXPECT_EQ(SubtitleTooLargeMessage("a.ass"), "字幕文件太大（超过8 MB），不能作为课文载入：a.ass");

@@ -23,7 +23,7 @@ namespace {
 constexpr long kMemoryKiB = 64 * 1024;
 
 // A store that keeps every byte it is given.
-class CMemoryStore : public CWaveDataStore {
+class CMemoryStore final : public CWaveDataStore {
 public:
     explicit CMemoryStore(int rate = 44'100, short bits = 16, short channels = 2)
         : m_nRate(rate), m_nBits(bits), m_nChannels(channels)
@@ -70,7 +70,7 @@ public:
         FinishesAtOnce,   // fills a buffer and reports it done before taking it
         KeepsBuffers,     // takes buffers and never gives them back, not even on a reset
     };
-    explicit CScriptedIO(EDevice device, bool opens = true) : m_eDevice(device), m_bOpens(opens) {}
+    explicit CScriptedIO(EDevice device, bool deviceOpens = true) : m_eDevice(device), m_bOpens(deviceOpens) {}
     ~CScriptedIO() override { Shutdown(); }
 
     std::atomic<int> submitted{0};
