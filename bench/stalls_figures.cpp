@@ -235,19 +235,25 @@ TEST_F(StallFigures, ALargeLesson)
     }
     const CString assPath = WriteLessonFile(program, "events.ass", ass);
 
-    const auto positionsDone = [&] { return !view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions); };
+    // A lesson is shown once it is read, its text is in, the positions pass
+    // has run and the marks are back on it.
+    const auto textDone = [&] { return !view->IsLoadingLesson() && !view->IsTextBusy(); };
+    const auto positionsDone = [&] {
+        return textDone() && !view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions);
+    };
     const auto open = [&](const CString& path) {
         theApp.m_strScriptPath = path;
         view->LoadSubtitleFile();
     };
     MeasureStall("fault 7: opening the 10,000-sentence lesson", [&] { open(files.lesson()); }, positionsDone);
-    MeasureStall("fault 7: 标记单词 with the 50,000-word book", [&] { view->MarkWords(); }, [] { return true; });
+    MeasureStall("fault 7: 标记单词 with the 50,000-word book", [&] { view->MarkWords(); }, textDone);
     MeasureStall("fault 6/7: the same lesson again (a repeat)", [&] { open(files.lesson()); }, positionsDone);
     view->MarkWords();
+    testsupport::RunLoopUntil(textDone, 60s);
     MeasureStall("fault 7: 段落模式", [&] {
         wxCommandEvent command(wxEVT_MENU, kCmdParagraphMode);
         view->ProcessWindowEvent(command);
-    }, [] { return true; });
+    }, textDone);
     theApp.m_strTextLayout = "script";
     MeasureStall("fault 7: a 20,000-cue .srt", [&] { open(srtPath); }, positionsDone);
     const std::string assWhat = "fault 7: an .ass of " + std::to_string(ass.size() / 1024) + " KiB";

@@ -5,6 +5,7 @@
 // text's own styles alone; the marked ranges serve the hover look-up and the
 // automatic look-up while playing.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,6 +99,8 @@ void CQuenlowView::SetUpMarking()
 
 void CQuenlowView::ClearMarks()
 {
+    // A marking still going into the text stops.
+    ++m_nMarksGeneration;
     if (m_richText == nullptr)
         return;
     for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator, kListBoxIndicator, kListTextIndicator}) {
@@ -136,25 +139,47 @@ void CQuenlowView::ShowReferenceMarks()
         m_richText->SetIndicatorCurrent(indicator);
         m_richText->IndicatorClearRange(0, m_richText->GetLength());
     }
-    for (const SWordReference& reference : m_markedReferences) {
-        int start = 0;
-        int end = 0;
-        if (ReferenceRange(reference, start, end))
-            m_marks.push_back({start, end, reference.text});
-    }
-    // Filled in text order: the control keeps its marks as runs, and a fill
-    // behind the last one costs little where one in between moves all after it.
-    std::vector<std::pair<int, int>> ranges;
-    ranges.reserve(m_marks.size());
-    for (const SMarkRange& mark : m_marks)
-        ranges.emplace_back(mark.start, mark.end);
-    std::sort(ranges.begin(), ranges.end());
-    CQuietMarking quiet(*m_richText);
-    for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator}) {
-        m_richText->SetIndicatorCurrent(indicator);
-        for (const auto& [start, end] : ranges)
-            m_richText->IndicatorFillRange(start, end - start);
-    }
+    // Two passes in slices: the ranges of the references, then the marks
+    // filled in text order. The control keeps its marks as runs, and a fill
+    // behind the last one costs little where one in between moves all after
+    // it. A newer marking, or marks taken off, ends the passes.
+    constexpr size_t kReferencesPerStep = 2000;
+    constexpr size_t kFillsPerStep = 1000;
+    const unsigned generation = ++m_nMarksGeneration;
+    auto ranges = std::make_shared<std::vector<std::pair<int, int>>>();
+    auto next = std::make_shared<size_t>(0);
+    m_textWork.Add([this, generation, ranges, next] {
+        if (generation != m_nMarksGeneration)
+            return true;
+        const size_t end = std::min(m_markedReferences.size(), *next + kReferencesPerStep);
+        for (; *next < end; ++*next) {
+            const SWordReference& reference = m_markedReferences[*next];
+            int start = 0;
+            int stop = 0;
+            if (ReferenceRange(reference, start, stop)) {
+                m_marks.push_back({start, stop, reference.text});
+                ranges->emplace_back(start, stop);
+            }
+        }
+        if (*next < m_markedReferences.size())
+            return false;
+        std::sort(ranges->begin(), ranges->end());
+        *next = 0;
+        return true;
+    });
+    m_textWork.Add([this, generation, ranges, next] {
+        if (generation != m_nMarksGeneration)
+            return true;
+        const size_t end = std::min(ranges->size(), *next + kFillsPerStep);
+        CQuietMarking quiet(*m_richText);
+        for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator}) {
+            m_richText->SetIndicatorCurrent(indicator);
+            for (size_t k = *next; k < end; ++k)
+                m_richText->IndicatorFillRange((*ranges)[k].first, (*ranges)[k].second - (*ranges)[k].first);
+        }
+        *next = end;
+        return end >= ranges->size();
+    });
 }
 
 // Every marking starts from a text without marks and without records.
@@ -166,7 +191,7 @@ void CQuenlowView::ForgetMarks()
     ClearMarks();
 }
 
-void CQuenlowView::MarkReferences(std::vector<SWordReference> references)
+void CQuenlowView::MarkReferences(std::vector<SWordReference> references, const CString& noneMarked)
 {
     // Every reference is recorded for the look-up while playing, also one
     // outside the text.
@@ -176,8 +201,16 @@ void CQuenlowView::MarkReferences(std::vector<SWordReference> references)
     }
     m_markedReferences = std::move(references);
     ShowReferenceMarks();
-    if (m_richText != nullptr)
-        m_richText->ScrollToLine(0);
+    const unsigned generation = m_nMarksGeneration;
+    m_textWork.Add([this, generation, noneMarked] {
+        if (generation != m_nMarksGeneration)
+            return true;
+        if (m_richText != nullptr)
+            m_richText->ScrollToLine(0);
+        if (m_marks.empty())
+            theApp.ShowMessage(noneMarked, "msg", 5000);
+        return true;
+    });
 }
 
 void CQuenlowView::MarkWords()
@@ -210,9 +243,7 @@ void CQuenlowView::MarkWords()
         break;
     }
     m_bWordsMarked = 1;
-    MarkReferences(std::move(references));
-    if (m_marks.empty())
-        theApp.ShowMessage("当前课文中没有生词本中的单词。", "msg", 5000);
+    MarkReferences(std::move(references), "当前课文中没有生词本中的单词。");
 }
 
 void CQuenlowView::MarkPhrases()
@@ -235,9 +266,7 @@ void CQuenlowView::MarkPhrases()
         break;
     }
     m_bPhrasesMarked = 1;
-    MarkReferences(std::move(references));
-    if (m_marks.empty())
-        theApp.ShowMessage("当前课文中没有标记的词组。", "msg", 5000);
+    MarkReferences(std::move(references), "当前课文中没有标记的词组。");
 }
 
 void CQuenlowView::OnMarkCommand(wxCommandEvent& event)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 #include <wx/app.h>
@@ -19,6 +20,7 @@
 #include "core/quenlowdoc.h"
 #include "frame/appwindows.h"
 #include "frame/mainfrm.h"
+#include "lesson/quenlowview.h"
 #include "core/quenlow.h"
 #include "playback/vlcplayer.h"
 #include "tests/lessonmedia.h"
@@ -66,6 +68,20 @@ bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseco
 void RunLoopFor(std::chrono::milliseconds duration)
 {
     RunLoopUntil([] { return false; }, duration);
+}
+
+ELessonLoadResult LoadLessonIntoView(CQuenlowView& view)
+{
+    std::optional<ELessonLoadResult> result;
+    view.LoadSubtitleFile([&result](ELessonLoadResult loaded) { result = loaded; });
+    EXPECT_TRUE(PumpUntil([&] { return result.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitForLessonText(view));
+    return result.value_or(ELessonLoadResult{});
+}
+
+bool WaitForLessonText(CQuenlowView& view)
+{
+    return PumpUntil([&] { return !view.IsLoadingLesson() && !view.IsTextBusy(); }, std::chrono::seconds(30));
 }
 
 wxImage GrabFromScreen(wxWindow& window)

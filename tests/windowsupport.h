@@ -12,7 +12,9 @@
 #include "platform/cstring.h"
 
 class CMainFrame;
+class CQuenlowView;
 class CVlcPlayer;
+enum class ELessonLoadResult;
 class wxImage;
 class wxWindow;
 
@@ -45,6 +47,13 @@ bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseco
 constexpr std::chrono::seconds kWebEngineDeadline{30};
 // Runs the toolkit's event loop for a while.
 void RunLoopFor(std::chrono::milliseconds duration);
+
+// Loads theApp.m_strScriptPath into the lesson view and handles events until
+// its text is complete and marked; the loader's result (a test failure when
+// it takes over 30 s).
+ELessonLoadResult LoadLessonIntoView(CQuenlowView& view);
+// Handles events until the lesson view has no text or marks left to put in.
+bool WaitForLessonText(CQuenlowView& view);
 
 // The window's client area as the X server shows it (what a learner sees,
 // overlapping windows included); an empty image when it cannot be read.

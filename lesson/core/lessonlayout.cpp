@@ -5,8 +5,14 @@
 namespace {
 
 constexpr int kParagraphIndent = 4;
-// A paragraph runs on for more than this many sentences.
+// A paragraph runs on for more than this many sentences, up to the next one
+// that starts with a capital letter.
 constexpr int kSentencesPerParagraph = 20;
+// A text without such a sentence (a transcript in lower case) still gets a
+// paragraph break after this many: the text control lays out and wraps a
+// whole paragraph at once, and one paragraph of a 10,000-sentence lesson
+// held the window for a fifth of a second at each layout.
+constexpr int kMaxSentencesPerParagraph = 200;
 
 } // namespace
 
@@ -31,7 +37,8 @@ SLayoutText BuildLayoutText(const CString& layout, const CStringArray& english, 
             }
             ++linesInParagraph;
             const char first = line.IsEmpty() ? '\0' : line[0];
-            if (linesInParagraph > kSentencesPerParagraph && first >= 'A' && first <= 'Z') {
+            const bool capital = first >= 'A' && first <= 'Z';
+            if (linesInParagraph > kSentencesPerParagraph && (capital || linesInParagraph > kMaxSentencesPerParagraph)) {
                 result.text += "\n";
                 line = CString("    ") + line;
                 linesInParagraph = 0;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,18 @@ ELessonFileKind GetLessonFileKind(const CString& path);
 // as an empty lesson; the result tells the two apart from a lesson that
 // loaded. A lesson database without rows is Loaded (the blank lesson is one).
 ELessonLoadResult LoadLessonFile(CQuenlowApp& app, const CString& path, CString& viewText);
+
+// A lesson read away from the interface thread: the loader fills a model of
+// its own (`model`, which also holds the message a loader left for the
+// learner), and the text comes in UTF-8, as the text control holds it. The
+// interface thread puts the model in place with TakeSentenceModel.
+struct SReadLesson {
+    ELessonLoadResult result = ELessonLoadResult::NoLoader;
+    std::unique_ptr<CQuenlowApp> model;
+    std::string utf8Text;
+};
+// Touches nothing shared, so any thread may call it.
+SReadLesson ReadLessonFile(const CString& path);
 
 // Whether the file is a lesson database the loader takes (see
 // LoadScriptFile) holding at least one sentence; the model is not touched,
