@@ -17,7 +17,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "bench/largelesson.h"
+#include "tests/largelesson.h"
 #include "bench/settleview.h"
 #include "lesson/quenlowview.h"
 #include "platform/codepage.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using benchfiles::MarkingFiles;
+using largelesson::MarkingFiles;
 
 MarkingFiles* g_files = nullptr;
 

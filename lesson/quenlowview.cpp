@@ -164,6 +164,9 @@ void CQuenlowView::OnInitialUpdate()
 
 void CQuenlowView::ResetMarkingState()
 {
+    // A marking of the lesson before, still being read, is dropped.
+    ++m_nMarksGeneration;
+    m_bReadingMarks = false;
     m_arrMarkedBySentence.RemoveAll();
     m_bWordsMarked = 0;
     m_bPhrasesMarked = 0;

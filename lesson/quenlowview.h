@@ -111,8 +111,9 @@ public:
     void LoadSubtitleFile(LoadDone loaded = {});
     // From LoadSubtitleFile until the text of the lesson is complete.
     bool IsLoadingLesson() const { return m_bLoadingLesson; }
-    // Whether text or marks are still going into the control in slices.
-    bool IsTextBusy() const { return m_textWork.IsBusy(); }
+    // Whether marks are still being read, or text or marks still going into
+    // the control in slices.
+    bool IsTextBusy() const { return m_bReadingMarks || m_textWork.IsBusy(); }
     // The positions pass (kTimerTextPositions's work): the visible line count, then
     // fgnstartpos/fgntxtlen of every sentence from the text's lines.
     void ComputeTextPositions();
@@ -251,6 +252,17 @@ public:
     // work under way; m_marks holds the ranges marked so far.
     void ShowReferenceMarks();
     void ForgetMarks();
+    // What a marking read on the worker found: the references to mark, or
+    // why there are none (told to the learner; the command stays off).
+    struct SMarkingRead {
+        std::vector<SWordReference> references;
+        CString failure;
+        CString failureKind;
+    };
+    // Sets the command's flag, runs `read` on the worker (it touches no
+    // shared state) and marks what it found once back here; a marking
+    // switched off or replaced meanwhile drops what was read.
+    void ReadAndMark(std::function<SMarkingRead()> read, int CQuenlowView::*flag, const CString& noneMarked);
     void OnMarkCommand(wxCommandEvent& event);
     void OnUpdateMarkCommand(wxUpdateUIEvent& event);
 
@@ -400,8 +412,10 @@ private:
     // Counts loads, so that a file read for a load that was replaced is dropped.
     unsigned m_nLoadGeneration = 0;
     bool m_bLoadingLesson = false;
-    // Counts markings, so that the slices of a marking replaced or cleared stop.
+    // Counts markings, so that the read and the slices of a marking replaced
+    // or cleared stop.
     unsigned m_nMarksGeneration = 0;
+    bool m_bReadingMarks = false;
     // Bold, italic or underline: pause when playing, select the whole text
     // and apply the effect one second later.
     void StartEffectCommand(int timerId);

@@ -5,6 +5,8 @@
 // text's own styles alone; the marked ranges serve the hover look-up and the
 // automatic look-up while playing.
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,8 +101,9 @@ void CQuenlowView::SetUpMarking()
 
 void CQuenlowView::ClearMarks()
 {
-    // A marking still going into the text stops.
+    // A marking still being read or going into the text stops.
     ++m_nMarksGeneration;
+    m_bReadingMarks = false;
     if (m_richText == nullptr)
         return;
     for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator, kListBoxIndicator, kListTextIndicator}) {
@@ -213,6 +216,42 @@ void CQuenlowView::MarkReferences(std::vector<SWordReference> references, const 
     });
 }
 
+void CQuenlowView::ReadAndMark(std::function<SMarkingRead()> read, int CQuenlowView::*flag, const CString& noneMarked)
+{
+    // The tick shows at once; a second command while the files are read
+    // switches the marking off again (ForgetMarks drops the read).
+    this->*flag = 1;
+    const unsigned generation = m_nMarksGeneration;
+    m_bReadingMarks = true;
+    m_loadWorker.Post([this, generation, read, flag, noneMarked](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        auto found = std::make_shared<SMarkingRead>(read());
+        return [this, generation, flag, noneMarked, found] {
+            if (generation != m_nMarksGeneration)
+                return;
+            m_bReadingMarks = false;
+            // The command stays off unless there is something to mark.
+            if (!found->failure.IsEmpty()) {
+                this->*flag = 0;
+                theApp.ShowMessage(found->failure, found->failureKind, 5000);
+                return;
+            }
+            MarkReferences(std::move(found->references), noneMarked);
+        };
+    });
+}
+
+namespace {
+
+CQuenlowView::SMarkingRead MarkingFailure(const char* message, const char* kind)
+{
+    CQuenlowView::SMarkingRead failed;
+    failed.failure = message;
+    failed.failureKind = kind;
+    return failed;
+}
+
+} // namespace
+
 void CQuenlowView::MarkWords()
 {
     ForgetMarks();
@@ -221,29 +260,23 @@ void CQuenlowView::MarkWords()
         m_bWordsMarked = 0;
         return;
     }
-    // The command stays off unless there is something to mark.
-    std::vector<CString> words;
-    if (!ReadWordBook(theApp.m_strWordBookPath, words)) {
-        theApp.ShowMessage("打开生词本失败，不能标记单词！", "error", 5000);
-        return;
-    }
-    if (words.empty()) {
-        theApp.ShowMessage("生词本中没有单词，没有标记。", "msg", 5000);
-        return;
-    }
-    std::vector<SWordReference> references;
-    switch (ReadWordReferences(theApp.m_strScriptPath, words, references)) {
-    case ELessonTableRead::NoTable:
-        theApp.ShowMessage("当前课文没有单词表（字幕文件不带单词表），不能标记单词！", "error", 5000);
-        return;
-    case ELessonTableRead::Unreadable:
-        theApp.ShowMessage("打开数据文件失败!", "error", 5000);
-        return;
-    case ELessonTableRead::Read:
-        break;
-    }
-    m_bWordsMarked = 1;
-    MarkReferences(std::move(references), "当前课文中没有生词本中的单词。");
+    ReadAndMark([book = theApp.m_strWordBookPath, lesson = theApp.m_strScriptPath] {
+        std::vector<CString> words;
+        if (!ReadWordBook(book, words))
+            return MarkingFailure("打开生词本失败，不能标记单词！", "error");
+        if (words.empty())
+            return MarkingFailure("生词本中没有单词，没有标记。", "msg");
+        SMarkingRead found;
+        switch (ReadWordReferences(lesson, words, found.references)) {
+        case ELessonTableRead::NoTable:
+            return MarkingFailure("当前课文没有单词表（字幕文件不带单词表），不能标记单词！", "error");
+        case ELessonTableRead::Unreadable:
+            return MarkingFailure("打开数据文件失败!", "error");
+        case ELessonTableRead::Read:
+            break;
+        }
+        return found;
+    }, &CQuenlowView::m_bWordsMarked, "当前课文中没有生词本中的单词。");
 }
 
 void CQuenlowView::MarkPhrases()
@@ -254,19 +287,18 @@ void CQuenlowView::MarkPhrases()
         m_bPhrasesMarked = 0;
         return;
     }
-    std::vector<SWordReference> references;
-    switch (ReadPhraseReferences(theApp.m_strScriptPath, references)) {
-    case ELessonTableRead::NoTable:
-        theApp.ShowMessage("当前课文没有词组表（字幕文件不带词组表），不能标记词组！", "error", 5000);
-        return;
-    case ELessonTableRead::Unreadable:
-        theApp.ShowMessage("打开当前播放数据文件失败!", "error", 5000);
-        return;
-    case ELessonTableRead::Read:
-        break;
-    }
-    m_bPhrasesMarked = 1;
-    MarkReferences(std::move(references), "当前课文中没有标记的词组。");
+    ReadAndMark([lesson = theApp.m_strScriptPath] {
+        SMarkingRead found;
+        switch (ReadPhraseReferences(lesson, found.references)) {
+        case ELessonTableRead::NoTable:
+            return MarkingFailure("当前课文没有词组表（字幕文件不带词组表），不能标记词组！", "error");
+        case ELessonTableRead::Unreadable:
+            return MarkingFailure("打开当前播放数据文件失败!", "error");
+        case ELessonTableRead::Read:
+            break;
+        }
+        return found;
+    }, &CQuenlowView::m_bPhrasesMarked, "当前课文中没有标记的词组。");
 }
 
 void CQuenlowView::OnMarkCommand(wxCommandEvent& event)

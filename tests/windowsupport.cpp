@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
@@ -68,6 +70,38 @@ bool RunLoopUntil(const std::function<bool()>& condition, std::chrono::milliseco
 void RunLoopFor(std::chrono::milliseconds duration)
 {
     RunLoopUntil([] { return false; }, duration);
+}
+
+SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
+                    std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    wxTimer ping;
+    Clock::time_point last = Clock::now();
+    double longestGap = 0;
+    ping.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, ms(now - last));
+        last = now;
+    });
+    // What the window still had to do before the action is not counted.
+    RunLoopFor(std::chrono::milliseconds(200));
+    ping.Start(static_cast<int>(kStallPing.count()));
+    const Clock::time_point start = Clock::now();
+    last = start;
+    action();
+    SStall stall;
+    stall.callMs = ms(Clock::now() - start);
+    longestGap = std::max(longestGap, ms(Clock::now() - last));
+    last = Clock::now();
+    stall.shown = RunLoopUntil(shown, timeout);
+    stall.shownMs = ms(Clock::now() - start);
+    // A last ping shows a stall that began just before the result.
+    RunLoopFor(2 * kStallPing);
+    ping.Stop();
+    stall.longestMs = std::max(stall.callMs, longestGap - ms(kStallPing));
+    return stall;
 }
 
 ELessonLoadResult LoadLessonIntoView(CQuenlowView& view)

@@ -48,6 +48,19 @@ constexpr std::chrono::seconds kWebEngineDeadline{30};
 // Runs the toolkit's event loop for a while.
 void RunLoopFor(std::chrono::milliseconds duration);
 
+// How long the interface thread did not answer during an action: the window
+// is pinged every kStallPing while the action's call runs and then until its
+// result shows.
+constexpr std::chrono::milliseconds kStallPing{50};
+struct SStall {
+    double longestMs = 0;   // the action's call, or the longest gap between pings less the period
+    double callMs = 0;      // the action's call alone
+    double shownMs = 0;     // from the call to the result
+    bool shown = false;     // false: `shown` never held within the time
+};
+SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
+                    std::chrono::milliseconds timeout);
+
 // Loads theApp.m_strScriptPath into the lesson view and handles events until
 // its text is complete and marked; the loader's result (a test failure when
 // it takes over 30 s).
