@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -219,6 +219,8 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
             loaded(result);
         return;
     }
+    // What still went into the text before (marks of the lesson before) stops.
+    m_textWork.Cancel();
     m_strShownLayout = "script";
     m_richText->SetWrapMode(wxSTC_WRAP_NONE);
     FillTextInSlices(std::make_shared<const std::string>(std::move(read.utf8Text)));

@@ -81,6 +81,31 @@ private:
     int m_mask;
 };
 
+CQuenlowView::SMarkingRead MarkingFailure(const char* message, const char* kind)
+{
+    CQuenlowView::SMarkingRead failed;
+    failed.failure = message;
+    failed.failureKind = kind;
+    return failed;
+}
+
+// The references a lesson's table gave, or why it gave none.
+CQuenlowView::SMarkingRead TableOutcome(ELessonTableRead read, std::vector<SWordReference> references,
+                                        const char* noTable, const char* unreadable)
+{
+    switch (read) {
+    case ELessonTableRead::NoTable:
+        return MarkingFailure(noTable, "error");
+    case ELessonTableRead::Unreadable:
+        return MarkingFailure(unreadable, "error");
+    case ELessonTableRead::Read:
+        break;
+    }
+    CQuenlowView::SMarkingRead found;
+    found.references = std::move(references);
+    return found;
+}
+
 } // namespace
 
 void CQuenlowView::SetUpMarking()
@@ -240,18 +265,6 @@ void CQuenlowView::ReadAndMark(std::function<SMarkingRead()> read, int CQuenlowV
     });
 }
 
-namespace {
-
-CQuenlowView::SMarkingRead MarkingFailure(const char* message, const char* kind)
-{
-    CQuenlowView::SMarkingRead failed;
-    failed.failure = message;
-    failed.failureKind = kind;
-    return failed;
-}
-
-} // namespace
-
 void CQuenlowView::MarkWords()
 {
     ForgetMarks();
@@ -266,16 +279,10 @@ void CQuenlowView::MarkWords()
             return MarkingFailure("打开生词本失败，不能标记单词！", "error");
         if (words.empty())
             return MarkingFailure("生词本中没有单词，没有标记。", "msg");
-        SMarkingRead found;
-        switch (ReadWordReferences(lesson, words, found.references)) {
-        case ELessonTableRead::NoTable:
-            return MarkingFailure("当前课文没有单词表（字幕文件不带单词表），不能标记单词！", "error");
-        case ELessonTableRead::Unreadable:
-            return MarkingFailure("打开数据文件失败!", "error");
-        case ELessonTableRead::Read:
-            break;
-        }
-        return found;
+        std::vector<SWordReference> references;
+        const ELessonTableRead read = ReadWordReferences(lesson, words, references);
+        return TableOutcome(read, std::move(references), "当前课文没有单词表（字幕文件不带单词表），不能标记单词！",
+                            "打开数据文件失败!");
     }, &CQuenlowView::m_bWordsMarked, "当前课文中没有生词本中的单词。");
 }
 
@@ -288,16 +295,10 @@ void CQuenlowView::MarkPhrases()
         return;
     }
     ReadAndMark([lesson = theApp.m_strScriptPath] {
-        SMarkingRead found;
-        switch (ReadPhraseReferences(lesson, found.references)) {
-        case ELessonTableRead::NoTable:
-            return MarkingFailure("当前课文没有词组表（字幕文件不带词组表），不能标记词组！", "error");
-        case ELessonTableRead::Unreadable:
-            return MarkingFailure("打开当前播放数据文件失败!", "error");
-        case ELessonTableRead::Read:
-            break;
-        }
-        return found;
+        std::vector<SWordReference> references;
+        const ELessonTableRead read = ReadPhraseReferences(lesson, references);
+        return TableOutcome(read, std::move(references), "当前课文没有词组表（字幕文件不带词组表），不能标记词组！",
+                            "打开当前播放数据文件失败!");
     }, &CQuenlowView::m_bPhrasesMarked, "当前课文中没有标记的词组。");
 }
 

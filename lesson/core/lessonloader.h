@@ -41,9 +41,8 @@ enum class ELessonLoadResult {
 
 // No real subtitle file comes near this size: a film's ".srt" holds some
 // hundred kilobytes, a richly styled ".ass" a few megabytes. A larger file is
-// refused unread: loading one into the lesson view costs the interface
-// thread about 0.2 s per megabyte (a 60 MB ".ass" stalled the window for 9 s
-// and took 600 MB).
+// refused unread: reading and showing one takes about 0.15 s per megabyte
+// and ten times its size in memory (a 60 MB ".ass" took 600 MB).
 inline constexpr int64_t kMaxSubtitleFileBytes = int64_t{8} * 1024 * 1024;
 
 // What the learner is told about a subtitle file over kMaxSubtitleFileBytes.
