@@ -222,8 +222,7 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
     // What still went into the text before (marks of the lesson before) stops.
     m_textWork.Cancel();
     m_strShownLayout = "script";
-    m_richText->SetWrapMode(wxSTC_WRAP_NONE);
-    FillTextInSlices(std::make_shared<const std::string>(std::move(read.utf8Text)));
+    FillTextInSlices(std::make_shared<const std::string>(std::move(read.utf8Text)), wxSTC_WRAP_NONE);
     m_textWork.Add([this, result, loaded] {
         FitScrollWidth();
         theApp.m_strSubtitleLoaded = "true";
@@ -235,10 +234,13 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
     });
 }
 
-void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8)
+void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode)
 {
     constexpr size_t kPieceBytes = 16 * 1024;
     SetControlText(*m_richText, CString());
+    // Set on the empty text: set on a full one, the control wraps what it
+    // holds before it goes.
+    m_richText->SetWrapMode(wrapMode);
     // Formatted while empty: a new format costs the control a measure of
     // every line it holds (all of them, when lines wrap).
     ApplyTextFormat();

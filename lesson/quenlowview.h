@@ -402,9 +402,10 @@ private:
     void ResetMarkingState();
     // The lesson read on the worker, put in place (LoadSubtitleFile).
     void AdoptLesson(SReadLesson& read, const LoadDone& loaded);
-    // Replaces the text by `utf8` in pieces of whole lines, one per step of
-    // m_textWork: a piece costs the control time in proportion to its size.
-    void FillTextInSlices(std::shared_ptr<const std::string> utf8);
+    // Replaces the text by `utf8`, wrapped as `wrapMode` says, in pieces of
+    // whole lines, one per step of m_textWork: a piece costs the control
+    // time in proportion to its size.
+    void FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode);
     // Reads lesson files for LoadSubtitleFile; stopped before the view goes.
     CFrameWorker m_loadWorker{this};
     // The text and the marks going into the control in slices.

@@ -94,8 +94,8 @@ void CQuenlowView::RebuildText()
     m_textWork.Cancel();
     m_strShownLayout = layout;
     // Only paragraphs wrap at the window's edge.
-    m_richText->SetWrapMode(layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
-    FillTextInSlices(std::make_shared<const std::string>(AnsiToUtf8Bytes(built.text.view())));
+    FillTextInSlices(std::make_shared<const std::string>(AnsiToUtf8Bytes(built.text.view())),
+                     layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
     m_textWork.Add([this] {
         FitScrollWidth();
         m_richText->ScrollToLine(0);
