@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "bench/settleview.h"
 #include "lesson/quenlowview.h"
 #include "platform/codepage.h"
 #include "platform/sqlitedb.h"
@@ -101,7 +102,9 @@ public:
     {
         theApp.m_strScriptPath = path;
         m_view->LoadSubtitleFile();
+        benchfiles::SettleView(*m_view);
         m_view->OnTimer(CQuenlowView::kTimerTextPositions);
+        benchfiles::SettleView(*m_view);
     }
 
     CQuenlowView* m_view = nullptr;

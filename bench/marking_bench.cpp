@@ -17,7 +17,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "bench/largelesson.h"
+#include "tests/largelesson.h"
+#include "bench/settleview.h"
 #include "lesson/quenlowview.h"
 #include "platform/codepage.h"
 #include "platform/sqlitedb.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using benchfiles::MarkingFiles;
+using largelesson::MarkingFiles;
 
 MarkingFiles* g_files = nullptr;
 
@@ -56,7 +57,9 @@ public:
         theApp.m_strWordBookPath = g_files->book();
         theApp.m_strScriptPath = g_files->lesson();
         m_view->LoadSubtitleFile();
+        benchfiles::SettleView(*m_view);
         m_view->OnTimer(CQuenlowView::kTimerTextPositions);
+        benchfiles::SettleView(*m_view);
     }
     ~ViewHost() { m_frame->Destroy(); }
     ViewHost(const ViewHost&) = delete;
@@ -75,6 +78,7 @@ void BM_MarkBookWords(benchmark::State& state)
     size_t marks = 0;
     for (auto _ : state) {
         host.m_view->MarkWords();
+        benchfiles::SettleView(*host.m_view);
         state.PauseTiming();
         marks = host.m_view->m_marks.size();
         host.m_view->MarkWords();

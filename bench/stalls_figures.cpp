@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -19,11 +18,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/timer.h>
 
-#include "bench/largelesson.h"
+#include "tests/largelesson.h"
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
+#include "lesson/core/lessonloader.h"
 #include "lesson/quenlowview.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -39,41 +38,16 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-constexpr auto kPing = 50ms;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Runs the action on the interface thread, then the event loop until `done`,
-// pinging the window every 50 ms throughout.
+// pinging the window every 50 ms throughout, and prints the stall.
 void MeasureStall(const char* what, const std::function<void()>& action, const std::function<bool()>& done)
 {
-    wxTimer ping;
-    Clock::time_point last = Clock::now();
-    double longestGap = 0;
-    ping.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, Ms(now - last));
-        last = now;
-    });
-    testsupport::RunLoopFor(200ms);
-    ping.Start(static_cast<int>(kPing.count()));
-    last = Clock::now();
-    const Clock::time_point start = Clock::now();
-    action();
-    const double call = Ms(Clock::now() - start);
-    longestGap = std::max(longestGap, Ms(Clock::now() - last));
-    last = Clock::now();
-    const bool finished = testsupport::RunLoopUntil(done, 300s);
-    // A last ping shows a stall that began just before the result.
-    testsupport::RunLoopFor(2 * kPing);
-    ping.Stop();
-    const double stall = std::max(call, longestGap - Ms(kPing));
+    const testsupport::SStall stall = testsupport::MeasureStall(action, done, 300s);
     // The labels are program text (GB18030); the terminal reads UTF-8.
     std::printf("%-46s longest stall %6.0f ms (call %6.0f ms), shown after %7.0f ms%s\n",
-                AnsiToUtf8Bytes(CString(what).view()).c_str(), stall, call,
-                Ms(Clock::now() - start) - Ms(2 * kPing), finished ? "" : " (NOT FINISHED)");
+                AnsiToUtf8Bytes(CString(what).view()).c_str(), stall.longestMs, stall.callMs, stall.shownMs,
+                stall.shown ? "" : " (NOT FINISHED)");
     std::fflush(stdout);
 }
 
@@ -189,17 +163,9 @@ CString WriteLessonFile(const testsupport::TempProgramFolder& program, const std
     return FromFsPath(program.write(name, bytes));
 }
 
-std::string Cue(int n)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, "%d\r\n00:%02d:%02d,%03d --> 00:%02d:%02d,%03d\r\nSentence number %d of the talk.\r\n\r\n",
-                  n + 1, n / 60 % 60, n % 60, 0, n / 60 % 60, n % 60, 900, n);
-    return text;
-}
-
 TEST_F(StallFigures, ALargeLesson)
 {
-    benchfiles::MarkingFiles files;
+    largelesson::MarkingFiles files;
     auto* view = new CQuenlowView;
     ASSERT_TRUE(view->Create(frame, 501));
     view->OnInitialUpdate();
@@ -219,35 +185,29 @@ TEST_F(StallFigures, ALargeLesson)
     theApp.m_strDocumentLoaded = "true";
     theApp.m_strWordBookPath = files.book();
 
-    std::string srt;
-    for (int n = 0; n < 20000; ++n)
-        srt += Cue(n);
-    const CString srtPath = WriteLessonFile(program, "cues.srt", srt);
-    std::string ass = "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
-                      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
-    for (int n = 0; ass.size() < 8 * 1024 * 1024 - 4096; ++n) {
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "Dialogue: 0,%d:%02d:%02d.00,%d:%02d:%02d.90,Default,,0,0,0,,{\\i1}Event %d{\\i0} of a long "
-                      "film, with a few words more.\r\n",
-                      n / 3600, n / 60 % 60, n % 60, n / 3600, n / 60 % 60, n % 60, n);
-        ass += line;
-    }
+    const CString srtPath = WriteLessonFile(program, "cues.srt", largelesson::LargeSrt(20000));
+    const std::string ass = largelesson::LargeAss(kMaxSubtitleFileBytes);
     const CString assPath = WriteLessonFile(program, "events.ass", ass);
 
-    const auto positionsDone = [&] { return !view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions); };
+    // A lesson is shown once it is read, its text is in, the positions pass
+    // has run and the marks are back on it.
+    const auto textDone = [&] { return !view->IsLoadingLesson() && !view->IsTextBusy(); };
+    const auto positionsDone = [&] {
+        return textDone() && !view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions);
+    };
     const auto open = [&](const CString& path) {
         theApp.m_strScriptPath = path;
         view->LoadSubtitleFile();
     };
     MeasureStall("fault 7: opening the 10,000-sentence lesson", [&] { open(files.lesson()); }, positionsDone);
-    MeasureStall("fault 7: 标记单词 with the 50,000-word book", [&] { view->MarkWords(); }, [] { return true; });
+    MeasureStall("fault 7: 标记单词 with the 50,000-word book", [&] { view->MarkWords(); }, textDone);
     MeasureStall("fault 6/7: the same lesson again (a repeat)", [&] { open(files.lesson()); }, positionsDone);
     view->MarkWords();
+    testsupport::RunLoopUntil(textDone, 60s);
     MeasureStall("fault 7: 段落模式", [&] {
         wxCommandEvent command(wxEVT_MENU, kCmdParagraphMode);
         view->ProcessWindowEvent(command);
-    }, [] { return true; });
+    }, textDone);
     theApp.m_strTextLayout = "script";
     MeasureStall("fault 7: a 20,000-cue .srt", [&] { open(srtPath); }, positionsDone);
     const std::string assWhat = "fault 7: an .ass of " + std::to_string(ass.size() / 1024) + " KiB";

@@ -126,6 +126,9 @@ public:
     void ClearSentenceModel();
     // Makes room for sentence index `index` (the table grows with the lesson).
     void EnsureSentenceCapacity(int count);
+    // Puts the model a loader built in `loaded` (on another thread) in place
+    // of this one in one step; `loaded` keeps this one's old model.
+    void TakeSentenceModel(CQuenlowApp& loaded);
     // The sentences that can be read with their timings: the sentence count,
     // never more than the timing table holds nor less than 0.
     int TimedSentenceCount() const;

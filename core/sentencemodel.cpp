@@ -1,6 +1,7 @@
 // The sentence model's housekeeping. The table starts with room for a normal
 // lesson and grows with the file, so no lesson is ever cut short.
 #include <algorithm>
+#include <utility>
 
 #include "core/quenlow.h"
 
@@ -26,6 +27,17 @@ void CQuenlowApp::EnsureSentenceCapacity(int count)
         m_arrSentenceTiming.resize(std::max(needed, m_arrSentenceTiming.size() * 2));
     if (m_arrTextCorrection.size() < m_arrSentenceTiming.size())
         m_arrTextCorrection.resize(m_arrSentenceTiming.size(), 0);
+}
+
+void CQuenlowApp::TakeSentenceModel(CQuenlowApp& loaded)
+{
+    std::swap(m_arrSentenceTiming, loaded.m_arrSentenceTiming);
+    std::swap(m_arrTextCorrection, loaded.m_arrTextCorrection);
+    std::swap(m_arrForeignText, loaded.m_arrForeignText);
+    std::swap(m_arrChineseText, loaded.m_arrChineseText);
+    std::swap(m_nSentenceCount, loaded.m_nSentenceCount);
+    std::swap(m_nCurrentSentence, loaded.m_nCurrentSentence);
+    std::swap(m_nLastEndTime, loaded.m_nLastEndTime);
 }
 
 int CQuenlowApp::TimedSentenceCount() const

@@ -494,13 +494,15 @@ void CMainFrame::PlayMediaWithScript(const CString& mediaPath)
         ShowPane(m_wndDetailWordPane, false);
 
         if (auto* view = dynamic_cast<CQuenlowView*>(m_pActiveView)) {
-            ReportLessonLoad(view->LoadSubtitleFile(), theApp.m_strScriptPath);
             theApp.m_strDocumentLoaded = "true";
             theApp.m_strTextViewMode = "RTF";   // the bilingual list is built anew
-            view->StartFollowing();
-            view->ApplyTextFormat();
-            ScrollTextToTop(*view);
-            theApp.m_nLineHeight = view->GetLineHeight();
+            view->LoadSubtitleFile([view, lessonPath = lesson](ELessonLoadResult loadResult) {
+                ReportLessonLoad(loadResult, lessonPath);
+                view->StartFollowing();
+                view->ApplyTextFormat();
+                ScrollTextToTop(*view);
+                theApp.m_nLineHeight = view->GetLineHeight();
+            });
         }
     }
     if (player)
@@ -612,10 +614,6 @@ void CMainFrame::LoadPendingLesson()
     auto* view = dynamic_cast<CQuenlowView*>(practising ? FindView(kViewLesson) : m_pActiveView);
     if (!view)
         return;
-    if (view->m_richText)
-        view->m_richText->SetReadOnly(false);
-    view->ApplyTextFormat();
-    ReportLessonLoad(view->LoadSubtitleFile(), theApp.m_strScriptPath);
     if (theApp.m_strCaptionDlgCreated.IsEmpty()) {
         // CreateCaptionDialog gives the caption window its text format.
         view->CreateCaptionDialog();
@@ -623,18 +621,21 @@ void CMainFrame::LoadPendingLesson()
     }
     theApp.m_strDocumentLoaded = "true";
     theApp.m_strTextViewMode = "RTF";   // the bilingual list is built anew
-    view->StartFollowing();
     if (view->m_richText)
         view->m_richText->SetReadOnly(true);
-    ScrollTextToTop(*view);
-    theApp.m_nLineHeight = view->GetLineHeight();
-    // The practice follows the lesson now loaded: at once when nothing is
-    // being practised, else at the next entry into the category.
-    theApp.m_strSpeechPrepared.Empty();
-    auto* speech = practising ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
-    if (speech && !theApp.m_strMicrophoneReady.IsEmpty() && theApp.m_strSpeechMode.IsEmpty() &&
-        !speech->m_practice.m_bRecording)
-        PrepareSpeechPractice(*speech);
+    view->LoadSubtitleFile([this, view, practising, lessonPath = theApp.m_strScriptPath](ELessonLoadResult loadResult) {
+        ReportLessonLoad(loadResult, lessonPath);
+        view->StartFollowing();
+        ScrollTextToTop(*view);
+        theApp.m_nLineHeight = view->GetLineHeight();
+        // The practice follows the lesson now loaded: at once when nothing is
+        // being practised, else at the next entry into the category.
+        theApp.m_strSpeechPrepared.Empty();
+        auto* speech = practising ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
+        if (speech && !theApp.m_strMicrophoneReady.IsEmpty() && theApp.m_strSpeechMode.IsEmpty() &&
+            !speech->m_practice.m_bRecording)
+            PrepareSpeechPractice(*speech);
+    });
 }
 
 // kTimerLessonOpen: waits for the lesson file, then loads it, opens and plays the

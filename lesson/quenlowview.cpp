@@ -1,8 +1,11 @@
 #include "lesson/quenlowview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -92,6 +95,9 @@ IMainFrameHost* CQuenlowView::MainFrame()
 
 CQuenlowView::~CQuenlowView()
 {
+    // No read lesson comes back to a view that is going.
+    m_loadWorker.Stop();
+    m_textWork.Cancel();
     m_timers.KillAll();
     DestroyCaptionDialog();
 }
@@ -159,6 +165,9 @@ void CQuenlowView::OnInitialUpdate()
 
 void CQuenlowView::ResetMarkingState()
 {
+    // A marking of the lesson before, still being read, is dropped.
+    ++m_nMarksGeneration;
+    m_bReadingMarks = false;
     m_arrMarkedBySentence.RemoveAll();
     m_bWordsMarked = 0;
     m_bPhrasesMarked = 0;
@@ -167,12 +176,37 @@ void CQuenlowView::ResetMarkingState()
     m_markedReferences.clear();
 }
 
-ELessonLoadResult CQuenlowView::LoadSubtitleFile()
+void CQuenlowView::LoadSubtitleFile(LoadDone loaded)
 {
-    CString text;
-    const ELessonLoadResult result = LoadLessonFile(theApp, theApp.m_strScriptPath, text);
-    if (result == ELessonLoadResult::NoLoader)
-        return result;
+    const CString path = theApp.m_strScriptPath;
+    if (GetLessonFileKind(path) == ELessonFileKind::None) {
+        if (loaded)
+            loaded(ELessonLoadResult::NoLoader);
+        return;
+    }
+    // A lesson still loading gives way: its file, once read, is dropped, and
+    // the rest of its text never goes in.
+    const unsigned generation = ++m_nLoadGeneration;
+    m_bLoadingLesson = true;
+    m_textWork.Cancel();
+    m_loadWorker.Post([this, path, generation, loaded](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        auto read = std::make_shared<SReadLesson>(ReadLessonFile(path));
+        return [this, read, generation, loaded] {
+            if (generation == m_nLoadGeneration)
+                AdoptLesson(*read, loaded);
+        };
+    });
+}
+
+void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
+{
+    const ELessonLoadResult result = read.result;
+    theApp.TakeSentenceModel(*read.model);
+    int kind = 0;
+    CString message;
+    int seconds = 0;
+    if (read.model->TakeMessage(kind, message, seconds))
+        theApp.SetMessage(kind, message, seconds);
     // Every loader clears the marks together with the model, also when the
     // lesson database cannot be opened; the same lesson loaded again keeps
     // them, since its references still point at the same words.
@@ -180,15 +214,62 @@ ELessonLoadResult CQuenlowView::LoadSubtitleFile()
     if (!sameLesson)
         ResetMarkingState();
     m_strLoadedLesson = result == ELessonLoadResult::Loaded ? theApp.m_strScriptPath : CString();
-    if (result == ELessonLoadResult::CannotOpen || m_richText == nullptr)
-        return result;
-    SetControlText(*m_richText, text);
+    if (result == ELessonLoadResult::CannotOpen || m_richText == nullptr) {
+        m_bLoadingLesson = false;
+        if (loaded)
+            loaded(result);
+        return;
+    }
+    // What still went into the text before (marks of the lesson before) stops.
+    m_textWork.Cancel();
     m_strShownLayout = "script";
-    m_richText->SetWrapMode(wxSTC_WRAP_NONE);
+    FillTextInSlices(std::make_shared<const std::string>(std::move(read.utf8Text)), wxSTC_WRAP_NONE);
+    m_textWork.Add([this, result, loaded] {
+        FitScrollWidth();
+        theApp.m_strSubtitleLoaded = "true";
+        m_timers.SetTimer(kTimerTextPositions, kTextPositionsDelay);
+        m_bLoadingLesson = false;
+        if (loaded)
+            loaded(result);
+        return true;
+    });
+}
+
+void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode)
+{
+    constexpr size_t kPieceBytes = 16 * 1024;
+    SetControlText(*m_richText, CString());
+    // Set on the empty text: set on a full one, the control wraps what it
+    // holds before it goes.
+    m_richText->SetWrapMode(wrapMode);
+    // Formatted while empty: a new format costs the control a measure of
+    // every line it holds (all of them, when lines wrap).
     ApplyTextFormat();
-    theApp.m_strSubtitleLoaded = "true";
-    m_timers.SetTimer(kTimerTextPositions, kTextPositionsDelay);
-    return result;
+    // Nobody undoes the lesson text: keeping each piece for it costs memory.
+    m_richText->SetUndoCollection(false);
+    auto filled = std::make_shared<size_t>(0);
+    m_textWork.Add([this, utf8, filled] {
+        const std::string& text = *utf8;
+        size_t end = std::min(text.size(), *filled + kPieceBytes);
+        if (end < text.size()) {
+            const size_t lineEnd = text.find('\n', end);
+            end = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+        }
+        const bool readOnly = m_richText->GetReadOnly();
+        m_richText->SetReadOnly(false);
+        m_richText->AppendTextRaw(text.data() + *filled, static_cast<int>(end - *filled));
+        m_richText->SetReadOnly(readOnly);
+        *filled = end;
+        // Lines that wrap are wrapped by the control at its idle time, as
+        // many at once as it has pending: one piece per slice keeps that short.
+        if (m_richText->GetWrapMode() != wxSTC_WRAP_NONE)
+            m_textWork.EndSlice();
+        if (end < text.size())
+            return false;
+        m_richText->SetUndoCollection(true);
+        m_richText->GotoPos(0);
+        return true;
+    });
 }
 
 void CQuenlowView::ComputeTextPositions()
@@ -571,6 +652,12 @@ void CQuenlowView::ApplyTextFormat()
 
 void CQuenlowView::FitScrollWidth()
 {
+    // Wrapped lines never pass the window's edge; measuring them would cost
+    // a layout of each whole paragraph.
+    if (m_richText->GetWrapMode() != wxSTC_WRAP_NONE) {
+        m_richText->SetScrollWidth(1);
+        return;
+    }
     // The one-line layouts never wrap: the horizontal scroll bar spans the
     // widest line, so a sentence wider than the pane can be scrolled to, and
     // none shows while every line fits. Widths follow lengths closely, so

@@ -23,12 +23,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/gdicmn.h>
 
 #include "lesson/core/wordreferences.h"
 #include "platform/cstring.h"
+#include "ui/frameworker.h"
+#include "ui/slicedwork.h"
 #include "ui/viewbase.h"
 #include "ui/windowtimers.h"
 #include "core/commandids.h"
@@ -36,6 +40,7 @@
 // From lesson/core/lessonloader.h (not included here: its enumerators clash
 // with X11 macros in files that include both).
 enum class ELessonLoadResult;
+struct SReadLesson;
 
 class wxStyledTextCtrl;
 class wxCommandEvent;
@@ -87,16 +92,28 @@ public:
     void OnInitialUpdate() override;
 
     // ---- Loading ----
-    // Loads theApp.m_strScriptPath through the lesson loaders: the model and
-    // the view's text are replaced, the lesson font applied, the text marked
-    // as loaded and the positions pass armed. A lesson database that cannot
-    // be opened leaves the text as it was (the loader reports it); a file
-    // type without a loader changes nothing. A subtitle file that cannot be
-    // read or gives no sentence shows as an empty lesson; the result says so,
-    // for the caller to tell the learner. Loading the lesson already shown
-    // again (a repeat at its end) keeps its marks and their ticks: they are
-    // put back on the text after the positions pass.
-    ELessonLoadResult LoadSubtitleFile();
+    // What runs once a lesson has loaded, with the loader's result.
+    using LoadDone = std::function<void(ELessonLoadResult)>;
+    // Loads theApp.m_strScriptPath through the lesson loaders without
+    // holding the window: the file is read on the view's worker; back on the
+    // interface thread its model replaces the application's and the text
+    // goes into the control in slices. Then the text is marked as loaded,
+    // the positions pass armed and `loaded` runs with the result. Until the
+    // file is read the view keeps the lesson it showed. Loading another
+    // lesson meanwhile drops this one: its text stops and `loaded` never
+    // runs. A lesson database that cannot be opened leaves the text as it
+    // was (the loader reports it); a subtitle file that cannot be read or
+    // gives no sentence shows as an empty lesson, and the result says so for
+    // the caller to tell the learner. A file type without a loader changes
+    // nothing (`loaded` runs at once with NoLoader). Loading the lesson
+    // already shown again (a repeat at its end) keeps its marks and their
+    // ticks: they are put back on the text after the positions pass.
+    void LoadSubtitleFile(LoadDone loaded = {});
+    // From LoadSubtitleFile until the text of the lesson is complete.
+    bool IsLoadingLesson() const { return m_bLoadingLesson; }
+    // Whether marks are still being read, or text or marks still going into
+    // the control in slices.
+    bool IsTextBusy() const { return m_bReadingMarks || m_textWork.IsBusy(); }
     // The positions pass (kTimerTextPositions's work): the visible line count, then
     // fgnstartpos/fgntxtlen of every sentence from the text's lines.
     void ComputeTextPositions();
@@ -231,12 +248,24 @@ public:
     // false for a sentence or range outside the text.
     bool ReferenceRange(const SWordReference& reference, int& start, int& end) const;
     // Records the references (m_arrMarkedBySentence, m_markedReferences) and
-    // marks them.
-    void MarkReferences(std::vector<SWordReference> references);
+    // marks them; `noneMarked` is told when none of them is in the text.
+    void MarkReferences(std::vector<SWordReference> references, const CString& noneMarked);
     // Marks m_markedReferences in the text as it is laid out now (after a
-    // layout change as after a marking); m_marks holds the marked ranges.
+    // layout change as after a marking), in slices queued after the text
+    // work under way; m_marks holds the ranges marked so far.
     void ShowReferenceMarks();
     void ForgetMarks();
+    // What a marking read on the worker found: the references to mark, or
+    // why there are none (told to the learner; the command stays off).
+    struct SMarkingRead {
+        std::vector<SWordReference> references;
+        CString failure;
+        CString failureKind;
+    };
+    // Sets the command's flag, runs `read` on the worker (it touches no
+    // shared state) and marks what it found once back here; a marking
+    // switched off or replaced meanwhile drops what was read.
+    void ReadAndMark(std::function<SMarkingRead()> read, int CQuenlowView::*flag, const CString& noneMarked);
     void OnMarkCommand(wxCommandEvent& event);
     void OnUpdateMarkCommand(wxUpdateUIEvent& event);
 
@@ -378,6 +407,23 @@ private:
     bool CurrentSentenceInSight() const;
     void BindCommands();
     void ResetMarkingState();
+    // The lesson read on the worker, put in place (LoadSubtitleFile).
+    void AdoptLesson(SReadLesson& read, const LoadDone& loaded);
+    // Replaces the text by `utf8`, wrapped as `wrapMode` says, in pieces of
+    // whole lines, one per step of m_textWork: a piece costs the control
+    // time in proportion to its size.
+    void FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode);
+    // Reads lesson files for LoadSubtitleFile; stopped before the view goes.
+    CFrameWorker m_loadWorker{this};
+    // The text and the marks going into the control in slices.
+    CSlicedWork m_textWork{this};
+    // Counts loads, so that a file read for a load that was replaced is dropped.
+    unsigned m_nLoadGeneration = 0;
+    bool m_bLoadingLesson = false;
+    // Counts markings, so that the read and the slices of a marking replaced
+    // or cleared stop.
+    unsigned m_nMarksGeneration = 0;
+    bool m_bReadingMarks = false;
     // Bold, italic or underline: pause when playing, select the whole text
     // and apply the effect one second later.
     void StartEffectCommand(int timerId);

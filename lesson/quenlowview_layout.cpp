@@ -1,5 +1,9 @@
 // The lesson text's layouts ("script", "para", "engchn") and the Chinese
 // caption switch.
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include <wx/stc/stc.h>
 
 #include "lesson/core/lessonlayout.h"
@@ -76,7 +80,8 @@ void CQuenlowView::OnShowChinese(wxCommandEvent& /*event*/)
 
 void CQuenlowView::RebuildText()
 {
-    if (m_richText == nullptr)
+    // A lesson still loading takes the chosen layout after its positions pass.
+    if (m_richText == nullptr || m_bLoadingLesson)
         return;
     const CString layout = theApp.m_strTextLayout;
     const SLayoutText built = BuildLayoutText(layout, theApp.m_arrForeignText, theApp.m_arrChineseText);
@@ -85,18 +90,23 @@ void CQuenlowView::RebuildText()
     for (size_t i = 0; i < built.corrections.size() && i < corrections.size(); ++i)
         corrections[i] = built.corrections[i];
 
-    SetControlText(*m_richText, built.text);
+    // A rebuild still under way gives way to this one.
+    m_textWork.Cancel();
     m_strShownLayout = layout;
     // Only paragraphs wrap at the window's edge.
-    m_richText->SetWrapMode(layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
-    ApplyTextFormat();
-    m_richText->ScrollToLine(0);
-    // The marks follow the text: the marked words or phrases and the word
-    // list's words are marked again where the new layout puts them.
-    ShowReferenceMarks();
-    if (!theApp.m_strMarkWordList.IsEmpty())
-        ShowWordListMarks();
-    SelectSentence(theApp.m_nCurrentSentence);
+    FillTextInSlices(std::make_shared<const std::string>(AnsiToUtf8Bytes(built.text.view())),
+                     layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    m_textWork.Add([this] {
+        FitScrollWidth();
+        m_richText->ScrollToLine(0);
+        // The marks follow the text: the marked words or phrases and the word
+        // list's words are marked again where the new layout puts them.
+        ShowReferenceMarks();
+        if (!theApp.m_strMarkWordList.IsEmpty())
+            ShowWordListMarks();
+        SelectSentence(theApp.m_nCurrentSentence);
+        return true;
+    });
 }
 
 // Above or below: the position is kept for the caption; switched off, the

@@ -5,6 +5,9 @@
 // text's own styles alone; the marked ranges serve the hover look-up and the
 // automatic look-up while playing.
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,6 +81,31 @@ private:
     int m_mask;
 };
 
+CQuenlowView::SMarkingRead MarkingFailure(const char* message, const char* kind)
+{
+    CQuenlowView::SMarkingRead failed;
+    failed.failure = message;
+    failed.failureKind = kind;
+    return failed;
+}
+
+// The references a lesson's table gave, or why it gave none.
+CQuenlowView::SMarkingRead TableOutcome(ELessonTableRead read, std::vector<SWordReference> references,
+                                        const char* noTable, const char* unreadable)
+{
+    switch (read) {
+    case ELessonTableRead::NoTable:
+        return MarkingFailure(noTable, "error");
+    case ELessonTableRead::Unreadable:
+        return MarkingFailure(unreadable, "error");
+    case ELessonTableRead::Read:
+        break;
+    }
+    CQuenlowView::SMarkingRead found;
+    found.references = std::move(references);
+    return found;
+}
+
 } // namespace
 
 void CQuenlowView::SetUpMarking()
@@ -98,6 +126,9 @@ void CQuenlowView::SetUpMarking()
 
 void CQuenlowView::ClearMarks()
 {
+    // A marking still being read or going into the text stops.
+    ++m_nMarksGeneration;
+    m_bReadingMarks = false;
     if (m_richText == nullptr)
         return;
     for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator, kListBoxIndicator, kListTextIndicator}) {
@@ -136,25 +167,47 @@ void CQuenlowView::ShowReferenceMarks()
         m_richText->SetIndicatorCurrent(indicator);
         m_richText->IndicatorClearRange(0, m_richText->GetLength());
     }
-    for (const SWordReference& reference : m_markedReferences) {
-        int start = 0;
-        int end = 0;
-        if (ReferenceRange(reference, start, end))
-            m_marks.push_back({start, end, reference.text});
-    }
-    // Filled in text order: the control keeps its marks as runs, and a fill
-    // behind the last one costs little where one in between moves all after it.
-    std::vector<std::pair<int, int>> ranges;
-    ranges.reserve(m_marks.size());
-    for (const SMarkRange& mark : m_marks)
-        ranges.emplace_back(mark.start, mark.end);
-    std::sort(ranges.begin(), ranges.end());
-    CQuietMarking quiet(*m_richText);
-    for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator}) {
-        m_richText->SetIndicatorCurrent(indicator);
-        for (const auto& [start, end] : ranges)
-            m_richText->IndicatorFillRange(start, end - start);
-    }
+    // Two passes in slices: the ranges of the references, then the marks
+    // filled in text order. The control keeps its marks as runs, and a fill
+    // behind the last one costs little where one in between moves all after
+    // it. A newer marking, or marks taken off, ends the passes.
+    constexpr size_t kReferencesPerStep = 2000;
+    constexpr size_t kFillsPerStep = 1000;
+    const unsigned generation = ++m_nMarksGeneration;
+    auto ranges = std::make_shared<std::vector<std::pair<int, int>>>();
+    auto next = std::make_shared<size_t>(0);
+    m_textWork.Add([this, generation, ranges, next] {
+        if (generation != m_nMarksGeneration)
+            return true;
+        const size_t end = std::min(m_markedReferences.size(), *next + kReferencesPerStep);
+        for (; *next < end; ++*next) {
+            const SWordReference& reference = m_markedReferences[*next];
+            int start = 0;
+            int stop = 0;
+            if (ReferenceRange(reference, start, stop)) {
+                m_marks.push_back({start, stop, reference.text});
+                ranges->emplace_back(start, stop);
+            }
+        }
+        if (*next < m_markedReferences.size())
+            return false;
+        std::sort(ranges->begin(), ranges->end());
+        *next = 0;
+        return true;
+    });
+    m_textWork.Add([this, generation, ranges, next] {
+        if (generation != m_nMarksGeneration)
+            return true;
+        const size_t end = std::min(ranges->size(), *next + kFillsPerStep);
+        CQuietMarking quiet(*m_richText);
+        for (int indicator : {kMarkBoxIndicator, kMarkTextIndicator}) {
+            m_richText->SetIndicatorCurrent(indicator);
+            for (size_t k = *next; k < end; ++k)
+                m_richText->IndicatorFillRange((*ranges)[k].first, (*ranges)[k].second - (*ranges)[k].first);
+        }
+        *next = end;
+        return end >= ranges->size();
+    });
 }
 
 // Every marking starts from a text without marks and without records.
@@ -166,7 +219,7 @@ void CQuenlowView::ForgetMarks()
     ClearMarks();
 }
 
-void CQuenlowView::MarkReferences(std::vector<SWordReference> references)
+void CQuenlowView::MarkReferences(std::vector<SWordReference> references, const CString& noneMarked)
 {
     // Every reference is recorded for the look-up while playing, also one
     // outside the text.
@@ -176,8 +229,40 @@ void CQuenlowView::MarkReferences(std::vector<SWordReference> references)
     }
     m_markedReferences = std::move(references);
     ShowReferenceMarks();
-    if (m_richText != nullptr)
-        m_richText->ScrollToLine(0);
+    const unsigned generation = m_nMarksGeneration;
+    m_textWork.Add([this, generation, noneMarked] {
+        if (generation != m_nMarksGeneration)
+            return true;
+        if (m_richText != nullptr)
+            m_richText->ScrollToLine(0);
+        if (m_marks.empty())
+            theApp.ShowMessage(noneMarked, "msg", 5000);
+        return true;
+    });
+}
+
+void CQuenlowView::ReadAndMark(std::function<SMarkingRead()> read, int CQuenlowView::*flag, const CString& noneMarked)
+{
+    // The tick shows at once; a second command while the files are read
+    // switches the marking off again (ForgetMarks drops the read).
+    this->*flag = 1;
+    const unsigned generation = m_nMarksGeneration;
+    m_bReadingMarks = true;
+    m_loadWorker.Post([this, generation, read, flag, noneMarked](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        auto found = std::make_shared<SMarkingRead>(read());
+        return [this, generation, flag, noneMarked, found] {
+            if (generation != m_nMarksGeneration)
+                return;
+            m_bReadingMarks = false;
+            // The command stays off unless there is something to mark.
+            if (!found->failure.IsEmpty()) {
+                this->*flag = 0;
+                theApp.ShowMessage(found->failure, found->failureKind, 5000);
+                return;
+            }
+            MarkReferences(std::move(found->references), noneMarked);
+        };
+    });
 }
 
 void CQuenlowView::MarkWords()
@@ -188,31 +273,17 @@ void CQuenlowView::MarkWords()
         m_bWordsMarked = 0;
         return;
     }
-    // The command stays off unless there is something to mark.
-    std::vector<CString> words;
-    if (!ReadWordBook(theApp.m_strWordBookPath, words)) {
-        theApp.ShowMessage("打开生词本失败，不能标记单词！", "error", 5000);
-        return;
-    }
-    if (words.empty()) {
-        theApp.ShowMessage("生词本中没有单词，没有标记。", "msg", 5000);
-        return;
-    }
-    std::vector<SWordReference> references;
-    switch (ReadWordReferences(theApp.m_strScriptPath, words, references)) {
-    case ELessonTableRead::NoTable:
-        theApp.ShowMessage("当前课文没有单词表（字幕文件不带单词表），不能标记单词！", "error", 5000);
-        return;
-    case ELessonTableRead::Unreadable:
-        theApp.ShowMessage("打开数据文件失败!", "error", 5000);
-        return;
-    case ELessonTableRead::Read:
-        break;
-    }
-    m_bWordsMarked = 1;
-    MarkReferences(std::move(references));
-    if (m_marks.empty())
-        theApp.ShowMessage("当前课文中没有生词本中的单词。", "msg", 5000);
+    ReadAndMark([book = theApp.m_strWordBookPath, lesson = theApp.m_strScriptPath] {
+        std::vector<CString> words;
+        if (!ReadWordBook(book, words))
+            return MarkingFailure("打开生词本失败，不能标记单词！", "error");
+        if (words.empty())
+            return MarkingFailure("生词本中没有单词，没有标记。", "msg");
+        std::vector<SWordReference> references;
+        const ELessonTableRead read = ReadWordReferences(lesson, words, references);
+        return TableOutcome(read, std::move(references), "当前课文没有单词表（字幕文件不带单词表），不能标记单词！",
+                            "打开数据文件失败!");
+    }, &CQuenlowView::m_bWordsMarked, "当前课文中没有生词本中的单词。");
 }
 
 void CQuenlowView::MarkPhrases()
@@ -223,21 +294,12 @@ void CQuenlowView::MarkPhrases()
         m_bPhrasesMarked = 0;
         return;
     }
-    std::vector<SWordReference> references;
-    switch (ReadPhraseReferences(theApp.m_strScriptPath, references)) {
-    case ELessonTableRead::NoTable:
-        theApp.ShowMessage("当前课文没有词组表（字幕文件不带词组表），不能标记词组！", "error", 5000);
-        return;
-    case ELessonTableRead::Unreadable:
-        theApp.ShowMessage("打开当前播放数据文件失败!", "error", 5000);
-        return;
-    case ELessonTableRead::Read:
-        break;
-    }
-    m_bPhrasesMarked = 1;
-    MarkReferences(std::move(references));
-    if (m_marks.empty())
-        theApp.ShowMessage("当前课文中没有标记的词组。", "msg", 5000);
+    ReadAndMark([lesson = theApp.m_strScriptPath] {
+        std::vector<SWordReference> references;
+        const ELessonTableRead read = ReadPhraseReferences(lesson, references);
+        return TableOutcome(read, std::move(references), "当前课文没有词组表（字幕文件不带词组表），不能标记词组！",
+                            "打开当前播放数据文件失败!");
+    }, &CQuenlowView::m_bPhrasesMarked, "当前课文中没有标记的词组。");
 }
 
 void CQuenlowView::OnMarkCommand(wxCommandEvent& event)

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
@@ -20,6 +23,7 @@
 #include "core/quenlowdoc.h"
 #include "frame/appwindows.h"
 #include "frame/mainfrm.h"
+#include "lesson/quenlowview.h"
 #include "core/quenlow.h"
 #include "playback/vlcplayer.h"
 #include "tests/lessonmedia.h"
@@ -102,6 +106,52 @@ bool FocusWindow(wxWindow& window)
             return focusWithin();
         },
         std::chrono::seconds(10));
+}
+
+SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
+                    std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    wxTimer ping;
+    Clock::time_point last = Clock::now();
+    double longestGap = 0;
+    ping.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, ms(now - last));
+        last = now;
+    });
+    // What the window still had to do before the action is not counted.
+    RunLoopFor(std::chrono::milliseconds(200));
+    ping.Start(static_cast<int>(kStallPing.count()));
+    const Clock::time_point start = Clock::now();
+    last = start;
+    action();
+    SStall stall;
+    stall.callMs = ms(Clock::now() - start);
+    longestGap = std::max(longestGap, ms(Clock::now() - last));
+    last = Clock::now();
+    stall.shown = RunLoopUntil(shown, timeout);
+    stall.shownMs = ms(Clock::now() - start);
+    // A last ping shows a stall that began just before the result.
+    RunLoopFor(2 * kStallPing);
+    ping.Stop();
+    stall.longestMs = std::max(stall.callMs, longestGap - ms(kStallPing));
+    return stall;
+}
+
+ELessonLoadResult LoadLessonIntoView(CQuenlowView& view)
+{
+    std::optional<ELessonLoadResult> result;
+    view.LoadSubtitleFile([&result](ELessonLoadResult loaded) { result = loaded; });
+    EXPECT_TRUE(PumpUntil([&] { return result.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitForLessonText(view));
+    return result.value_or(ELessonLoadResult{});
+}
+
+bool WaitForLessonText(CQuenlowView& view)
+{
+    return PumpUntil([&] { return !view.IsLoadingLesson() && !view.IsTextBusy(); }, std::chrono::seconds(30));
 }
 
 wxImage GrabFromScreen(wxWindow& window)

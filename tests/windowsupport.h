@@ -12,7 +12,9 @@
 #include "platform/cstring.h"
 
 class CMainFrame;
+class CQuenlowView;
 class CVlcPlayer;
+enum class ELessonLoadResult;
 class wxImage;
 class wxWindow;
 
@@ -55,6 +57,26 @@ void RunLoopFor(std::chrono::milliseconds duration);
 // `window` or a window inside it; false when it never arrives within 10 s
 // (stretched as PumpUntil's).
 bool FocusWindow(wxWindow& window);
+
+// How long the interface thread did not answer during an action: the window
+// is pinged every kStallPing while the action's call runs and then until its
+// result shows.
+constexpr std::chrono::milliseconds kStallPing{50};
+struct SStall {
+    double longestMs = 0;   // the action's call, or the longest gap between pings less the period
+    double callMs = 0;      // the action's call alone
+    double shownMs = 0;     // from the call to the result
+    bool shown = false;     // false: `shown` never held within the time
+};
+SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
+                    std::chrono::milliseconds timeout);
+
+// Loads theApp.m_strScriptPath into the lesson view and handles events until
+// its text is complete and marked; the loader's result (a test failure when
+// it takes over 30 s).
+ELessonLoadResult LoadLessonIntoView(CQuenlowView& view);
+// Handles events until the lesson view has no text or marks left to put in.
+bool WaitForLessonText(CQuenlowView& view);
 
 // The window's client area as the X server shows it (what a learner sees,
 // overlapping windows included); an empty image when it cannot be read.

@@ -5,8 +5,26 @@
 namespace {
 
 constexpr int kParagraphIndent = 4;
-// A paragraph runs on for more than this many sentences.
+// A paragraph runs on for more than this many sentences, up to the next one
+// that starts with a capital letter.
 constexpr int kSentencesPerParagraph = 20;
+// A text without such a sentence (a transcript in lower case) still gets a
+// paragraph break after this many: the text control lays out and wraps a
+// whole paragraph at once, and one paragraph of a 10,000-sentence lesson
+// held the window for a fifth of a second at each layout.
+constexpr int kMaxSentencesPerParagraph = 200;
+
+// No GB18030 trail byte is a carriage return or a line feed, so the bytes
+// can be changed one by one.
+void AppendWithBlanksForLineBreaks(CString& text, const CString& line)
+{
+    const int from = text.GetLength();
+    text += line;
+    for (int k = from; k < text.GetLength(); ++k) {
+        if (text[k] == '\r' || text[k] == '\n')
+            text.SetAt(k, ' ');
+    }
+}
 
 } // namespace
 
@@ -22,23 +40,24 @@ SLayoutText BuildLayoutText(const CString& layout, const CStringArray& english, 
         int correction = 0;
         int linesInParagraph = 0;
         for (int i = 0; i < count; ++i) {
-            // Line ends become blanks, so each sentence keeps its length
-            // and its "script" range.
-            CString line = LineBreaksAsBlanks(english[i]);
+            const CString& line = english[i];
             if (i == 0) {
-                line = CString("    ") + line;
+                result.text += "    ";
                 correction = kParagraphIndent;
             }
             ++linesInParagraph;
-            const char first = line.IsEmpty() ? '\0' : line[0];
-            if (linesInParagraph > kSentencesPerParagraph && first >= 'A' && first <= 'Z') {
-                result.text += "\n";
-                line = CString("    ") + line;
+            const char first = i == 0 || line.IsEmpty() ? '\0' : line[0];
+            const bool capital = first >= 'A' && first <= 'Z';
+            if (linesInParagraph > kSentencesPerParagraph && (capital || linesInParagraph > kMaxSentencesPerParagraph)) {
+                result.text += "\n    ";
                 linesInParagraph = 0;
                 correction += kParagraphIndent + 1;
             }
             result.corrections[static_cast<size_t>(i)] = correction;
-            result.text += line;
+            // Line ends become blanks, so each sentence keeps its length and
+            // its "script" range. Changed in place: a copy of each sentence
+            // costs more than the rest of the layout.
+            AppendWithBlanksForLineBreaks(result.text, line);
         }
     } else if (layout == "engchn") {
         const int pairs = std::min(count, chinese.GetSize());

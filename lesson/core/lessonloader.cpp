@@ -560,6 +560,16 @@ ELessonLoadResult LoadLessonFile(CQuenlowApp& app, const CString& path, CString&
     return ELessonLoadResult::NoLoader;
 }
 
+SReadLesson ReadLessonFile(const CString& path)
+{
+    SReadLesson read;
+    read.model = std::make_unique<CQuenlowApp>();
+    CString text;
+    read.result = LoadLessonFile(*read.model, path, text);
+    read.utf8Text = AnsiToUtf8Bytes(text.view());
+    return read;
+}
+
 CString SubtitleTooLargeMessage(const CString& path)
 {
     CString text;

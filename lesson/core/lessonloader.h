@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,9 +41,8 @@ enum class ELessonLoadResult {
 
 // No real subtitle file comes near this size: a film's ".srt" holds some
 // hundred kilobytes, a richly styled ".ass" a few megabytes. A larger file is
-// refused unread: loading one into the lesson view costs the interface
-// thread about 0.2 s per megabyte (a 60 MB ".ass" stalled the window for 9 s
-// and took 600 MB).
+// refused unread: reading and showing one takes about 0.15 s per megabyte
+// and ten times its size in memory (a 60 MB ".ass" took 600 MB).
 inline constexpr int64_t kMaxSubtitleFileBytes = int64_t{8} * 1024 * 1024;
 
 // What the learner is told about a subtitle file over kMaxSubtitleFileBytes.
@@ -59,6 +60,18 @@ ELessonFileKind GetLessonFileKind(const CString& path);
 // as an empty lesson; the result tells the two apart from a lesson that
 // loaded. A lesson database without rows is Loaded (the blank lesson is one).
 ELessonLoadResult LoadLessonFile(CQuenlowApp& app, const CString& path, CString& viewText);
+
+// A lesson read away from the interface thread: the loader fills a model of
+// its own (`model`, which also holds the message a loader left for the
+// learner), and the text comes in UTF-8, as the text control holds it. The
+// interface thread puts the model in place with TakeSentenceModel.
+struct SReadLesson {
+    ELessonLoadResult result = ELessonLoadResult::NoLoader;
+    std::unique_ptr<CQuenlowApp> model;
+    std::string utf8Text;
+};
+// Touches nothing shared, so any thread may call it.
+SReadLesson ReadLessonFile(const CString& path);
 
 // Whether the file is a lesson database the loader takes (see
 // LoadScriptFile) holding at least one sentence; the model is not touched,

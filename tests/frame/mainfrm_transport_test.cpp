@@ -481,6 +481,10 @@ protected:
         EXPECT_FALSE(frame->IsTimerRunning(2300));
         ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s))
             << Player().GetState();
+        // The lesson is read on the view's worker and put in at idle time.
+        if (CQuenlowView* view = LessonView()) {
+            ASSERT_TRUE(testsupport::WaitForLessonText(*view));
+        }
     }
 };
 

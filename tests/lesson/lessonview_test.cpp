@@ -255,7 +255,7 @@ TEST_F(LessonViewTest, AfterThePositionsPassEachSentenceSelectsExactlyItsLine)
 
     CQuenlowView* view = MakeView<CQuenlowView>(501);
     theApp.m_strPlayState = "OnPause";
-    view->LoadSubtitleFile();
+    ASSERT_EQ(testsupport::LoadLessonIntoView(*view), ELessonLoadResult::Loaded);
     ASSERT_EQ(theApp.m_nSentenceCount, static_cast<int>(sentences.size()));
     EXPECT_EQ(theApp.m_strSubtitleLoaded, "true");
     EXPECT_TRUE(view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions));
@@ -311,7 +311,7 @@ TEST_F(LessonViewTest, LoadOutcomesDecideWhatTheViewKeeps)
         view->m_timers.KillTimer(CQuenlowView::kTimerTextPositions);
         view->m_arrMarkedBySentence.Add("0");
         theApp.m_strScriptPath = c.path;
-        view->LoadSubtitleFile();
+        testsupport::LoadLessonIntoView(*view);
         EXPECT_EQ(FromWx(view->m_richText->GetText()), CString(c.textAfter));
         EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions), c.timerStarted);
     }
@@ -1261,6 +1261,7 @@ TEST_F(LessonViewTest, RepeatTakesTheSelectedSentencesInEveryLayout)
     for (const int command : {kCmdSubtitleMode, kCmdParagraphMode, kCmdBilingualMode, kCmdSubtitleMode}) {
         wxCommandEvent layoutEvent(wxEVT_MENU, command);
         view->ProcessWindowEvent(layoutEvent);
+        testsupport::WaitForLessonText(*view);
         for (const Selection& selection : selections) {
             SCOPED_TRACE(std::string(theApp.m_strTextLayout.str()) + " " + std::to_string(selection.first) + "-" +
                          std::to_string(selection.last));
@@ -1411,6 +1412,7 @@ TEST_F(LessonViewTest, WordListMarksItsWordsInTheLesson)
     const auto run = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, command);
         view->ProcessWindowEvent(event);
+        testsupport::WaitForLessonText(*view);
     };
     const auto checked = [&](int command) {
         wxUpdateUIEvent update(command);
@@ -1497,6 +1499,8 @@ TEST_F(LessonViewTest, MarkingShowsTheBookWordsWhereTheLessonHasThem)
     EXPECT_EQ(checks(), std::pair(false, false));
 
     view->MarkWords();
+
+    testsupport::WaitForLessonText(*view);
     EXPECT_EQ(checks(), std::pair(true, false));
     EXPECT_EQ(markedText(), (std::vector<CString>{"don't", "study", "study"})) << "sentence 7 does not exist";
     for (const auto& mark : view->m_marks)
@@ -1505,6 +1509,8 @@ TEST_F(LessonViewTest, MarkingShowsTheBookWordsWhereTheLessonHasThem)
     EXPECT_EQ(view->m_bWordsMarked, 1);
 
     view->MarkWords();   // off again
+
+    testsupport::WaitForLessonText(*view);
     EXPECT_EQ(view->m_bWordsMarked, 0);
     EXPECT_EQ(checks(), std::pair(false, false));
     EXPECT_TRUE(view->m_marks.empty());
@@ -1514,7 +1520,10 @@ TEST_F(LessonViewTest, MarkingShowsTheBookWordsWhereTheLessonHasThem)
     }
 
     view->MarkWords();
+
+    testsupport::WaitForLessonText(*view);
     view->MarkPhrases();
+    testsupport::WaitForLessonText(*view);
     EXPECT_EQ(view->m_bWordsMarked, 0);
     EXPECT_EQ(view->m_bPhrasesMarked, 1);
     EXPECT_EQ(checks(), std::pair(false, true));
@@ -1567,6 +1576,7 @@ TEST_F(LessonViewTest, MarksFollowTheTextIntoEveryLayout)
     const auto run = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, command);
         view->ProcessWindowEvent(event);
+        testsupport::WaitForLessonText(*view);
     };
     const auto checked = [&](int command) {
         wxUpdateUIEvent update(command);
@@ -1577,6 +1587,8 @@ TEST_F(LessonViewTest, MarksFollowTheTextIntoEveryLayout)
     const int layouts[] = {kCmdParagraphMode, kCmdBilingualMode, kCmdSubtitleMode, kCmdBilingualMode, kCmdParagraphMode};
 
     view->MarkWords();
+
+    testsupport::WaitForLessonText(*view);
     ASSERT_EQ(markedWords(), studies);
     for (int layout : layouts) {
         SCOPED_TRACE(layout);
@@ -1586,6 +1598,7 @@ TEST_F(LessonViewTest, MarksFollowTheTextIntoEveryLayout)
         EXPECT_TRUE(checked(kCmdMarkWord));
     }
     view->MarkWords();   // off
+    testsupport::WaitForLessonText(*view);
     EXPECT_TRUE(markedWords().empty());
 
     run(kCmdMarkListMyWords);
@@ -1650,8 +1663,9 @@ TEST_F(LessonViewTest, MarksStayThroughAReloadOfTheSameLesson)
     };
     const auto load = [&](const CString& path) {
         theApp.m_strScriptPath = path;
-        ASSERT_EQ(view->LoadSubtitleFile(), ELessonLoadResult::Loaded);
+        ASSERT_EQ(testsupport::LoadLessonIntoView(*view), ELessonLoadResult::Loaded);
         view->OnTimer(CQuenlowView::kTimerTextPositions);
+        ASSERT_TRUE(testsupport::WaitForLessonText(*view));
     };
     using Words = std::vector<CString>;
     const struct {
@@ -1661,9 +1675,9 @@ TEST_F(LessonViewTest, MarksStayThroughAReloadOfTheSameLesson)
         int indicator;
         Words words;
     } cases[] = {
-        {"the book's words", [&] { view->MarkWords(); }, kCmdMarkWord, kMarkBoxIndicator,
+        {"the book's words", [&] { view->MarkWords(); testsupport::WaitForLessonText(*view); }, kCmdMarkWord, kMarkBoxIndicator,
          Words{"study", "study"}},
-        {"the phrases", [&] { view->MarkPhrases(); }, kCmdMarkPhrase, kMarkBoxIndicator,
+        {"the phrases", [&] { view->MarkPhrases(); testsupport::WaitForLessonText(*view); }, kCmdMarkPhrase, kMarkBoxIndicator,
          Words{"A lot"}},
         {"a word list", [&] { view->ToggleMarkList("MYWORD"); }, kCmdMarkListMyWords,
          kListBoxIndicator, Words{"study", "study"}},
@@ -1685,6 +1699,7 @@ TEST_F(LessonViewTest, MarksStayThroughAReloadOfTheSameLesson)
     // Another lesson starts with the book's words unmarked.
     load(lesson);
     view->MarkWords();
+    testsupport::WaitForLessonText(*view);
     load(other);
     EXPECT_TRUE(marked(kMarkBoxIndicator).empty());
     EXPECT_FALSE(checked(kCmdMarkWord));
@@ -1710,6 +1725,8 @@ TEST_F(LessonViewTest, MarkingSaysWhyNothingIsMarked)
     testsupport::TakeMessage();
 
     view->MarkWords();
+
+    testsupport::WaitForLessonText(*view);
     EXPECT_EQ(testsupport::TakeMessage(), "生词本中没有单词，没有标记。");
     EXPECT_EQ(view->m_bWordsMarked, 0);
     {
@@ -1718,9 +1735,11 @@ TEST_F(LessonViewTest, MarkingSaysWhyNothingIsMarked)
         ASSERT_TRUE(book.Exec("insert into tablename values('hello')"));
     }
     view->MarkWords();
+    testsupport::WaitForLessonText(*view);
     EXPECT_EQ(testsupport::TakeMessage(), "当前课文没有单词表（字幕文件不带单词表），不能标记单词！");
     EXPECT_EQ(view->m_bWordsMarked, 0);
     view->MarkPhrases();
+    testsupport::WaitForLessonText(*view);
     EXPECT_EQ(testsupport::TakeMessage(), "当前课文没有词组表（字幕文件不带词组表），不能标记词组！");
     EXPECT_EQ(view->m_bPhrasesMarked, 0);
     EXPECT_TRUE(view->m_marks.empty());
@@ -1741,6 +1760,7 @@ TEST_F(LessonViewTest, BilingualLinesKeepApartAtEveryFontSize)
     theApp.m_nCurrentSentence = -1;
     wxCommandEvent bilingual(wxEVT_MENU, kCmdBilingualMode);
     view->ProcessWindowEvent(bilingual);
+    testsupport::WaitForLessonText(*view);
     wxStyledTextCtrl& text = *view->m_richText;
     ASSERT_EQ(text.GetLineCount(), 7);   // and the empty line after the last line end
 
@@ -1907,6 +1927,7 @@ TEST_F(LessonViewTest, LongSentencesCanBeScrolledToAndEachNewSentenceShowsItsSta
     const auto switchTo = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, command);
         view->ProcessWindowEvent(event);
+        testsupport::WaitForLessonText(*view);
     };
 
     PutLesson(*view, {{0, 1000, "Short one.\n", "短。\n"}, {1000, 2000, "Short two.\n", "短。\n"}});
@@ -1965,6 +1986,7 @@ TEST_F(LessonViewTest, LayoutsRoundTripWithExactSentenceRanges)
     const auto switchTo = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, command);
         view->ProcessWindowEvent(event);
+        testsupport::WaitForLessonText(*view);
     };
 
     theApp.m_nCurrentSentence = 5;

@@ -29,6 +29,7 @@
 #include "core/startupdefaults.h"
 #include "tests/playback/mediafixtures.h"
 #include "tests/testsupport.h"
+#include "tests/windowsupport.h"
 
 using namespace std::chrono;
 using mediafixtures::Pump;
@@ -149,7 +150,7 @@ void LessonWithEngineTest::ShowTimedLesson(std::string& media, CQuenlowView*& vi
     view->Show();
     frame->Show();
     view->OnInitialUpdate();
-    view->LoadSubtitleFile();
+    testsupport::LoadLessonIntoView(*view);
     ASSERT_EQ(theApp.m_nSentenceCount, static_cast<int>(std::size(kTimedSentences)));
 }
 

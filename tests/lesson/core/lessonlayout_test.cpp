@@ -52,3 +52,26 @@ TEST(LessonLayoutTest, ParagraphsBreakBeforeACapitalAfterTwentySentences)
         script += static_cast<int>(line.size());
     }
 }
+
+// A transcript in lower case has no capital to start a paragraph: it still
+// breaks after about 200 sentences, so no paragraph holds a whole long
+// lesson (the text control lays out a paragraph whole, and stalled on one of
+// 10,000).
+TEST(LessonLayoutTest, LowerCaseTextBreaksAfterTwoHundredSentences)
+{
+    CStringArray english;
+    for (int i = 0; i < 450; ++i)
+        english.Add("words in lower case.\n");
+    const SLayoutText para = BuildLayoutText("para", english, CStringArray());
+    const std::string text = para.text.str();
+    size_t breaks = 0;
+    for (const char c : text)
+        breaks += c == '\n' ? 1 : 0;
+    EXPECT_EQ(breaks, 2u);
+    // The breaks come before sentences 200 and 401 (the counter of the
+    // first paragraph takes in sentence 0, as for the capital rule).
+    EXPECT_EQ(para.corrections[199], 4);
+    EXPECT_EQ(para.corrections[200], 9);
+    EXPECT_EQ(para.corrections[400], 9);
+    EXPECT_EQ(para.corrections[401], 14);
+}

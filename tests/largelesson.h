@@ -1,9 +1,12 @@
-// A large lesson for the figures of marking and of stalls: a 10,000-sentence
-// lesson database whose word table lists every occurrence of its words, and
-// a 50,000-word new-word book, half of whose words occur in the lesson; made
-// in a temporary folder and removed with the object.
+// Large lessons for the stall tests and the figures of marking and of
+// stalls: a 10,000-sentence lesson database whose word table lists every
+// occurrence of its words, and a 50,000-word new-word book, half of whose
+// words occur in the lesson, made in a temporary folder and removed with the
+// object; the texts of a 20,000-cue ".srt" and of an ".ass" just under the
+// subtitle size bound.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,7 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/sqlitedb.h"
 
-namespace benchfiles {
+namespace largelesson {
 
 namespace fs = std::filesystem;
 
@@ -113,4 +116,34 @@ private:
     CString m_book;
 };
 
-} // namespace benchfiles
+// An ".srt" of `cues` one-line cues, one a second.
+inline std::string LargeSrt(int cues)
+{
+    std::string srt;
+    for (int n = 0; n < cues; ++n) {
+        char cue[256];
+        std::snprintf(cue, sizeof cue,
+                      "%d\r\n00:%02d:%02d,%03d --> 00:%02d:%02d,%03d\r\nSentence number %d of the talk.\r\n\r\n", n + 1,
+                      n / 60 % 60, n % 60, 0, n / 60 % 60, n % 60, 900, n);
+        srt += cue;
+    }
+    return srt;
+}
+
+// An ".ass" of one-second events with override tags, 4 KiB under `bytes`.
+inline std::string LargeAss(size_t bytes)
+{
+    std::string ass = "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+                      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    for (int n = 0; ass.size() < bytes - 4096; ++n) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "Dialogue: 0,%d:%02d:%02d.00,%d:%02d:%02d.90,Default,,0,0,0,,{\\i1}Event %d{\\i0} of a long "
+                      "film, with a few words more.\r\n",
+                      n / 3600, n / 60 % 60, n % 60, n / 3600, n / 60 % 60, n % 60, n);
+        ass += line;
+    }
+    return ass;
+}
+
+} // namespace largelesson
