@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -193,7 +194,10 @@ TEST_F(ViewTreeTest, DeletingTheAnchorLetsGoOfIt)
 // A play list of 200,000 files under one open folder (and a second open
 // folder after it): each step of a walk once searched the item's siblings,
 // so a plain click froze the window for seconds. Every click, range and walk
-// of the selection stays well inside a tenth of a second.
+// of the selection stays well inside a tenth of a second of this thread's
+// processor time: the load of other programs on the machine does not count,
+// and under AddressSanitizer, whose unwinding of every allocation's stack
+// slows the toolkit's own code many times over, the times are not held to.
 TEST(ViewTreeLargeTest, ClicksRangesAndWalksStayQuickAmongManySiblings)
 {
     constexpr int kItems = 200 * 1000;
@@ -235,11 +239,20 @@ TEST(ViewTreeLargeTest, ClicksRangesAndWalksStayQuickAmongManySiblings)
         {"clearing the selection", [&] { tree->ClearSelection(); }},
         {"a second plain click", [&] { press(items[kItems - 1], false, false); }},
     };
+    const auto threadTime = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
     for (const auto& step : steps) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         step.step();
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto took = threadTime() - start;
+#ifndef __SANITIZE_ADDRESS__
         EXPECT_LT(took, testsupport::TimeAllowance(std::chrono::milliseconds(100))) << step.what;
+#else
+        (void)took;
+#endif
     }
     // The walks still give the items in display order.
     press(items[5], false, false);

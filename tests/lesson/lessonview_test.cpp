@@ -774,6 +774,11 @@ protected:
     {
         frame = testsupport::ShowTestFrame(program.ansi(), document);
         ASSERT_NE(frame, nullptr);
+        // A second after the frame shows, its start-up step opens the
+        // playlist across the window and leaves the lesson text no width: a
+        // test that waits on the event loop past that second (a slow build,
+        // a loaded machine) would find the text gone.
+        frame->KillTimer(CMainFrame::kTimerDelayedStartup);
         view = dynamic_cast<CQuenlowView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
     }
