@@ -621,6 +621,7 @@ TEST_F(LessonViewTest, CompactWindowKeepsTheCurrentSentenceInSightAboveTheCaptio
         SCOPED_TRACE(layout);
         wxCommandEvent command(wxEVT_MENU, layout);
         view->ProcessWindowEvent(command);
+        ASSERT_TRUE(testsupport::WaitForLessonText(*view));
         for (int sentence : {1, 7, 11, 3}) {
             SCOPED_TRACE(sentence);
             TickAt(*view, sentence * 1000 + 500);
@@ -1883,6 +1884,7 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
             SCOPED_TRACE(layout);
             wxCommandEvent command(wxEVT_MENU, layout);
             view->ProcessWindowEvent(command);
+            ASSERT_TRUE(testsupport::WaitForLessonText(*view));
             theApp.m_nCurrentSentence = 0;
             TickAt(*view, 1500);
             ASSERT_EQ(theApp.m_nCurrentSentence, 1);
