@@ -56,15 +56,7 @@ void Press(CViewTree& tree, wxTreeItemId item, bool ctrl, bool shift)
 {
     tree.ScrollTo(item);
     testsupport::DrainEvents();
-    wxRect rect;
-    if (!tree.GetBoundingRect(item, rect, true))
-        return;
-    wxMouseEvent event(wxEVT_LEFT_DOWN);
-    event.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    event.SetControlDown(ctrl);
-    event.SetShiftDown(shift);
-    event.SetEventObject(&tree);
-    tree.ProcessWindowEvent(event);
+    testsupport::PressTreeItem(tree, item, ctrl, shift);
 }
 
 void MakeEmptyFiles(const std::string& folderFs, int count)
@@ -126,15 +118,15 @@ TEST_F(StallFigures, APlayListOf200000Items)
     testsupport::RunLoopFor(500ms);
     std::printf("%d items in a playlist folder and as many in the current play list, both open\n", kItems);
 
-    MeasureStall("fault 2: a click on an item", [&] { Press(tree, items[kItems / 2], false, false); },
+    MeasureStall("a click on an item", [&] { Press(tree, items[kItems / 2], false, false); },
                  [] { return true; });
-    MeasureStall("fault 2: a Ctrl click", [&] { Press(tree, items[kItems / 2 + 10], true, false); },
+    MeasureStall("a Ctrl click", [&] { Press(tree, items[kItems / 2 + 10], true, false); },
                  [] { return true; });
-    MeasureStall("fault 2: a Shift click over 1,000 items", [&] { Press(tree, items[kItems / 2 + 1000], false, true); },
+    MeasureStall("a Shift click over 1,000 items", [&] { Press(tree, items[kItems / 2 + 1000], false, true); },
                  [] { return true; });
-    MeasureStall("fault 2: the selected items (menu commands)", [&] { tree.GetSelectedShownItems(); },
+    MeasureStall("the selected items (menu commands)", [&] { tree.GetSelectedShownItems(); },
                  [] { return true; });
-    MeasureStall("fault 2: a second click", [&] { Press(tree, items[kItems - 1], false, false); },
+    MeasureStall("a second click", [&] { Press(tree, items[kItems - 1], false, false); },
                  [] { return true; });
 }
 
@@ -149,7 +141,7 @@ TEST_F(StallFigures, AddingAPlaylistFolder)
     MakeEmptyFiles(bigFs, 200000);
     for (const std::string& folder : {bigFs, std::string("/usr/")}) {
         pane->m_browseForFolder = [&] { return FromFsPath(folder); };
-        const std::string what = "fault 3: adding " + (folder == bigFs ? std::string("200,000 files") : folder);
+        const std::string what = "adding " + (folder == bigFs ? std::string("200,000 files") : folder);
         MeasureStall(what.c_str(), [&] { pane->OnNewPlayFolder(); }, [&] { return !tree.IsFilling(); });
         // Each folder is added to a tree without the one before.
         tree.DeleteChildItems(tree.GetRootItem());
@@ -199,18 +191,18 @@ TEST_F(StallFigures, ALargeLesson)
         theApp.m_strScriptPath = path;
         view->LoadSubtitleFile();
     };
-    MeasureStall("fault 7: opening the 10,000-sentence lesson", [&] { open(files.lesson()); }, positionsDone);
-    MeasureStall("fault 7: 标记单词 with the 50,000-word book", [&] { view->MarkWords(); }, textDone);
-    MeasureStall("fault 6/7: the same lesson again (a repeat)", [&] { open(files.lesson()); }, positionsDone);
+    MeasureStall("opening the 10,000-sentence lesson", [&] { open(files.lesson()); }, positionsDone);
+    MeasureStall("标记单词 with the 50,000-word book", [&] { view->MarkWords(); }, textDone);
+    MeasureStall("the same lesson again (a repeat)", [&] { open(files.lesson()); }, positionsDone);
     view->MarkWords();
     testsupport::RunLoopUntil(textDone, 60s);
-    MeasureStall("fault 7: 段落模式", [&] {
+    MeasureStall("段落模式", [&] {
         wxCommandEvent command(wxEVT_MENU, kCmdParagraphMode);
         view->ProcessWindowEvent(command);
     }, textDone);
     theApp.m_strTextLayout = "script";
-    MeasureStall("fault 7: a 20,000-cue .srt", [&] { open(srtPath); }, positionsDone);
-    const std::string assWhat = "fault 7: an .ass of " + std::to_string(ass.size() / 1024) + " KiB";
+    MeasureStall("a 20,000-cue .srt", [&] { open(srtPath); }, positionsDone);
+    const std::string assWhat = "an .ass of " + std::to_string(ass.size() / 1024) + " KiB";
     MeasureStall(assWhat.c_str(), [&] { open(assPath); }, positionsDone);
 }
 

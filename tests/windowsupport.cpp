@@ -10,6 +10,7 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -152,6 +153,20 @@ ELessonLoadResult LoadLessonIntoView(CQuenlowView& view)
 bool WaitForLessonText(CQuenlowView& view)
 {
     return PumpUntil([&] { return !view.IsLoadingLesson() && !view.IsTextBusy(); }, std::chrono::seconds(30));
+}
+
+bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift)
+{
+    wxRect rect;
+    if (!tree.GetBoundingRect(item, rect, true))
+        return false;
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    press.SetControlDown(ctrl);
+    press.SetShiftDown(shift);
+    press.SetEventObject(&tree);
+    tree.ProcessWindowEvent(press);
+    return true;
 }
 
 wxImage GrabFromScreen(wxWindow& window)

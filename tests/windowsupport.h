@@ -16,6 +16,8 @@ class CQuenlowView;
 class CVlcPlayer;
 enum class ELessonLoadResult;
 class wxImage;
+class wxTreeCtrl;
+class wxTreeItemId;
 class wxWindow;
 
 #include "core/quenlowdoc.h"
@@ -81,6 +83,11 @@ bool WaitForLessonText(CQuenlowView& view);
 // The window's client area as the X server shows it (what a learner sees,
 // overlapping windows included); an empty image when it cannot be read.
 wxImage GrabFromScreen(wxWindow& window);
+
+// Presses the left button on `item` of a tree that shows it, through the
+// tree's own handlers, with Ctrl and Shift as given. False when the item has
+// no place on screen (scrolled away or in a closed folder).
+bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift);
 
 // A main frame over the program folder, created and shown, with an empty
 // document; null (and a test failure) when it cannot be created.

@@ -25,14 +25,7 @@ namespace {
 // first, then, where it lets the press go on, the toolkit tree's own.
 void Press(CViewTree& tree, wxTreeItemId item, bool ctrl, bool shift)
 {
-    wxRect rect;
-    ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
-    wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    press.SetControlDown(ctrl);
-    press.SetShiftDown(shift);
-    press.SetEventObject(&tree);
-    tree.ProcessWindowEvent(press);
+    ASSERT_TRUE(testsupport::PressTreeItem(tree, item, ctrl, shift));
 }
 
 // A tree with a shown root: R > A, B > (B1, B2), C, D, E.
