@@ -925,7 +925,12 @@ TEST_F(MainFrameWorkTest, DownInThePlaylistTreeMovesTheSelection)
 {
     frame->m_fnKeySkip = [](int64_t) {};
     theApp.m_strPlayState = "OnPause";
-    frame->RefreshLocalMediaTree();
+    // The start-up steps a second after creation show the play list and
+    // fill its tree anew: taken now, so they do not replace the items below
+    // while the key is on its way (on a slow run they came after it).
+    frame->OnTimer(CMainFrame::kTimerDelayedStartup);
+    frame->OnTimer(CMainFrame::kTimerTreeRefresh);
+    ASSERT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerTreeRefresh));
     frame->OnPlaylist();
     CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
     wxTreeItemIdValue cookie;
