@@ -85,6 +85,16 @@ double CpuSeconds();
 // sanitizer, whose instrumented code runs several times slower.
 std::chrono::milliseconds TimeAllowance(std::chrono::milliseconds uninstrumented);
 
+// Whether bounds on the time the toolkit's own code takes hold in this build.
+// Not under AddressSanitizer: it unwinds the whole stack at every allocation
+// (the leak suppressions match on it), which is most of the toolkit's time
+// there, many times over what its code takes, in no fixed proportion.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool kToolkitTimesHeld = false;
+#else
+inline constexpr bool kToolkitTimesHeld = true;
+#endif
+
 // What RunBounded saw: the wall time of the work, the most its memory in use
 // grew over the start, and whether it passed a bound.
 struct SBoundedRun {

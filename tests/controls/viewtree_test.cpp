@@ -188,9 +188,8 @@ TEST_F(ViewTreeTest, DeletingTheAnchorLetsGoOfIt)
 // folder after it): each step of a walk once searched the item's siblings,
 // so a plain click froze the window for seconds. Every click, range and walk
 // of the selection stays well inside a tenth of a second of this thread's
-// processor time: the load of other programs on the machine does not count,
-// and under AddressSanitizer, whose unwinding of every allocation's stack
-// slows the toolkit's own code many times over, the times are not held to.
+// processor time: the load of other programs on the machine does not count
+// (nor do the times under AddressSanitizer, testsupport::kToolkitTimesHeld).
 TEST(ViewTreeLargeTest, ClicksRangesAndWalksStayQuickAmongManySiblings)
 {
     constexpr int kItems = 200 * 1000;
@@ -241,11 +240,9 @@ TEST(ViewTreeLargeTest, ClicksRangesAndWalksStayQuickAmongManySiblings)
         const auto start = threadTime();
         step.step();
         const auto took = threadTime() - start;
-#ifndef __SANITIZE_ADDRESS__
-        EXPECT_LT(took, testsupport::TimeAllowance(std::chrono::milliseconds(100))) << step.what;
-#else
-        (void)took;
-#endif
+        if (testsupport::kToolkitTimesHeld) {
+            EXPECT_LT(took, testsupport::TimeAllowance(std::chrono::milliseconds(100))) << step.what;
+        }
     }
     // The walks still give the items in display order.
     press(items[5], false, false);

@@ -112,7 +112,8 @@ protected:
 
 // Each action a learner takes on a large lesson, with the window pinged every
 // 50 ms until its result shows: no stall passes 100 ms (these were 118 to
-// 1,451 ms with the whole work done in the command's call).
+// 1,451 ms with the whole work done in the command's call). Under
+// AddressSanitizer only the results are checked (testsupport::kToolkitTimesHeld).
 TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
 {
     const auto shown = [this] { return Shown(); };
@@ -144,8 +145,11 @@ TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
         SCOPED_TRACE(row.what);
         const testsupport::SStall stall = testsupport::MeasureStall(row.action, shown, 60s);
         ASSERT_TRUE(stall.shown);
-        EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
-            << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+        // Most of a stall is the text control's own layout of what it got.
+        if (testsupport::kToolkitTimesHeld) {
+            EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
+                << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+        }
     }
     EXPECT_EQ(theApp.m_nSentenceCount, theApp.m_arrForeignText.GetSize());
 }
