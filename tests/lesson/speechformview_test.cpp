@@ -22,6 +22,7 @@
 #include "playback/playerpane.h"
 #include "playback/purewmpdialog.h"
 #include "playback/vlcplayer.h"
+#include "ui/mycaptionbar.h"
 #include "ui/wxtext.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
@@ -763,8 +764,12 @@ TEST_F(SpeechFrameTest, RealTimeDubbingWithTheEngineLeavesACompleteRecording)
         [&] { return speech->m_practice.m_nPracticeIndex == speech->m_practice.m_nPracticeCount; }, 15s))
         << "sentence " << speech->m_practice.m_nPracticeIndex << " at " << Player().GetTime() << " ms";
     EXPECT_NE(StatusText(kStatusTimeElement), theApp.m_strTimeText) << "the video's time, not the lesson's";
-    // The recording runs on; the learner is told how to end it.
-    const CString told = TakeMessage();
+    // The recording runs on; the learner is told how to end it (the frame's
+    // tick may have taken the notice from the slot to the caption bar while
+    // the last sentence's turn was waited for).
+    CString told = TakeMessage();
+    if (told.IsEmpty())
+        told = frame->m_wndCaptionBar->GetText();
     EXPECT_TRUE(told == CSpeechPractice::kDubLastSentenceMessage || told == CSpeechPractice::kDubVideoEndedMessage)
         << told;
     ASSERT_TRUE(Menu(kCmdDubbingEnd));
