@@ -25,7 +25,7 @@
 #include "core/quenlowdoc.h"
 #include "frame/mainfrm.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/wordonlineview.h"
 

@@ -23,7 +23,7 @@
 #include "frame/mainfrm.h"
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Helpers of the window tests: handling the toolkit's events while a test
-// waits, a main frame over a test program folder, and closing the windows the
-// application object keeps.
+// waits, the keyboard focus, stalls of the interface thread, the picture on
+// the X server, presses on a tree. Nothing of the program's own windows:
+// tests/framesupport.h has the main frame and the lesson view.
 #pragma once
 
 #include <chrono>
@@ -11,16 +12,11 @@
 
 #include "platform/cstring.h"
 
-class CMainFrame;
-class CQuenlowView;
-class CVlcPlayer;
-enum class ELessonLoadResult;
 class wxImage;
 class wxTreeCtrl;
 class wxTreeItemId;
 class wxWindow;
 
-#include "core/quenlowdoc.h"
 #include "tests/testsupport.h"
 
 namespace testsupport {
@@ -73,13 +69,6 @@ struct SStall {
 SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
                     std::chrono::milliseconds timeout);
 
-// Loads theApp.m_strScriptPath into the lesson view and handles events until
-// its text is complete and marked; the loader's result (a test failure when
-// it takes over 30 s).
-ELessonLoadResult LoadLessonIntoView(CQuenlowView& view);
-// Handles events until the lesson view has no text or marks left to put in.
-bool WaitForLessonText(CQuenlowView& view);
-
 // The window's client area as the X server shows it (what a learner sees,
 // overlapping windows included); an empty image when it cannot be read.
 wxImage GrabFromScreen(wxWindow& window);
@@ -88,38 +77,5 @@ wxImage GrabFromScreen(wxWindow& window);
 // tree's own handlers, with Ctrl and Shift as given. False when the item has
 // no place on screen (scrolled away or in a closed folder).
 bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift);
-
-// A main frame over the program folder, created and shown, with an empty
-// document; null (and a test failure) when it cannot be created.
-CMainFrame* ShowTestFrame(const CString& programFolder, CQuenlowDoc& document);
-
-// The program's own exit tear-down (DestroyAppWindows: every parentless
-// window, the application's pointers cleared) between two drains of the
-// pending events, so the windows are really gone when it returns.
-void DestroyApplicationWindows();
-
-// Opens a short clip, made in the folder `folderFs`, in the frame's main
-// player: play then has something the engine can play (play of an empty
-// player ends stopped with a message).
-bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs);
-
-// A shown main frame over a temporary program folder whose media engine has
-// dummy outputs and reads no subtitle file by itself. The folder is current
-// while the test runs (the engine reads its configuration relative to it).
-// The frame's downloader counts as running: nothing is started, and what it
-// is sent stays in the queue. Tear-down closes every window of the program.
-class PlayingFrameTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    CVlcPlayer& Player();
-
-    TempProgramFolder program;
-    CQuenlowDoc document;
-    CMainFrame* frame = nullptr;
-
-private:
-    std::string m_previousFolder;
-};
 
 } // namespace testsupport

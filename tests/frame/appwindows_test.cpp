@@ -21,7 +21,7 @@
 #include "frame/mainfrm.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "vocabulary/minihtmldlg.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "frame/mainfrm.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 namespace {
 

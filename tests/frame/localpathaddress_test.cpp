@@ -19,7 +19,7 @@
 #include "core/quenlow.h"
 #include "frame/mainfrm.h"
 #include "tests/lessonmedia.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "tests/appstateguard.h"
 #include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/minihtmldlg.h"
 #include "vocabulary/wordonlineview.h"

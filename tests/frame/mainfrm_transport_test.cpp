@@ -43,7 +43,7 @@
 #include "ui/showmsgdlg.h"
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "vocabulary/minihtmldlg.h"
 
 namespace {

@@ -52,7 +52,7 @@
 #include "ui/mycaptionbar.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/minihtmldlg.h"
 

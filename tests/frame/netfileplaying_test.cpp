@@ -24,7 +24,7 @@
 #include "tests/lessonmedia.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "tests/loopbackserver.h"
 #include "tests/online/core/lessonbytes.h"
 #include "tests/online/core/overlappingzip.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 namespace {
 

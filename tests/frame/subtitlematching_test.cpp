@@ -16,7 +16,7 @@
 #include "tests/loopbackserver.h"
 #include "tests/online/core/lessonbytes.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 namespace {
 using namespace std::chrono_literals;

@@ -38,7 +38,7 @@
 #include "tests/appstateguard.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "tests/screencontrast.h"
 #include "ui/explorer1.h"
 #include "ui/onlinepage.h"

@@ -33,7 +33,7 @@
 #include "tests/lessonmedia.h"
 #include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 using namespace std::chrono_literals;
 using testsupport::CAlsaTestConfig;

@@ -29,7 +29,7 @@
 #include "core/startupdefaults.h"
 #include "tests/playback/mediafixtures.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 
 using namespace std::chrono;
 using mediafixtures::Pump;

@@ -17,7 +17,7 @@
 #include "ui/showmsgdlg.h"
 #include "tests/playback/mediafixtures.h"
 #include "tests/testsupport.h"
-#include "tests/windowsupport.h"
+#include "tests/framesupport.h"
 #include "vocabulary/minihtmldlg.h"
 
 #include <gdk/gdkx.h>

@@ -1,0 +1,87 @@
+#include "tests/framesupport.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "core/quenlow.h"
+#include "frame/appwindows.h"
+#include "frame/mainfrm.h"
+#include "lesson/quenlowview.h"
+#include "playback/vlcplayer.h"
+#include "tests/lessonmedia.h"
+
+namespace testsupport {
+
+ELessonLoadResult LoadLessonIntoView(CQuenlowView& view)
+{
+    std::optional<ELessonLoadResult> result;
+    view.LoadSubtitleFile([&result](ELessonLoadResult loaded) { result = loaded; });
+    EXPECT_TRUE(PumpUntil([&] { return result.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitForLessonText(view));
+    return result.value_or(ELessonLoadResult{});
+}
+
+bool WaitForLessonText(CQuenlowView& view)
+{
+    return PumpUntil([&] { return !view.IsLoadingLesson() && !view.IsTextBusy(); }, std::chrono::seconds(30));
+}
+
+CMainFrame* ShowTestFrame(const CString& programFolder, CQuenlowDoc& document)
+{
+    document.OnNewDocument();
+    auto* frame = new CMainFrame(programFolder);
+    if (!frame->Create(&document)) {
+        ADD_FAILURE() << "the main frame cannot be created";
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->Show();
+    return frame;
+}
+
+void DestroyApplicationWindows()
+{
+    DrainEvents();
+    DestroyAppWindows();
+    DrainEvents();
+}
+
+bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs)
+{
+    CVlcPlayer* player = frame.GetMainPlayer();
+    if (!player)
+        return false;
+    const std::string clip = folderFs + "/clip.mp4";
+    MakeClip(clip, 2);
+    return player->OpenFile(clip.c_str());
+}
+
+void PlayingFrameTest::SetUp()
+{
+    program.write("AppData/CommonData/Player.cfg", "sub-autodetect-file=0\nvout=dummy\naout=adummy\n");
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd))
+        m_previousFolder = cwd;
+    ASSERT_EQ(chdir(program.path().c_str()), 0);
+    frame = ShowTestFrame(program.ansi(), document);
+    ASSERT_NE(frame, nullptr);
+    frame->m_downloaderExchange.isDownloaderRunning = [] { return true; };
+    frame->m_downloaderExchange.startProgram = [](const CString&) { return true; };
+}
+
+void PlayingFrameTest::TearDown()
+{
+    if (frame)
+        frame->Close(true);
+    DestroyApplicationWindows();
+    theApp.m_arrPlayList.RemoveAll();
+    theApp.ClearSentenceModel();
+    if (!m_previousFolder.empty()) {
+        EXPECT_EQ(chdir(m_previousFolder.c_str()), 0);
+    }
+}
+
+CVlcPlayer& PlayingFrameTest::Player() { return *frame->GetMainPlayer(); }
+
+} // namespace testsupport

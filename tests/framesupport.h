@@ -1,0 +1,62 @@
+// Helpers of the tests of the program's own windows: a main frame over a
+// test program folder, a lesson loaded into the lesson view, and closing the
+// windows the application object keeps.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/cstring.h"
+#include "core/quenlowdoc.h"
+#include "tests/testsupport.h"
+#include "tests/windowsupport.h"
+
+class CMainFrame;
+class CQuenlowView;
+class CVlcPlayer;
+enum class ELessonLoadResult;
+
+namespace testsupport {
+
+// Loads theApp.m_strScriptPath into the lesson view and handles events until
+// its text is complete and marked; the loader's result (a test failure when
+// it takes over 30 s).
+ELessonLoadResult LoadLessonIntoView(CQuenlowView& view);
+// Handles events until the lesson view has no text or marks left to put in.
+bool WaitForLessonText(CQuenlowView& view);
+
+// A main frame over the program folder, created and shown, with an empty
+// document; null (and a test failure) when it cannot be created.
+CMainFrame* ShowTestFrame(const CString& programFolder, CQuenlowDoc& document);
+
+// The program's own exit tear-down (DestroyAppWindows: every parentless
+// window, the application's pointers cleared) between two drains of the
+// pending events, so the windows are really gone when it returns.
+void DestroyApplicationWindows();
+
+// Opens a short clip, made in the folder `folderFs`, in the frame's main
+// player: play then has something the engine can play (play of an empty
+// player ends stopped with a message).
+bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs);
+
+// A shown main frame over a temporary program folder whose media engine has
+// dummy outputs and reads no subtitle file by itself. The folder is current
+// while the test runs (the engine reads its configuration relative to it).
+// The frame's downloader counts as running: nothing is started, and what it
+// is sent stays in the queue. Tear-down closes every window of the program.
+class PlayingFrameTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CVlcPlayer& Player();
+
+    TempProgramFolder program;
+    CQuenlowDoc document;
+    CMainFrame* frame = nullptr;
+
+private:
+    std::string m_previousFolder;
+};
+
+} // namespace testsupport
