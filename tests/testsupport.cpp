@@ -205,6 +205,11 @@ void UseTemporaryHome()
     setenv("XDG_CONFIG_HOME", (home.path() + ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home.path() + ".local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home.path() + ".cache").c_str(), 1);
+    // No desktop's session bus either: one that nothing listens on. Unset,
+    // libdbus (the media engine's screen-saver inhibition) forks to start a
+    // bus of its own, and under AddressSanitizer that child can wait for
+    // ever on an allocator lock another thread held at the fork.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + home.path() + "no-session-bus").c_str(), 1);
 }
 
 HeldDatabase::HeldDatabase(const std::string& path)
