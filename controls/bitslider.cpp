@@ -9,6 +9,7 @@
 
 #include "controls/bititem.h"
 #include "controls/bitwnd.h"
+#include "ui/mousecapture.h"
 #include "ui/wxtext.h"
 #include "core/mediatime.h"
 
@@ -318,8 +319,7 @@ wxSize CBitSlider::DoGetBestSize() const
 
 void CBitSlider::OnLeftDown(wxMouseEvent& event)
 {
-    if (!HasCapture())
-        CaptureMouse();
+    CaptureMouseOnScreen(*this);
     m_bCaptured = true;
     CRect thumb;
     GetThumbRect(&thumb);

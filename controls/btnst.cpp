@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "controls/dcdraw.h"
+#include "ui/mousecapture.h"
 #include "ui/resourceimage.h"
 #include "controls/resources.h"
 #include "ui/wxcolour.h"
@@ -592,8 +593,7 @@ void CButtonST::OnLeftDown(wxMouseEvent&)
     if (!IsEnabled())
         return;
     SetFocus();
-    if (!HasCapture())
-        CaptureMouse();
+    CaptureMouseOnScreen(*this);
     m_bButtonDown = true;
     m_bPointerInside = true;
     Refresh();

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <thread>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
@@ -12,6 +17,7 @@
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -168,6 +174,99 @@ wxImage GrabFromScreen(wxWindow& window)
     }
     XDestroyImage(grabbed);
     return image;
+}
+
+bool IsOnScreen(wxWindow& window)
+{
+    GdkWindow* native = window.GTKGetDrawingWindow();
+    if (native == nullptr)
+        native = gtk_widget_get_window(window.GetHandle());
+    return native != nullptr && gdk_window_is_viewable(native);
+}
+
+namespace {
+
+Display* TestDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+} // namespace
+
+bool IsFramedByWindowManager(wxWindow& topLevel)
+{
+    GdkWindow* native = gtk_widget_get_window(topLevel.GetHandle());
+    if (native == nullptr || !gdk_window_is_viewable(native))
+        return false;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(TestDisplay(), GDK_WINDOW_XID(native), &root, &parent, &children, &count))
+        return false;
+    if (children != nullptr)
+        XFree(children);
+    return parent != root;
+}
+
+namespace {
+
+
+// A window manager announces itself by a live window named in the root
+// window's _NET_SUPPORTING_WM_CHECK.
+bool WindowManagerRuns()
+{
+    Display* display = TestDisplay();
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    Window supporting = None;
+    if (status == Success && data != nullptr && count == 1 && format == 32)
+        supporting = *reinterpret_cast<Window*>(data);
+    if (data != nullptr)
+        XFree(data);
+    if (supporting == None)
+        return false;
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XWindowAttributes attributes;
+    const bool alive = XGetWindowAttributes(display, supporting, &attributes) != 0;
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    return alive;
+}
+
+} // namespace
+
+WindowManagerSession::WindowManagerSession()
+{
+    if (WindowManagerRuns()) {
+        m_running = true;
+        return;
+    }
+    pid_t pid = -1;
+    char name[] = "openbox";
+    char noSession[] = "--sm-disable";
+    char* arguments[] = {name, noSession, nullptr};
+    if (posix_spawnp(&pid, name, nullptr, nullptr, arguments, environ) != 0) {
+        ADD_FAILURE() << "openbox cannot be started (scripts/setup installs it)";
+        return;
+    }
+    m_pid = pid;
+    m_running = RunLoopUntil(WindowManagerRuns, std::chrono::seconds(10));
+    if (!m_running)
+        ADD_FAILURE() << "openbox did not take over the display within 10 s";
+}
+
+WindowManagerSession::~WindowManagerSession()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    // The windows it let go of come back to the toolkit.
+    DrainEvents();
 }
 
 } // namespace testsupport

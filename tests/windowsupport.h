@@ -78,4 +78,30 @@ wxImage GrabFromScreen(wxWindow& window);
 // no place on screen (scrolled away or in a closed folder).
 bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift);
 
+// Whether the X server shows the window (its native window is viewable).
+bool IsOnScreen(wxWindow& window);
+// Whether a window manager has put the top-level window in a frame of its
+// own (it moves the window there, so screen positions read before are stale).
+bool IsFramedByWindowManager(wxWindow& topLevel);
+
+// A window manager on the test's display while the object lives, as every
+// learner's desktop has one: it maps a new window a moment after the
+// program shows it, places it and may keep the keyboard focus elsewhere.
+// When none runs, openbox is started (and ended, by its id, at the end);
+// Running() is false, with a test failure, when it never takes over within
+// 10 s. Tests that use it run one at a time (their names end in
+// "UnderAWindowManager", which the build lists with the serial tests).
+class WindowManagerSession {
+public:
+    WindowManagerSession();
+    ~WindowManagerSession();
+    WindowManagerSession(const WindowManagerSession&) = delete;
+    WindowManagerSession& operator=(const WindowManagerSession&) = delete;
+    bool Running() const { return m_running; }
+
+private:
+    int m_pid = -1;
+    bool m_running = false;
+};
+
 } // namespace testsupport

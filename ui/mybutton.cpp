@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "ui/mousecapture.h"
 #include "ui/wxcolour.h"
 #include "ui/wxtext.h"
 
@@ -172,8 +173,7 @@ void CMyButton::OnLeftDown(wxMouseEvent&)
     if (!IsEnabled())
         return;
     SetFocus();
-    if (!HasCapture())
-        CaptureMouse();
+    CaptureMouseOnScreen(*this);
     m_bTracking = true;
     SetPressed(true);
 }

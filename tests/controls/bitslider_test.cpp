@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "controls/bititem.h"
@@ -22,6 +23,7 @@
 #include "core/quenlow.h"
 #include "tests/appstateguard.h"
 #include "tests/testsupport.h"
+#include "tests/windowsupport.h"
 
 namespace {
 
@@ -336,6 +338,8 @@ protected:
         ASSERT_EQ(width, channel.Width());
     }
 
+    void DragRightAfterShowing();
+
     AppStateGuard m_guard;
     wxFrame* m_frame = nullptr;
     wxPanel* m_host = nullptr;
@@ -503,7 +507,10 @@ TEST_F(BitSliderTest, StripsThatFailedToLoadPaintNothingAndKeepTheSize)
     EXPECT_EQ(3426, slider->GetPos());   // (100 * 10000 + 289 - 10000) / 289
 }
 
-TEST_F(BitSliderTest, DraggingTheThumbMovesThePositionAndReportsTheRelease)
+// A press on the thumb, a move and a release, as the toolkit delivers them,
+// right after the frame was shown: under a window manager the frame is not
+// on screen yet, and the slider must not take the mouse then.
+void BitSliderTest::DragRightAfterShowing()
 {
     m_frame->Show();
     wxYield();
@@ -535,6 +542,48 @@ TEST_F(BitSliderTest, DraggingTheThumbMovesThePositionAndReportsTheRelease)
     EXPECT_FALSE(m_slider->HasCapture());
     EXPECT_EQ((std::vector<wxEventType>{wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}),
               scrolls);
+}
+
+TEST_F(BitSliderTest, DraggingTheThumbMovesThePositionAndReportsTheRelease) { DragRightAfterShowing(); }
+
+TEST_F(BitSliderTest, DraggingRightAfterShowingUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    DragRightAfterShowing();
+}
+
+// The learner's drag: the X server's pointer pressed on the thumb, moved and
+// released half way along the channel.
+TEST_F(BitSliderTest, DraggingWithTheMouseUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    m_frame->SetSize(1200, 300);
+    m_frame->Show();
+    SetChannelWidth(1000);
+    m_slider->SetPos(0);
+    CBitWnd* thumb = m_slider->GetThumbWnd();
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return testsupport::IsOnScreen(*thumb) && testsupport::IsFramedByWindowManager(*m_frame); },
+        std::chrono::seconds(10)));
+    CRect channel;
+    m_slider->GetChannelRect(&channel);
+    const wxPoint grab = thumb->GetScreenRect().GetPosition() + wxPoint(6, 6);
+    const wxPoint release = m_slider->ClientToScreen(wxPoint(channel.left + 500, 6));
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(grab);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == grab; }, std::chrono::seconds(5)));
+    mouse.MouseDown();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return thumb->GetState() == 2; }, std::chrono::seconds(5)));
+    mouse.MouseMove(release);
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return m_slider->GetPos() > 4000; }, std::chrono::seconds(5)))
+        << "the thumb did not follow the pointer";
+    mouse.MouseUp();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !m_seeks.empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(std::vector<int>{4991}, m_seeks);   // (500 * 10000 + 1000 - 10000) / 1000
+    EXPECT_FALSE(m_slider->HasCapture());
 }
 
 TEST(BitSliderTooltip, TimeUnderThePointer)
