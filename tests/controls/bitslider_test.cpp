@@ -570,13 +570,15 @@ TEST_F(BitSliderTest, DraggingWithTheMouseUnderAWindowManager)
     CRect channel;
     m_slider->GetChannelRect(&channel);
     const wxPoint grab = thumb->GetScreenRect().GetPosition() + wxPoint(6, 6);
-    const wxPoint release = m_slider->ClientToScreen(wxPoint(channel.left + 500, 6));
 
     wxUIActionSimulator mouse;
     mouse.MouseMove(grab);
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == grab; }, std::chrono::seconds(5)));
     mouse.MouseDown();
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return thumb->GetState() == 2; }, std::chrono::seconds(5)));
+    // Read once the press arrived: the window manager may still have moved
+    // the frame by its border after framing it.
+    const wxPoint release = m_slider->ClientToScreen(wxPoint(channel.left + 500, 6));
     mouse.MouseMove(release);
     EXPECT_TRUE(testsupport::RunLoopUntil([&] { return m_slider->GetPos() > 4000; }, std::chrono::seconds(5)))
         << "the thumb did not follow the pointer";
