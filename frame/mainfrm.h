@@ -381,6 +381,9 @@ public:
     // player, unless the focus is in a box being typed into, and then go on
     // to the focused window unless it keeps them (KeepsPlayerKeysFrom).
     void OnPlaybackKey(wxKeyEvent& event);
+    // The compact player style's window takes the keyboard focus, on a
+    // window of its own that is shown.
+    void TakeKeysInCompactStyle();
     // Whether the focused window takes typed text (an editable text box or
     // combo box), so the keys are its own.
     static bool IsTypingTarget(wxWindow* focus);

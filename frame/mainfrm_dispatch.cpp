@@ -348,6 +348,17 @@ bool CMainFrame::PlayLocalFile()
     return true;
 }
 
+// Esc and Space reach the window only through a focused window inside it,
+// and the focus may have been on the ribbon or the play list, now hidden. A
+// window manager does not give the small window the focus by itself.
+void CMainFrame::TakeKeysInCompactStyle()
+{
+    wxWindow* focus = FindFocus();
+    if (focus == nullptr || wxGetTopLevelParent(focus) != this || !focus->IsShownOnScreen())
+        (m_pActiveView ? static_cast<wxWindow*>(m_pActiveView) : this)->SetFocus();
+    Raise();
+}
+
 void CMainFrame::SetMiniStyle(bool compact)
 {
     // The ribbon (with its application button) and the status bar go away in
@@ -366,6 +377,7 @@ void CMainFrame::SetMiniStyle(bool compact)
         const int h = theApp.m_nScreenHeight;
         SetSize(w / 4, h / 4, w / 4, h / 4);
         Refresh();
+        TakeKeysInCompactStyle();
     } else {
         KillTimer(kTimerShowPlayerPane);
         SetTimer(kTimerShowPlayerPane, 500);

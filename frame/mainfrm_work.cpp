@@ -4,6 +4,8 @@
 // and dropped files.
 #include <atomic>
 
+#include <gtk/gtk.h>
+
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -701,6 +703,23 @@ void CMainFrame::OnDropFiles(const std::vector<CString>& paths)
     }
 }
 
+namespace {
+
+// In the compact player style a focused window that goes (hidden with the
+// ribbon, say) leaves the window without one, and keys then reach no window
+// of the toolkit: the central view takes the focus back.
+void OnFocusChanged(GtkWindow* /*window*/, GtkWidget* widget, gpointer frame)
+{
+    auto* mainFrame = static_cast<CMainFrame*>(frame);
+    if (widget == nullptr && theApp.m_bWindowFullScreen && !mainFrame->IsBeingDeleted())
+        mainFrame->CallAfter([mainFrame] {
+            if (theApp.m_bWindowFullScreen)
+                mainFrame->TakeKeysInCompactStyle();
+        });
+}
+
+} // namespace
+
 void CMainFrame::BindWork()
 {
     if (m_bWorkBound)
@@ -708,5 +727,6 @@ void CMainFrame::BindWork()
     m_bWorkBound = true;
     SetDropTarget(new CFrameDropTarget(this));
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnPlaybackKey, this);
+    g_signal_connect_after(GetHandle(), "set-focus", G_CALLBACK(OnFocusChanged), this);
     BindFrameCommands();
 }

@@ -96,12 +96,15 @@ bool CPlayerDlg::OnKeyDown(int keyCode)
         OnSkipBackward();
         return true;
     case WXK_ESCAPE:
-        // Swallowed in the pane as well, so it never closes anything there.
         if (m_player->IsFullscreen()) {
             LeaveFullScreen();
             HideControlBar();
+            return true;
         }
-        return true;
+        // In the compact player style Esc goes on to the main window, which
+        // leaves that style; otherwise it is swallowed in the pane, so it
+        // never closes anything there.
+        return !theApp.m_bWindowFullScreen;
     default:
         return false;
     }

@@ -21,6 +21,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include "catalogue/core/talkdownload.h"
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
@@ -992,6 +994,74 @@ TEST_F(MainFrameWorkTest, EscapeLeavesTheCompactPlayerStyleOnly)
     frame->OnTimer(CMainFrame::kTimerShowPlayerPane);
     EXPECT_TRUE(frame->IsPaneVisible(frame->m_wndPlayerPane));
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerShowPlayerPane));
+}
+
+// The compact player style under a window manager: its small window takes
+// the keyboard, and Space and Esc typed there pause and leave the style
+// wherever the focus is - the lesson text, the video (the player keeps Esc
+// in the pane), or no window at all (the one that had it was hidden).
+TEST_F(MainFrameWorkTest, CompactStyleTakesSpaceAndEscFromAnyFocusUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    int engineState = CVlcPlayer::kStatePlaying;
+    frame->m_fnKeyPlayerState = [&] { return engineState; };
+    frame->m_fnKeyPlayerFullscreen = [] { return false; };
+    frame->ShowPane(frame->m_wndPlayerPane, true);
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    auto* lessonView = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    ASSERT_NE(lessonView, nullptr);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return testsupport::IsFramedByWindowManager(*frame); }, 10s));
+
+    wxUIActionSimulator input;
+    const struct {
+        const char* focus;
+        std::function<void()> give;
+    } cases[] = {
+        {"the lesson text", [&] { lessonView->m_richText->SetFocus(); }},
+        {"the video, clicked", [&] {
+             // The window manager may still be moving the small window: the
+             // click is aimed again until it lands on the video.
+             for (int attempt = 0; attempt < 5 && wxWindow::FindFocus() != player->m_staticVideo; ++attempt) {
+                 const wxRect video = player->m_staticVideo->GetScreenRect();
+                 const wxPoint at(video.x + video.width / 2, video.y + video.height / 2);
+                 input.MouseMove(at);
+                 testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s);
+                 input.MouseClick();
+                 testsupport::RunLoopUntil([&] { return wxWindow::FindFocus() == player->m_staticVideo; }, 1s);
+             }
+             EXPECT_EQ(wxWindow::FindFocus(), player->m_staticVideo);
+         }},
+        {"no window", [&] { gtk_window_set_focus(GTK_WINDOW(frame->GetHandle()), nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        // The player's menu command, then the frame performs what it posted.
+        posted.clear();
+        wxCommandEvent compact(wxEVT_MENU, ID_COMPACT_MODE);
+        player->ProcessWindowEvent(compact);
+        DrainEvents();
+        ASSERT_EQ(posted, std::vector<CString>{"HalvikSoftPlayerSetMiniStytle:"});
+        frame->DispatchCommand(posted.back());
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return frame->IsActive(); }, 5s))
+            << "the compact window never got the keyboard focus";
+        c.give();
+        EXPECT_TRUE(testsupport::RunLoopUntil(
+            [&] { return wxWindow::FindFocus() != nullptr && wxGetTopLevelParent(wxWindow::FindFocus()) == frame; },
+            5s))
+            << "no window of the compact window has the focus";
+
+        engineState = CVlcPlayer::kStatePlaying;
+        theApp.m_strPlayState = "OnPlay";
+        input.Char(WXK_SPACE);
+        EXPECT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlayState == "OnPause"; }, 3s))
+            << "Space did not pause";
+        input.Char(WXK_ESCAPE);
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_bWindowFullScreen == 0; }, 3s))
+            << "Esc did not leave the compact style";
+        EXPECT_TRUE(frame->m_wndRibbonBar->IsShown());
+        theApp.m_bWindowFullScreen = 0;
+    }
 }
 
 TEST_F(MainFrameWorkTest, DropOfMediaThenFolderPlaysTheMediaAndReportsTheFolder)

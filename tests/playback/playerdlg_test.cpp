@@ -282,6 +282,11 @@ TEST_F(PlayerDlgTest, ClicksPauseAfterTheDelayAndDoubleClicksSwitchFullScreen)
     EXPECT_TRUE(dlg->OnKeyDown(WXK_ESCAPE));
     EXPECT_EQ(dlg->GetParent(), host);
     EXPECT_TRUE(recorder.Take().empty());
+    // In the compact player style it goes on to the main window, which
+    // leaves that style.
+    theApp.m_bWindowFullScreen = 1;
+    EXPECT_FALSE(dlg->OnKeyDown(WXK_ESCAPE));
+    EXPECT_EQ(dlg->GetParent(), host);
 }
 
 TEST_F(PlayerDlgTest, EnteringFullScreenInCompactStyleBringsTheMainWindowBackAtNormalSize)
