@@ -96,7 +96,11 @@ bool CMainFrame::IsInDictionaryPopup(int x, int y)
     const CMiniHtmlDlg* popup = theApp.m_dlgMiniHtml;
     if (popup == nullptr || !popup->IsShown())
         return false;
-    const wxRect rect = popup->GetScreenRect();
+    // Where the X server shows it: under a window manager the toolkit's own
+    // record of a top-level window's position could stay at the place the
+    // manager first gave it for seconds after the window was moved beside the
+    // pointer, and the pointer inside the pop-up counted as outside.
+    const wxRect rect(popup->ClientToScreen(wxPoint(0, 0)), popup->GetSize());
     // Strictly inside: the border counts as outside.
     return x > rect.x && x < rect.GetRight() && y > rect.y && y < rect.GetBottom();
 }

@@ -781,7 +781,9 @@ INSERT INTO oxford7 VALUES('balls','<b>balls</b> <i>n.</i>\n球（ball 的复数
 INSERT INTO oxford7 VALUES('bathroom','<b>bathroom</b> <i>n.</i>\n浴室；卫生间\n<i>Where is the bathroom?</i>');
 INSERT INTO oxford7 VALUES('bet','<b>bet</b> <i>v.</i>\n打赌；敢说\n<i>I bet you are hungry.</i>');
 INSERT INTO oxford7 VALUES('bigger','<b>bigger</b> <i>adj.</i>\n更大的（big 的比较级）\n<i>I need a bigger box.</i>');
+INSERT INTO oxford7 VALUES('bore','<b>bore</b> <i>v.</i>\n承受；生（孩子）（bear 的过去式）；使厌烦；钻孔\n<i>She bore the pain bravely.</i>');
 INSERT INTO oxford7 VALUES('born','<b>born</b> <i>adj.</i>\n出生的\n<i>I was born in 1990.</i>');
+INSERT INTO oxford7 VALUES('bound','<b>bound</b> <i>v.</i>\n捆绑（bind 的过去式和过去分词）；必定（be bound to）；开往（be bound for）\n<i>It is bound to rain.</i>');
 INSERT INTO oxford7 VALUES('boys','<b>boys</b> <i>n.</i>\n男孩（boy 的复数）\n<i>The boys are playing football.</i>');
 INSERT INTO oxford7 VALUES('breaking','<b>breaking</b> <i>v.</i>\n打破（break 的现在分词）\n<i>You are breaking the rules.</i>');
 INSERT INTO oxford7 VALUES('bringing','<b>bringing</b> <i>v.</i>\n带来（bring 的现在分词）\n<i>Thanks for bringing the food.</i>');
@@ -880,6 +882,7 @@ INSERT INTO oxford7 VALUES('kissed','<b>kissed</b> <i>v.</i>\n亲吻（kiss 的�
 INSERT INTO oxford7 VALUES('knowing','<b>knowing</b> <i>v.</i>\n知道（know 的现在分词）\n<i>Knowing you, you will be late.</i>');
 INSERT INTO oxford7 VALUES('laid','<b>laid</b> <i>v.</i>\n放；下蛋（lay 的过去式和过去分词）\n<i>She laid the baby on the bed.</i>');
 INSERT INTO oxford7 VALUES('laughing','<b>laughing</b> <i>v.</i>\n笑（laugh 的现在分词）\n<i>Why are you laughing?</i>');
+INSERT INTO oxford7 VALUES('lay','<b>lay</b> <i>v.</i>\n躺（lie 的过去式）；放；下（蛋）\n<i>He lay on the grass.</i>');
 INSERT INTO oxford7 VALUES('leaving','<b>leaving</b> <i>v.</i>\n离开；留下（leave 的现在分词）\n<i>We are leaving tomorrow.</i>');
 INSERT INTO oxford7 VALUES('letters','<b>letters</b> <i>n.</i>\n信；字母（letter 的复数）\n<i>She writes letters to me.</i>');
 INSERT INTO oxford7 VALUES('letting','<b>letting</b> <i>v.</i>\n让；允许（let 的现在分词）\n<i>Thanks for letting me stay.</i>');
@@ -888,6 +891,7 @@ INSERT INTO oxford7 VALUES('lied','<b>lied</b> <i>v.</i>\n说谎（lie 的过去
 INSERT INTO oxford7 VALUES('lies','<b>lies</b> <i>n.</i>\n谎言（lie 的复数）\n<i>Stop telling lies.</i>');
 INSERT INTO oxford7 VALUES('lieutenant','<b>lieutenant</b> <i>n.</i>\n中尉；副职官员\n<i>The lieutenant gave an order.</i>');
 INSERT INTO oxford7 VALUES('liked','<b>liked</b> <i>v.</i>\n喜欢（like 的过去式和过去分词）\n<i>She liked the film.</i>');
+INSERT INTO oxford7 VALUES('lit','<b>lit</b> <i>v.</i>\n点燃；照亮（light 的过去式和过去分词）\n<i>She lit a candle.</i>');
 INSERT INTO oxford7 VALUES('longer','<b>longer</b> <i>adj.</i>\n更长的（long 的比较级）\n<i>This road is longer.</i>');
 INSERT INTO oxford7 VALUES('looking','<b>looking</b> <i>v.</i>\n看；寻找（look 的现在分词）\n<i>What are you looking at?</i>');
 INSERT INTO oxford7 VALUES('lost','<b>lost</b> <i>v.</i>\n丢失；迷路（lose 的过去式和过去分词）\n<i>I lost my keys.</i>');

@@ -26,8 +26,11 @@ output into theBaseDict.script.
 
 The report on standard error lists the most common English words whose first
 Chinese equivalent is itself rare, or that have none, for a reviewer to
-confirm or to give an own entry; and the common words with an own entry of
-a function word whose page leads with another part of speech (none should).
+confirm or to give an own entry; the common words with an own entry of
+a function word whose page leads with another part of speech (none should);
+and the inflected forms of the common words whose page leads with a headword
+of their own, another word's senses (left, ground), for a reviewer to confirm
+or to give the form an own entry.
 
 The output makes two tables:
   oxford7(keyword, detailtxt)  one page per WordNet headword: the Chinese
@@ -41,6 +44,9 @@ The output makes two tables:
       study). The look-up shows a word's own page first and its base's
       after it; a form without a page of its own shows its base's. How
       often a word is used is WordNet's count of tagged senses.
+  baseleads(form)  the forms of the forms table whose own senses WordNet
+      tagged none of, while it tagged their base's (led, fed): the look-up
+      shows the base's page first and the form's own after it.
 Only the Python standard library is used.
 """
 import collections
@@ -329,6 +335,7 @@ def main(argv):
 
     words = collections.defaultdict(list)   # headword -> [(tagged, order, label, senses)]
     tagged_by_pos = collections.defaultdict(dict)   # headword -> {"n"/"v"/"a"/"r": tagged count}
+    common_sense = set()   # headwords with a sense that is no name, abbreviation or symbol
     for order, (pos, label) in enumerate(POS_FILES):
         synsets = read_synsets(wordnet_dir, pos)
         for lemma, (tagged, offsets) in read_index(wordnet_dir, pos).items():
@@ -344,6 +351,8 @@ def main(argv):
                 definition, examples, spellings = synsets.get(offset, ("", [], []))
                 if definition and not (entry and only_capitalized(word, spellings)):
                     senses.append((definition, pick_example(word, examples)))
+                if definition and not only_capitalized(word, spellings):
+                    common_sense.add(word)
             senses = senses[:MAX_SENSES]
             if senses:
                 words[word].append((-tagged, order, label, senses))
@@ -382,6 +391,10 @@ def main(argv):
 
     forms = []
     seen = set()
+    # (form, lemma) of the exception lists of verbs and adjectives; a noun's
+    # irregular plural with a page of its own is mostly a word of its own
+    # (cola, stamina: no plurals of colon and stamen in use).
+    irregular_pairs = set()
 
     def own_part_of_speech(word):
         """The WordNet part of speech ("n", "v", "a", "r") of an own entry, or ""."""
@@ -402,6 +415,8 @@ def main(argv):
             fields = [stored(headword(f)) for f in line.split()]
             for lemma in fields[1:]:
                 add_form(fields[0], lemma)
+                if pos != "noun":
+                    irregular_pairs.add((fields[0], lemma))
     for word in sorted(pages):
         if " " in word or "-" in word:
             continue
@@ -430,6 +445,23 @@ def main(argv):
             if form not in pages and word + "e" in pages:
                 add_form(form, word)
 
+    # A form whose own senses WordNet never met in its tagged texts, beside a
+    # base whose senses it did, was nearly always met as that form: the
+    # look-up shows the base's page first and the form's own after it. That
+    # holds for the irregular forms (led: lead before the light-emitting
+    # diode; fed: feed before a federal agent) and for a plural whose own
+    # senses are only names (banks: bank before the botanist). A regular form
+    # with a common sense of its own keeps its page first: its base is a
+    # guess of the ending rules (hopes: not hop) or its own sense is the one
+    # in use (pants, goods, customs). An own entry keeps its place.
+    def base_leads_form(form, lemma):
+        if form not in pages or form in own or used(form) > 0 or used(lemma) == 0:
+            return False
+        named_only = form in words and form not in common_sense
+        return (form, lemma) in irregular_pairs or (form.endswith("s") and named_only)
+
+    base_leads = sorted({form for form, lemma in forms if base_leads_form(form, lemma)})
+
     # No time stamp in the gzip header: the same packages give the same bytes.
     with gzip.GzipFile(output, "wb", 9, mtime=0) as packed, io.TextIOWrapper(packed, encoding="utf-8") as out:
         out.write("-- The shipped English-Chinese dictionary, made by tools/makedictionary.py\n"
@@ -442,10 +474,14 @@ def main(argv):
         out.write("CREATE TABLE wordforms(form varchar(100) NOT NULL, lemma varchar(100) NOT NULL);\n")
         for form, lemma in forms:
             out.write("INSERT INTO wordforms VALUES(%s,%s);\n" % (sql_text(form), sql_text(lemma)))
-        out.write("CREATE INDEX wordforms_form ON wordforms(form);\nCOMMIT;\n")
-    sys.stderr.write("%d headwords, %d with Chinese, %d irregular forms\n"
-                     % (len(pages), with_chinese, len(forms)))
-    report_common_words(english_path, pages, forms, own, counts)
+        out.write("CREATE INDEX wordforms_form ON wordforms(form);\n")
+        out.write("CREATE TABLE baseleads(form varchar(100) PRIMARY KEY);\n")
+        for form in base_leads:
+            out.write("INSERT INTO baseleads VALUES(%s);\n" % sql_text(form))
+        out.write("COMMIT;\n")
+    sys.stderr.write("%d headwords, %d with Chinese, %d irregular forms, %d of them led by their base\n"
+                     % (len(pages), with_chinese, len(forms), len(base_leads)))
+    report_common_words(english_path, pages, forms, own, counts, set(base_leads))
     return 0
 
 
@@ -491,9 +527,10 @@ def shown_page(word, pages, lemma_of):
     return next((c for c in candidates if c in pages), "")
 
 
-def report_common_words(english_path, pages, forms, own, counts):
+def report_common_words(english_path, pages, forms, own, counts, base_leads):
     """Lists the common English words whose first Chinese equivalent is rare
-    or missing; the team's own entries were chosen by hand and are left out."""
+    or missing, and the forms of common words whose page leads with senses of
+    their own; the team's own entries were chosen by hand and are left out."""
     with open(english_path, encoding="utf-8") as f:
         english = json.load(f)
     lemma_of = {}
@@ -525,6 +562,29 @@ def report_common_words(english_path, pages, forms, own, counts):
                      % (reported, len(common)))
     sys.stderr.write("%d function words of them lead with another part of speech than their own entry's%s\n"
                      % (len(leading_otherwise), ": " + ", ".join(leading_otherwise) if leading_otherwise else ""))
+    report_forms_leading_otherwise(set(common), pages, forms, own, base_leads)
+
+
+def report_forms_leading_otherwise(common, pages, forms, own, base_leads):
+    """Lists the inflected forms of the common words that are headwords of
+    their own with a page made from WordNet: a learner who met the form meets
+    another word's senses first (left: a political left before leave)."""
+    leading = collections.defaultdict(list)
+    for form, lemma in forms:
+        if lemma in common and form in pages and form not in own:
+            leading[form].append(lemma)
+    led_by_base = sorted(form for form in leading if form in base_leads)
+    shown = sorted(form for form in leading if form not in base_leads)
+    for form in shown:
+        sys.stderr.write("  %-14s before %-14s %s\n" % (form, ", ".join(leading[form]), first_sense(pages[form])))
+    sys.stderr.write("%d inflected forms of the common words lead with senses of their own; %d more show their "
+                     "base first, their own senses being rare\n" % (len(shown), len(led_by_base)))
+
+
+def first_sense(entry):
+    """The first English sense of a made page, without mark-up."""
+    match = re.search(r"\\n1\. ([^\\<]*)", entry)
+    return shorten(match.group(1), 60) if match else ""
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/stc/stc.h>
+#include <wx/uiaction.h>
 
 #include "lesson/core/lessonloader.h"
 #include "lesson/doublelangformview.h"
@@ -46,6 +48,10 @@
 #include "vocabulary/wordonlineview.h"
 #include "vocabulary/minihtmldlg.h"
 #include "vocabulary/core/wordlookup.h"
+
+// Last: X11 defines names (None, Status) that other headers use.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -2167,6 +2173,109 @@ TEST_F(LessonViewFrameTest, RestingPointerLooksItsWordUpInThePopup)
     view->OnTimer(CQuenlowView::kTimerIdleTicks);
     view->OnTimer(CQuenlowView::kTimerHoverLookUp);
     EXPECT_TRUE(theApp.m_strCurrentWord.IsEmpty());
+    ASSERT_TRUE(Command(kCmdMouseWordPick));   // off
+}
+
+// Where the X server shows a top-level window's client area, asked of the
+// server itself (the toolkit's record of it may be stale).
+wxPoint OnScreenOrigin(wxWindow& topLevel)
+{
+    GdkWindow* native = gtk_widget_get_window(topLevel.GetHandle());
+    Display* display = GDK_WINDOW_XDISPLAY(native);
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, GDK_WINDOW_XID(native), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return wxPoint(x, y);
+}
+
+// Where a top-level window comes to rest on the screen once shown: its
+// origin unmoved for about 150 ms; none when it never rests within 5 s.
+std::optional<wxPoint> SettledOrigin(wxWindow& topLevel)
+{
+    wxPoint settled;
+    int still = 0;
+    const bool rested = testsupport::RunLoopUntil(
+        [&] {
+            if (!testsupport::IsOnScreen(topLevel))
+                return false;
+            const wxPoint now = OnScreenOrigin(topLevel);
+            still = now == settled ? still + 1 : 0;
+            settled = now;
+            return still >= 30;
+        },
+        std::chrono::seconds(5));
+    return rested ? std::optional<wxPoint>(settled) : std::nullopt;
+}
+
+// Under a window manager the toolkit kept a new pop-up's position at the
+// place the manager first gave it for seconds after the pop-up was moved
+// beside the pointer: the learner's pointer inside it counted as outside and
+// it closed under the pointer, the click falling through to the video. The
+// real pointer rests on a word, and right after the pop-up opens it moves
+// into the pop-up where the screen shows it; the pop-up stays, every time.
+TEST_F(LessonViewFrameTest, PopupStaysWhileTheRealPointerIsInsideItUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    InteractionGuard interaction;
+    testsupport::AppStateGuard more(&CQuenlowApp::m_nRibbonCategory, &CQuenlowApp::m_strSilentWordSave,
+                                    &CQuenlowApp::m_strWordFound);
+    theApp.m_strWordLookupMode = "OnWordHome";
+    theApp.m_nRibbonCategory = kRibbonModeLesson;
+    theApp.m_strSubtitleLoaded = "true";
+    theApp.m_bScriptLoaded = 1;
+    SetControlText(*view->m_richText, "We study here every day.\nApples are good for you.\nThe end.\n");
+    wxStyledTextCtrl& text = *view->m_richText;
+    // Words on each line, so that the pop-up opens at another place each time.
+    std::vector<int> words;
+    for (int line = 0; line < 3; ++line) {
+        for (int column : {1, 7}) {
+            words.push_back(text.PositionFromLine(line) + column);
+        }
+    }
+    const auto overWord = [&](int position) { return text.PointFromPosition(position) + wxPoint(1, 4); };
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] {
+            return testsupport::IsOnScreen(text) && wxRect(text.GetClientSize()).Contains(overWord(words.back()));
+        },
+        std::chrono::seconds(10)));
+    // The manager frames the main window, which moves it once more.
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return testsupport::IsFramedByWindowManager(*frame); },
+                                          std::chrono::seconds(5)));
+    ASSERT_TRUE(SettledOrigin(*frame).has_value());
+    ASSERT_TRUE(Command(kCmdMouseWordPick));
+    ASSERT_NE(theApp.m_dlgMiniHtml, nullptr);
+    CMiniHtmlDlg& popup = *theApp.m_dlgMiniHtml;
+    wxUIActionSimulator pointer;
+    const auto moveTo = [&](wxPoint where) {
+        pointer.MouseMove(where);
+        return testsupport::RunLoopUntil([&] { return wxGetMousePosition() == where; }, std::chrono::seconds(5));
+    };
+    int kept = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(moveTo(text.ClientToScreen(overWord(words[round % words.size()]))));
+        view->OnTimer(CQuenlowView::kTimerIdleTicks);   // resting for 100 ms
+        view->OnTimer(CQuenlowView::kTimerHoverLookUp);
+        ASSERT_TRUE(popup.IsShown());
+        // The window manager maps it, then it moves beside the word: the
+        // learner follows it to where it comes to rest.
+        const std::optional<wxPoint> settled = SettledOrigin(popup);
+        ASSERT_TRUE(settled.has_value());
+        const wxPoint inside = *settled + wxPoint(popup.GetSize().x / 2, popup.GetSize().y / 2);
+        ASSERT_TRUE(moveTo(inside));
+        testsupport::RunLoopFor(std::chrono::milliseconds(300));
+        view->OnTimer(CQuenlowView::kTimerHidePopup);   // the 2-second check
+        kept += popup.IsShown();
+        EXPECT_TRUE(popup.IsShown()) << "pointer at " << inside.x << "," << inside.y << ", the toolkit's pop-up at "
+                                     << popup.GetScreenPosition().x << "," << popup.GetScreenPosition().y;
+        // Out of it the pop-up closes, and the next word opens it anew.
+        ASSERT_TRUE(moveTo(text.ClientToScreen(wxPoint(2, text.GetClientSize().y - 2))));
+        view->OnTimer(CQuenlowView::kTimerHidePopup);
+        EXPECT_FALSE(popup.IsShown());
+    }
+    EXPECT_EQ(kept, 12);
     ASSERT_TRUE(Command(kCmdMouseWordPick));   // off
 }
 

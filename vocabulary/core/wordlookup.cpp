@@ -158,6 +158,18 @@ std::vector<CString> LookupForms(const CString& word)
     return forms;
 }
 
+namespace {
+
+// Whether the dictionary names the form as one met far more often as a form
+// of its base than in its own senses. A dictionary without the table has none.
+bool IsRareForm(CSqliteDb& db, const CString& form)
+{
+    SQueryResult result;
+    return db.Query("select 1 from baseleads where form = ?", {form}, result) && result.nRow > 0;
+}
+
+} // namespace
+
 SWordEntry FindWordEntry(const CString& dictionaryPath, const CString& word)
 {
     SWordEntry entry;
@@ -197,7 +209,10 @@ SWordEntry FindWordEntry(const CString& dictionaryPath, const CString& word)
             std::string detail;
             if (lemma == nullptr || entry.form == lemma || !detailOf(lemma, detail))
                 continue;
-            if (entry.result == EWordLookup::Found) {
+            if (entry.result == EWordLookup::Found && IsRareForm(db, lowered)) {
+                entry.rareForm = std::exchange(entry.form, lemma);
+                entry.rareFormDetail = std::exchange(entry.detail, std::move(detail));
+            } else if (entry.result == EWordLookup::Found) {
                 entry.base = lemma;
                 entry.baseDetail = std::move(detail);
             } else {
@@ -257,6 +272,12 @@ std::string FormNote(const CString& word, const CString& headword)
            PageText(" 的变化形式") + "</font>\\n";
 }
 
+// "<b>led</b> 的其他词义" above the rare senses of a form, as a stored line.
+std::string RareSensesNote(const CString& form)
+{
+    return "<font color=\"#666666\"><b>" + PageText(form) + "</b>" + PageText(" 的其他词义") + "</font>\\n";
+}
+
 } // namespace
 
 std::string RenderEntryPage(const CString& typed, const SWordEntry& entry, bool silent)
@@ -268,6 +289,8 @@ std::string RenderEntryPage(const CString& typed, const SWordEntry& entry, bool 
     body += entry.detail;
     if (!entry.base.IsEmpty())
         body += "<hr>" + FormNote(entry.form, entry.base) + entry.baseDetail;
+    if (!entry.rareForm.IsEmpty())
+        body += "<hr>" + RareSensesNote(entry.rareForm) + entry.rareFormDetail;
     return RenderWordPage(body, silent);
 }
 

@@ -5,8 +5,10 @@
 // The dictionary ("AppData/BasicDict/theBaseDict.script") holds the table
 // oxford7(keyword, detailtxt): lower-case headwords and their entries as HTML
 // fragments, an apostrophe stored as "*" and a line break as backslash-"n";
-// and the table wordforms(form, lemma): irregular forms and their headwords
-// (took -> take, children -> child), in the stored form too.
+// the table wordforms(form, lemma): irregular forms and their headwords
+// (took -> take, children -> child), in the stored form too; and the table
+// baseleads(form): the forms whose own senses are rare beside their base's
+// (led, whose own page is the light-emitting diode).
 #pragma once
 
 #include <string>
@@ -46,6 +48,10 @@ struct SWordEntry {
     // "glasses", "see" for "saw") and its entry; empty when there is none.
     CString base;
     std::string baseDetail;
+    // The headword typed when its own senses are rare beside its base's: the
+    // base is `form` above and this entry follows it ("led" after "lead").
+    CString rareForm;
+    std::string rareFormDetail;
 };
 
 // Looks a word up in the dictionary at `dictionaryPath`, which is opened
@@ -54,8 +60,9 @@ struct SWordEntry {
 // is also a form of another word is its own entry, and the first headword
 // the forms table gives for it follows as its base (glasses -> glass). A
 // word that is no headword takes the first headword the forms table gives
-// (took -> take), then the forms of LookupForms. A dictionary without that
-// table is looked up by the forms alone.
+// (took -> take), then the forms of LookupForms. A headword the table
+// baseleads names comes after its base instead (led: lead, then led). A
+// dictionary without those tables is looked up by the forms alone.
 SWordEntry FindWordEntry(const CString& dictionaryPath, const CString& word);
 
 // A stored form as the learner reads it: "*" back to "'".

@@ -34,14 +34,18 @@ protected:
         for (const char* word : {"study", "make", "take", "go", "apple", "apples", "hello", "o*clock", "don*t",
                                  "walk", "close", "box", "stop", "run", "big", "large", "happy", "child", "analyse",
                                  "analysis", "learner", "axe", "axis", "saw", "see", "glasses", "glass", "found",
-                                 "find", "better", "good", "well"})
+                                 "find", "better", "good", "well", "led", "lead"})
             ASSERT_TRUE(db.Exec("insert into oxford7 values(?, ?)", {CString(word), CString("entry of ") + word}));
         ASSERT_TRUE(db.Exec("create table wordforms(form varchar(100), lemma varchar(100))"));
         // As the exception lists give them: a form with two headwords keeps their order.
         for (const auto& [form, lemma] : {std::pair{"took", "take"}, {"children", "child"}, {"analyses", "analysis"},
                                           {"axes", "axis"}, {"axes", "axe"}, {"saw", "see"}, {"glasses", "glass"},
-                                          {"found", "find"}, {"better", "good"}, {"better", "well"}})
+                                          {"found", "find"}, {"better", "good"}, {"better", "well"},
+                                          {"led", "lead"}})
             ASSERT_TRUE(db.Exec("insert into wordforms values(?, ?)", {CString(form), CString(lemma)}));
+        // A form whose own senses are rare (led: the light-emitting diode) comes after its base.
+        ASSERT_TRUE(db.Exec("create table baseleads(form varchar(100) primary key)"));
+        ASSERT_TRUE(db.Exec("insert into baseleads values('led')"));
     }
 
     testsupport::TempFolder m_folder;
@@ -131,7 +135,41 @@ TEST_F(WordLookupTest, AFormThatIsAHeadwordTooIsItsOwnEntryFirst)
         EXPECT_EQ(entry.detail, std::string("entry of ") + c.form);
         EXPECT_EQ(entry.base, c.base);
         EXPECT_EQ(entry.baseDetail, *c.base != '\0' ? std::string("entry of ") + c.base : std::string());
+        EXPECT_EQ(entry.rareForm, "");
     }
+}
+
+// A form the dictionary names as met far more often as its base's form than
+// in its own senses shows the base's entry first and its own after it; the
+// base is the word the new-word book saves. Without the table (an older
+// dictionary) the form is its own entry first, as before.
+TEST_F(WordLookupTest, AFormWithRareSensesOfItsOwnComesAfterItsBase)
+{
+    for (const char* typed : {"led", "Led"}) {
+        SCOPED_TRACE(typed);
+        const SWordEntry entry = FindWordEntry(m_path, typed);
+        ASSERT_EQ(entry.result, EWordLookup::Found);
+        EXPECT_EQ(entry.form, "lead");
+        EXPECT_EQ(entry.detail, "entry of lead");
+        EXPECT_EQ(entry.base, "");
+        EXPECT_EQ(entry.rareForm, "led");
+        EXPECT_EQ(entry.rareFormDetail, "entry of led");
+    }
+    // "led：lead 的变化形式", lead's entry, then "led 的其他词义" and led's.
+    EXPECT_EQ(RenderEntryPage("led", FindWordEntry(m_path, "led"), false),
+              RenderWordPage("<font color=\"#666666\">led\xEF\xBC\x9A<b>lead</b> \xE7\x9A\x84\xE5\x8F\x98\xE5\x8C\x96"
+                             "\xE5\xBD\xA2\xE5\xBC\x8F</font>\\nentry of lead<hr><font color=\"#666666\"><b>led</b> "
+                             "\xE7\x9A\x84\xE5\x85\xB6\xE4\xBB\x96\xE8\xAF\x8D\xE4\xB9\x89</font>\\nentry of led",
+                             false));
+
+    CSqliteDb db;
+    ASSERT_TRUE(db.Open(m_path, CSqliteDb::ReadWrite));
+    ASSERT_TRUE(db.Exec("drop table baseleads"));
+    db.Close();
+    const SWordEntry entry = FindWordEntry(m_path, "led");
+    EXPECT_EQ(entry.form, "led");
+    EXPECT_EQ(entry.base, "lead");
+    EXPECT_EQ(entry.rareForm, "");
 }
 
 // Without the irregular forms table (an older dictionary) the rules still find words.
@@ -223,7 +261,7 @@ TEST(OnlineAddressTest, WordsAndTextsArePercentEncodedUtf8)
 // page; the word typed is page text, never markup.
 TEST(WordPageTest, FormNoteAndMissPage)
 {
-    const SWordEntry took{EWordLookup::Found, "take", "<b>take</b>", "", ""};
+    const SWordEntry took{EWordLookup::Found, "take", "<b>take</b>", "", "", "", ""};
     const std::string note = RenderEntryPage("took", took, false);
     // "took：take 的变化形式"
     EXPECT_NE(note.find("took\xEF\xBC\x9A<b>take</b> \xE7\x9A\x84\xE5\x8F\x98\xE5\x8C\x96\xE5\xBD\xA2\xE5\xBC\x8F"
@@ -231,14 +269,14 @@ TEST(WordPageTest, FormNoteAndMissPage)
               std::string::npos)
         << note;
     // A headword that is a form too: its entry, then its base's under a rule.
-    const SWordEntry glasses{EWordLookup::Found, "glasses", "<b>glasses</b>", "glass", "<b>glass</b>"};
+    const SWordEntry glasses{EWordLookup::Found, "glasses", "<b>glasses</b>", "glass", "<b>glass</b>", "", ""};
     EXPECT_EQ(RenderEntryPage("Glasses", glasses, false),
               RenderWordPage("<b>glasses</b><hr><font color=\"#666666\">glasses\xEF\xBC\x9A<b>glass</b> "
                              "\xE7\x9A\x84\xE5\x8F\x98\xE5\x8C\x96\xE5\xBD\xA2\xE5\xBC\x8F</font>\\n<b>glass</b>",
                              false));
-    const SWordEntry hello{EWordLookup::Found, "hello", "<b>hello</b>", "", ""};
+    const SWordEntry hello{EWordLookup::Found, "hello", "<b>hello</b>", "", "", "", ""};
     EXPECT_EQ(RenderEntryPage(" Hello ", hello, false), RenderWordPage("<b>hello</b>", false));
-    const SWordEntry clock{EWordLookup::Found, "o*clock", "<b>o*clock</b>", "", ""};
+    const SWordEntry clock{EWordLookup::Found, "o*clock", "<b>o*clock</b>", "", "", "", ""};
     EXPECT_EQ(RenderEntryPage("o'clock", clock, true), RenderWordPage("<b>o*clock</b>", true));
 
     const std::string miss = RenderMissPage(" x<y*z ", EWordLookup::NotFound, "http://127.0.0.1:9/s?wd=x%3Cy", false);
@@ -272,14 +310,15 @@ TEST(ShippedDictionaryTest, AnswersTheCommonCasesInTheStoredForm)
 {
     testsupport::TempProgramFolder program;
     const CString path = program.ansi() + "AppData/BasicDict/theBaseDict.script";
-    // A form that is a headword of its own is its own entry, its base after it.
+    // A form that is a headword of its own is its own entry, its base after
+    // it, unless its own senses are rare (studied: study leads).
     struct Case {
         const char* typed;
         const char* form;
         const char* base;
     };
     const Case cases[] = {
-        {"studies", "studies", "study"}, {"studied", "studied", "study"}, {"making", "making", "make"},
+        {"studies", "studies", "study"}, {"studied", "study", ""}, {"making", "making", "make"},
         {"stopped", "stopped", "stop"},  {"running", "running", "run"},   {"took", "take", ""},
         {"taken", "taken", "take"},      {"children", "child", ""},       {"went", "go", ""},
         {"better", "better", "good"},    {"worse", "worse", "bad"},       {"wolves", "wolf", ""},
@@ -442,6 +481,10 @@ TEST(ShippedDictionaryTest, CommonWordsLeadWithTheirOwnEntry)
     };
     const SCase cases[] = {
         {"glasses", "glasses", "glass", "<b>glasses</b> <i>n.</i>", "眼镜", ""},
+        {"bore", "bore", "bear", "<b>bore</b> <i>v.</i>", "承受", ""},
+        {"lay", "lay", "lie", "<b>lay</b> <i>v.</i>", "躺", ""},
+        {"lit", "lit", "light", "<b>lit</b> <i>v.</i>", "点燃", ""},
+        {"bound", "bound", "bind", "<b>bound</b> <i>v.</i>", "捆绑", ""},
         {"found", "found", "find", "<b>found</b> <i>v.</i>", "找到", ""},
         {"saw", "saw", "see", "<b>saw</b> <i>v.</i>", "看见", ""},
         {"better", "better", "good", "<b>better</b> <i>adj.</i>", "更好的", ""},
@@ -471,6 +514,48 @@ TEST(ShippedDictionaryTest, CommonWordsLeadWithTheirOwnEntry)
         if (*c.absent != '\0') {
             EXPECT_EQ(entry.detail.find(c.absent), std::string::npos) << entry.detail;
         }
+    }
+}
+
+// Everyday irregular forms that are headwords of their own too, whose own
+// senses are rare (led: a light-emitting diode; fed: a federal agent; drew: an
+// actor; sang: a herb): the page begins with the base the learner met, and the
+// form's own senses come after it.
+TEST(ShippedDictionaryTest, AFormWhoseOwnSensesAreRareLeadsWithItsBase)
+{
+    testsupport::TempProgramFolder program;
+    const CString path = program.ansi() + "AppData/BasicDict/theBaseDict.script";
+    struct SCase {
+        const char* word;
+        const char* base;      // the entry shown first
+        const char* chinese;   // a Chinese word of the base's page
+        const char* rare;      // a rare sense of the form's own, after it
+    };
+    const SCase cases[] = {
+        {"led", "lead", "领导", "diode"},    {"fed", "feed", "喂养", "federal"},
+        {"drew", "draw", "绘画", "actor"},   {"sang", "sing", "唱歌", "herb"},
+        {"tore", "tear", "撕裂", "molding"}, {"struck", "strike", "打击", ""},
+        {"dug", "dig", "挖", "udder"},       {"shook", "shake", "摇晃", ""},
+        {"banks", "bank", "银行", "botanist"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        const SWordEntry entry = FindWordEntry(path, c.word);
+        ASSERT_EQ(entry.result, EWordLookup::Found);
+        EXPECT_EQ(entry.form, c.base);
+        EXPECT_EQ(entry.rareForm, c.word);
+        EXPECT_TRUE(Shows(entry.detail, c.chinese)) << entry.detail.substr(0, 120);
+        if (*c.rare != '\0') {
+            EXPECT_EQ(entry.detail.find(c.rare), std::string::npos);
+            EXPECT_NE(entry.rareFormDetail.find(c.rare), std::string::npos);
+        }
+    }
+    // A plural or participle in use in its own senses keeps its page first.
+    for (const char* word : {"glasses", "parents", "goods", "pants", "building", "cola"}) {
+        SCOPED_TRACE(word);
+        const SWordEntry entry = FindWordEntry(path, word);
+        EXPECT_EQ(entry.form, word);
+        EXPECT_EQ(entry.rareForm, "");
     }
 }
 
