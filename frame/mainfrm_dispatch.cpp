@@ -314,8 +314,10 @@ bool CMainFrame::PlayLocalFile()
     for (int id : {kTimerAssFiles, kTimerTimeDisplay, kTimerSubtitleToPlayer, kTimerPlaybackBegun})
         KillTimer(id);
     theApp.m_strPlayingNetFile.Empty();
+    // The engine may hold a stop while its output lets a subtitle go: the
+    // player goes quiet now and stops on its own shortly.
     if (CVlcPlayer* player = GetMainPlayer())
-        player->Stop();
+        player->StopWithoutWaiting();
     theApp.m_strMediaPath.Empty();
     theApp.m_strMediaName.Empty();
     theApp.m_strScriptPath.Empty();

@@ -49,6 +49,10 @@ constexpr int kLessonWaitTicks = 10;
 // display looks whether it has started.
 constexpr const char* kOpeningStateText = "正在打开...";
 constexpr int kOpeningStatusInterval = 250;
+// While playing, the time display looks at the player at least this often,
+// so that after a seek (the arrow keys, point-read, the seek bar) the time
+// shown agrees with the highlighted sentence and its counter at once.
+constexpr int kTimeFollowInterval = 100;
 
 // A subtitle file or lesson database that could not be used still opens as an
 // empty lesson with its media; the caption bar tells the learner why the text
@@ -173,7 +177,7 @@ bool CMainFrame::PlaybackStartPending() const
 void CMainFrame::OnPlay()
 {
     KillTimer(kTimerTimeDisplay);
-    SetTimer(kTimerTimeDisplay, 1000);
+    SetTimer(kTimerTimeDisplay, kTimeFollowInterval);
     CVlcPlayer* player = GetMainPlayer();
     // Speech practice leaves a short sound of its own in the lesson's player
     // when it ends; a view shown without reopening the lesson's media would
@@ -263,6 +267,10 @@ void CMainFrame::OnStop()
 
 void CMainFrame::ClearPlayPosition()
 {
+    // The counter says 第0句/共0句 from now on: no sentence of the lesson
+    // before stays highlighted either.
+    if (auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)))
+        view->DropHighlight();
     theApp.m_strTimeText = "00:00/00:00";
     theApp.m_nPlayProgress = 0;
     m_pProgressSlider->SetPos(0);
@@ -739,7 +747,9 @@ void CMainFrame::OnPlaybackBegunTick()
     }
     KillTimer(kTimerPlaybackBegun);
     player->SetVolume(theApp.m_nVolume);
-    player->SetSpu(-1);   // the video's own subtitles off: ours come as files
+    // The video's own subtitles off: ours come as files. On a slow start
+    // (the first after a fresh install) ours may already have been given.
+    player->ShowSubtitleFileOnly();
     theApp.m_strPlaybackStarted = "true";
     SetPlayState("OnPlay");
     SetPlayStateText(PlayingStateText());
@@ -792,15 +802,9 @@ void CMainFrame::OnSubtitleToPlayerTick()
 // and the next play-list entry at the end.
 void CMainFrame::OnTimeDisplayTick()
 {
-    const auto show = [this](int element, const CString& text) {
-        if (CStatusBarPane* pane = m_wndStatusBar->FindElement(element)) {
-            pane->SetText(text);
-            pane->Redraw();
-        }
-    };
     if (theApp.m_strMediaPath.IsEmpty()) {
         theApp.m_strTimeText = "000:00/000:00";
-        show(kStatusTimeElement, theApp.m_strTimeText);
+        ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
         return;
     }
     CVlcPlayer* player = GetMainPlayer();
@@ -843,17 +847,20 @@ void CMainFrame::OnTimeDisplayTick()
         return;
     }
     // The next tick comes just past the next second (or at the end), so the
-    // clock shows each second as it begins.
-    SetTimer(kTimerTimeDisplay, NextTimeDisplayDelay(t, length));
+    // clock shows each second as it begins, and within kTimeFollowInterval,
+    // so a seek shows at once.
+    SetTimer(kTimerTimeDisplay, std::min(NextTimeDisplayDelay(t, length), kTimeFollowInterval));
     const int position = SeekPositionAt(t, length);
-    m_pProgressSlider->SetPos(position);
-    m_pProgressSlider->Refresh();
+    if (m_pProgressSlider->GetPos() != position) {
+        m_pProgressSlider->SetPos(position);
+        m_pProgressSlider->Refresh();
+    }
     theApp.m_nPlayProgress = position;
     theApp.m_nResumeTime = static_cast<int>(t);
 
     theApp.m_strLengthText = FormatPlayTime(length);
     theApp.m_strTimeText = (t >= 1000 ? FormatPlayTime(t) : CString("00:00")) + "/" + theApp.m_strLengthText;
-    show(kStatusTimeElement, theApp.m_strTimeText);
+    ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
 
     ShowSentenceCounter();
 }
@@ -937,10 +944,7 @@ void CMainFrame::ShowSentenceCounter()
     CString counter = "第0句/共0句";
     if (theApp.m_nSentenceCount > 0)
         counter.Format("第%d句/共%d句", theApp.m_nCurrentSentence + 1, theApp.m_nSentenceCount);
-    if (CStatusBarPane* pane = m_wndStatusBar->FindElement(kStatusSentenceElement)) {
-        pane->SetText(counter);
-        pane->Redraw();
-    }
+    ShowStatusText(kStatusSentenceElement, counter);
 }
 
 bool CMainFrame::OnTransportTimer(int id)

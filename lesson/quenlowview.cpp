@@ -304,6 +304,16 @@ void CQuenlowView::StartFollowing()
     m_timers.SetTimer(kFollowTimer, kFollowInterval);
 }
 
+void CQuenlowView::DropHighlight()
+{
+    if (m_richText == nullptr)
+        return;
+    const int caret = m_richText->GetCurrentPos();
+    m_richText->SetEmptySelection(caret);
+    m_nSelStart = caret;
+    m_nSelEnd = caret;
+}
+
 void CQuenlowView::WaitForPlaying()
 {
     m_timers.KillTimer(kFollowTimer);

@@ -121,6 +121,9 @@ public:
     // ---- Following playback ----
     // Starts following the lesson from sentence 0.
     void StartFollowing();
+    // The lesson shown is being replaced: no sentence of it stays
+    // highlighted while the next one opens.
+    void DropHighlight();
     // Following has nothing to do while the player is paused or stopped: a
     // follow tick that finds it so stops the timer, and the frame calls
     // ResumeFollowing whenever playback starts again.

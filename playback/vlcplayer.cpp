@@ -779,6 +779,28 @@ void CVlcPlayer::SelectListedAudioTrack(const CStringArray& tracks, int position
 
 int CVlcPlayer::GetSpuId() { return m_pImpl->m_pMediaPlayer ? libvlc_video_get_spu(m_pImpl->m_pMediaPlayer) : -1; }
 
+void CVlcPlayer::ShowSubtitleFileOnly()
+{
+    libvlc_media_player_t* player = m_pImpl->m_pMediaPlayer;
+    if (!player)
+        return;
+    // The files' tracks follow the medium's own: the last entry of the
+    // engine's list is the last file given, when the engine has taken it.
+    const size_t files = ListSubtitleFiles().size();
+    int lastId = -1;
+    size_t entries = 0;
+    libvlc_track_description_t* list = libvlc_video_get_spu_description(player);
+    for (libvlc_track_description_t* entry = list; entry; entry = entry->p_next) {
+        lastId = entry->i_id;
+        ++entries;
+    }
+    if (list)
+        libvlc_track_description_list_release(list);
+    // Entry 0 is the engine's "Disable".
+    const bool fileListed = files > 0 && entries > files;
+    libvlc_video_set_spu(player, fileListed ? lastId : -1);
+}
+
 int CVlcPlayer::GetReadBytes()
 {
     libvlc_media_stats_t stats{};

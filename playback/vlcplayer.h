@@ -157,6 +157,12 @@ public:
     static std::optional<int> TrackIdOf(const CString& entry);
     // The engine's id of the subtitle track shown (-1: none).
     int GetSpuId();
+    // Switches the medium's own subtitle tracks off and keeps a subtitle
+    // file given with SetSubtitleFile on: the last one given is shown once
+    // the engine lists its track, else subtitles are off. A file handed over
+    // while the engine still opened the media (a slow first start) stays
+    // shown when playback begins.
+    void ShowSubtitleFileOnly();
     // The subtitle files the engine has taken for the medium (SetSubtitleFile;
     // UTF-8 paths in the order given; a file it could not read is not among
     // them). Each file's track follows the medium's own tracks, in that order.

@@ -18,6 +18,7 @@
 
 #include <wx/app.h>
 #include <wx/stc/stc.h>
+#include <wx/uiaction.h>
 
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
@@ -1067,6 +1068,92 @@ TEST_F(LessonOpeningTest, UnusableSubtitleFileIsReportedAndTheMediaPlays)
         EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
         Player().Stop();
     }
+}
+
+// The engine may still be opening the media when the lesson's subtitle file
+// is handed over (the first open after a fresh start, with every cache cold,
+// takes seconds). Playback beginning then switched every subtitle off, so
+// the bilingual subtitles never appeared on the video; only the video's own
+// tracks go off now.
+TEST_F(LessonOpeningTest, SubtitleFileGivenWhileTheEngineOpensStaysShown)
+{
+    const std::string mediaFs = program.path() + "talk.mp4";
+    MakeClip(mediaFs, 10);
+    MakeLesson(program.ansi() + "talk.script");
+    RequestPlay(FromFsPath(mediaFs));
+    ASSERT_TRUE(frame->IsTimerRunning(2300));
+    frame->OnTimer(2300);
+    if (CQuenlowView* view = LessonView()) {
+        ASSERT_TRUE(testsupport::WaitForLessonText(*view));
+    }
+    // The subtitle files are written and given before playback has begun.
+    frame->OnTimer(200);
+    ASSERT_TRUE(FileExists(theApp.m_strAssBothPath));
+    frame->OnTimer(500);
+    ASSERT_TRUE(frame->IsTimerRunning(600)) << "playback began before the file was given";
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            frame->OnTimer(600);
+            return !frame->IsTimerRunning(600);
+        },
+        10s));
+    EXPECT_NE(Player().GetSpuId(), -1) << "no subtitle shown on the video";
+    Player().Stop();
+}
+
+// After a seek by the arrow keys the time in the status bar follows at
+// once, as the highlighted sentence and its counter do, instead of at the
+// clock's next whole-second tick.
+TEST_F(LessonOpeningTest, TimeShownFollowsAnArrowKeySeekAtOnce)
+{
+    const std::string mediaFs = program.path() + "talk.mp4";
+    MakeClip(mediaFs, 30);
+    MakeLesson(program.ansi() + "talk.script");
+    RequestPlay(FromFsPath(mediaFs));
+    OpenAndWaitForPlayback();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto shown = [&] { return StatusText(kStatusTimeElement); };
+    // The window's own timers run from here on.
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_strPlayState == "OnPlay" && shown().Left(5) == "00:01"; },
+                                          10s))
+        << shown().GetString();
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+    // Just after the clock showed a new second: its next whole-second tick
+    // is a second away.
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return shown().Left(5) == "00:02"; }, 5s)) << shown().GetString();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_RIGHT);
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetTime() >= 10000; }, 5s)) << Player().GetTime();
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return shown().Left(4) == "00:1"; }, 3s)) << shown().GetString();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+    // The engine takes the seek and reports its time again in about 250 ms.
+    EXPECT_LT(took.count(), 600) << "the time shown lagged the seek";
+    Player().Stop();
+}
+
+// Opening another lesson clears the counter at once; the sentence of the
+// lesson before is no longer highlighted either, while the new one loads.
+TEST_F(LessonOpeningTest, OpeningAnotherLessonLeavesNoSentenceHighlighted)
+{
+    PlayTalkLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    // A sentence is lit, as following leaves it.
+    view->m_richText->SetSelection(0, 5);
+    const auto lit = [&] { return view->m_richText->GetSelectionEnd() > view->m_richText->GetSelectionStart(); };
+    ASSERT_TRUE(lit());
+
+    const std::string otherFs = program.path() + "other.mp4";
+    MakeClip(otherFs);
+    MakeLesson(program.ansi() + "other.script");
+    RequestPlay(FromFsPath(otherFs));
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共0句");
+    EXPECT_FALSE(lit()) << "the lesson before stays highlighted";
+    Player().Stop();
 }
 
 } // namespace
