@@ -41,6 +41,7 @@
 // with X11 macros in files that include both).
 enum class ELessonLoadResult;
 struct SReadLesson;
+struct SLayoutText;
 
 class wxStyledTextCtrl;
 class wxCommandEvent;
@@ -113,7 +114,7 @@ public:
     bool IsLoadingLesson() const { return m_bLoadingLesson; }
     // Whether marks are still being read, or text or marks still going into
     // the control in slices.
-    bool IsTextBusy() const { return m_bReadingMarks || m_textWork.IsBusy(); }
+    bool IsTextBusy() const { return m_bReadingMarks || m_bBuildingLayout || m_textWork.IsBusy(); }
     // The positions pass (kTimerTextPositions's work): the visible line count, then
     // fgnstartpos/fgntxtlen of every sentence from the text's lines.
     void ComputeTextPositions();
@@ -416,6 +417,9 @@ private:
     // whole lines, one per step of m_textWork: a piece costs the control
     // time in proportion to its size.
     void FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode);
+    // Puts a layout's text, built on the worker by RebuildText, into the
+    // control with its corrections, then the marks and the current sentence.
+    void ShowLayoutText(const CString& layout, const SLayoutText& built, std::shared_ptr<const std::string> utf8);
     // Reads lesson files for LoadSubtitleFile; stopped before the view goes.
     CFrameWorker m_loadWorker{this};
     // The text and the marks going into the control in slices.
@@ -423,6 +427,9 @@ private:
     // Counts loads, so that a file read for a load that was replaced is dropped.
     unsigned m_nLoadGeneration = 0;
     bool m_bLoadingLesson = false;
+    // Counts layout rebuilds, so that a text built for one replaced is dropped.
+    unsigned m_nLayoutGeneration = 0;
+    bool m_bBuildingLayout = false;
     // Counts markings, so that the read and the slices of a marking replaced
     // or cleared stop.
     unsigned m_nMarksGeneration = 0;

@@ -83,8 +83,30 @@ void CQuenlowView::RebuildText()
     // A lesson still loading takes the chosen layout after its positions pass.
     if (m_richText == nullptr || m_bLoadingLesson)
         return;
-    const CString layout = theApp.m_strTextLayout;
-    const SLayoutText built = BuildLayoutText(layout, theApp.m_arrForeignText, theApp.m_arrChineseText);
+    // The text of a large lesson takes long to build: it is built on the
+    // worker from a copy of the lines, and the text shown meanwhile keeps
+    // its own layout and corrections. A newer rebuild or load drops it.
+    const unsigned generation = ++m_nLayoutGeneration;
+    const unsigned load = m_nLoadGeneration;
+    m_bBuildingLayout = true;
+    m_loadWorker.Post([this, generation, load, layout = theApp.m_strTextLayout, english = theApp.m_arrForeignText,
+                       chinese = theApp.m_arrChineseText](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        auto built = std::make_shared<SLayoutText>(BuildLayoutText(layout, english, chinese));
+        auto utf8 = std::make_shared<const std::string>(AnsiToUtf8Bytes(built->text.view()));
+        built->text.Empty();
+        return [this, generation, load, layout, built, utf8] {
+            if (generation != m_nLayoutGeneration)
+                return;
+            m_bBuildingLayout = false;
+            if (load == m_nLoadGeneration && !m_bLoadingLesson)
+                ShowLayoutText(layout, *built, utf8);
+        };
+    });
+}
+
+void CQuenlowView::ShowLayoutText(const CString& layout, const SLayoutText& built,
+                                  std::shared_ptr<const std::string> utf8)
+{
     auto& corrections = theApp.m_arrTextCorrection;
     std::fill(corrections.begin(), corrections.end(), 0);
     for (size_t i = 0; i < built.corrections.size() && i < corrections.size(); ++i)
@@ -94,8 +116,7 @@ void CQuenlowView::RebuildText()
     m_textWork.Cancel();
     m_strShownLayout = layout;
     // Only paragraphs wrap at the window's edge.
-    FillTextInSlices(std::make_shared<const std::string>(AnsiToUtf8Bytes(built.text.view())),
-                     layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    FillTextInSlices(std::move(utf8), layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
     m_textWork.Add([this] {
         FitScrollWidth();
         m_richText->ScrollToLine(0);

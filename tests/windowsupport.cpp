@@ -129,8 +129,9 @@ SStall MeasureStall(const std::function<void()>& action, const std::function<boo
     last = Clock::now();
     stall.shown = RunLoopUntil(shown, timeout);
     stall.shownMs = ms(Clock::now() - start);
-    // A last ping shows a stall that began just before the result.
-    RunLoopFor(2 * kStallPing);
+    // The toolkit's idle work on the result, and a stall that began just
+    // before it.
+    RunLoopFor(kStallSettle);
     ping.Stop();
     stall.longestMs = std::max(stall.callMs, longestGap - ms(kStallPing));
     return stall;

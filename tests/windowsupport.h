@@ -57,9 +57,12 @@ void RunLoopFor(std::chrono::milliseconds duration);
 bool FocusWindow(wxWindow& window);
 
 // How long the interface thread did not answer during an action: the window
-// is pinged every kStallPing while the action's call runs and then until its
-// result shows.
+// is pinged every kStallPing while the action's call runs, until its result
+// shows and for kStallSettle after that, since the toolkit's own work on what
+// the action did (a text control wrapping and measuring its lines, a tree
+// measuring its items) runs at idle times once the result is in.
 constexpr std::chrono::milliseconds kStallPing{50};
+constexpr std::chrono::milliseconds kStallSettle{1500};
 struct SStall {
     double longestMs = 0;   // the action's call, or the longest gap between pings less the period
     double callMs = 0;      // the action's call alone

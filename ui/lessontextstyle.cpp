@@ -154,8 +154,13 @@ void SetUpWhiteOnBoxIndicators(wxStyledTextCtrl& control, ETextIndicator box, ET
 void SetControlText(wxStyledTextCtrl& control, const CString& text)
 {
     const bool readOnly = control.GetReadOnly();
+    const bool undo = control.GetUndoCollection();
     control.SetReadOnly(false);
+    // The text replaced is not kept for an undo: a copy of a large text's
+    // deletion would cost as long as the text is.
+    control.SetUndoCollection(false);
     control.SetText(ToWx(text));
     control.EmptyUndoBuffer();
+    control.SetUndoCollection(undo);
     control.SetReadOnly(readOnly);
 }

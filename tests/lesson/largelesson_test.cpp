@@ -111,8 +111,9 @@ protected:
 } // namespace
 
 // Each action a learner takes on a large lesson, with the window pinged every
-// 50 ms until its result shows: no stall passes 100 ms (these were 118 to
-// 1,451 ms with the whole work done in the command's call). Under
+// 50 ms until its result shows and while the text control lays it out
+// afterwards: no stall passes 100 ms (these were 118 to 1,451 ms with the
+// whole work done in the command's call). Under
 // AddressSanitizer only the results are checked (testsupport::kToolkitTimesHeld).
 TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
 {
@@ -140,6 +141,8 @@ TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
         {"the subtitle layout again", command(kCmdSubtitleMode)},
         {"a 20,000-cue .srt", open(m_srt)},
         {"an .ass just under the size bound", open(m_ass)},
+        {"the paragraph layout of the .ass", command(kCmdParagraphMode)},
+        {"the subtitle layout of the .ass", command(kCmdSubtitleMode)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
