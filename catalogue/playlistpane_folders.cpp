@@ -89,7 +89,7 @@ void CPlayListPane::OnNewPlayFolder()
         return;
     }
     if (!theApp.PutRecord(theApp.m_strLocalPlaylistTable, name, folder, CString(), CString(), CString(), CString())) {
-        theApp.SetMessage(kError, "添加播放目录失败！", 5);
+        theApp.SetMessage(kError, "添加播放目录失败：" + theApp.UserDataFailureCause(), 5);
         return;
     }
     const wxTreeItemId item = m_wndTree->AppendItem(m_wndTree->GetRootItem(), ToWx(name),
@@ -123,10 +123,14 @@ void CPlayListPane::OnDeletePlayFolder()
     }
     if (ShowMessageBox("您确定要删除目录吗？", "HalvikEnglish", wxOK | wxCANCEL, this) != wxOK)
         return;
-    if (theApp.DeleteRecord(theApp.m_strLocalPlaylistTable, text)) {
-        m_wndTree->Delete(item);
-        theApp.SetMessage(kOther, "成功删除目录", 3);
+    // The tree shows what the store keeps: a folder the store still holds
+    // stays, and the learner is told why.
+    if (!theApp.DeleteRecord(theApp.m_strLocalPlaylistTable, text)) {
+        theApp.SetMessage(kError, "删除目录失败：" + theApp.UserDataFailureCause(), 5);
+        return;
     }
+    m_wndTree->Delete(item);
+    theApp.SetMessage(kOther, "成功删除目录", 3);
 }
 
 void CPlayListPane::OnRefreshPlayFolders()
@@ -199,6 +203,8 @@ void CPlayListPane::OnDeleteHistoryItems()
     // Only entries of the history are history rows: another item that
     // happens to carry a history key's name stays untouched.
     int deleted = 0;
+    int failed = 0;
+    CString cause;
     for (const wxTreeItemId item : m_wndTree->GetSelectedShownItems()) {
         const wxTreeItemId parent = m_wndTree->GetItemParent(item);
         if (ItemText(*m_wndTree, parent) != "播放历史" || m_wndTree->GetItemParent(parent) != m_wndTree->GetRootItem())
@@ -206,9 +212,19 @@ void CPlayListPane::OnDeleteHistoryItems()
         const int rows = theApp.DeleteRecordCount(theApp.m_strPlayHistoryTable, ItemText(*m_wndTree, item));
         if (rows > 0)
             deleted += rows;
+        if (rows < 0) {
+            ++failed;
+            cause = theApp.UserDataFailureCause();
+        }
     }
     CString message;
-    message.Format("成功删除了%d个选中项目!", deleted);
-    theApp.SetMessage(kOther, message, 5);
+    if (failed == 0)
+        message.Format("成功删除了%d个选中项目!", deleted);
+    else if (deleted == 0)
+        message.Format("删除播放历史失败：%s", cause.GetString());
+    else
+        message.Format("删除了%d个选中项目，%d个删除失败：%s", deleted, failed, cause.GetString());
+    theApp.SetMessage(failed == 0 ? kOther : kError, message, 5);
+    // The tree is read again from the store: it shows what the store kept.
     OnRefreshPlayFolders();
 }

@@ -106,6 +106,8 @@ public:
     // told in the caption bar, once until a put works again.
     BOOL AddPlayHistory(const CString& name, const CString& path);
     CString GetRecordText(const CString& key);
+    // Deletes the rows of a key; FALSE when the store cannot be opened or
+    // the statement fails (UserDataFailureCause says why).
     BOOL DeleteRecord(const CString& table, const CString& key);
     // Deletes the rows of a key and returns how many went; -1 when the store
     // cannot be opened or the statement fails.
@@ -116,6 +118,9 @@ public:
     // LoadTable that tells the learner in the caption bar when the store
     // cannot be read, so an empty list never passes for the learner's.
     BOOL LoadTableOrTell(const CString& table, const CString& key);
+    // Why the last operation on the store failed, in the learner's words
+    // ("磁盘已满", "文件夹只读", "数据文件被占用", "用户数据文件无法写入").
+    CString UserDataFailureCause() const;
     // Runs a whole-table query on the open store connection; null on failure.
     std::unique_ptr<SQueryResult> QueryTable(const CString& sql);
     static const char* GetTableCell(const SQueryResult* result, int row, int column);
@@ -423,6 +428,8 @@ public:
     int m_nDbResult = 0;
     CSqliteDb m_userDb;
     CString m_strDbError;
+    // The operating system's error number behind the last failure.
+    int m_nDbSystemError = 0;
     // The store file checked (and switched to write-ahead logging) this session.
     CString m_strCheckedUserDataDbPath;
     bool m_bPlayHistoryFailureShown = false;
@@ -431,9 +438,6 @@ public:
 
     // ---- Application look ----
     UINT m_nAppLook = 0;
-
-private:
-    int DeleteRows(const CString& table, const CString& key, bool& opened);
 };
 
 extern CQuenlowApp theApp;

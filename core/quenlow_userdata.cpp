@@ -16,10 +16,8 @@
 // only the three table names held by the application object are accepted,
 // and they are the only text ever pasted into a statement.
 #include <sqlite3.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -28,6 +26,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
+#include "core/writerefusal.h"
 
 namespace {
 
@@ -86,6 +85,7 @@ bool Note(CQuenlowApp& app, bool ok)
     app.m_nDbResult = app.m_userDb.LastResult();
     if (!ok) {
         app.m_strDbError = app.m_userDb.LastError();
+        app.m_nDbSystemError = app.m_userDb.LastSystemError();
         if (IsDamage(app.m_nDbResult))
             app.m_strCheckedUserDataDbPath.Empty();
     }
@@ -226,25 +226,10 @@ bool IsFileFailure(int result)
     }
 }
 
-CString FolderOf(const CString& path)
-{
-    const int slash = path.ReverseFind('/');
-    return slash > 0 ? path.Left(slash) : CString("/");
-}
-
-// What keeps the store's folder from taking writes, in the learner's words.
+// What keeps the store from taking writes, in the learner's words.
 CString WhyStoreCannotBeWritten(const CString& path, int systemError)
 {
-    const std::string folder = ToFsPath(FolderOf(path));
-    struct statvfs fs {};
-    const bool known = ::statvfs(folder.c_str(), &fs) == 0;
-    if ((known && (fs.f_flag & ST_RDONLY)) || systemError == EROFS)
-        return "文件夹只读";
-    if ((known && fs.f_bavail == 0) || systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
-        return "磁盘已满";
-    if (::access(folder.c_str(), W_OK) != 0 || systemError == EACCES || systemError == EPERM)
-        return "文件夹只读";
-    return "用户数据文件无法写入";
+    return WhyFileCannotBeWritten(path, systemError, "用户数据文件无法写入");
 }
 
 // The learner is told once a session that the store is only read, and why.
@@ -258,35 +243,96 @@ void TellStoreIsOnlyRead(CQuenlowApp& app, int systemError)
                     "error", 10000);
 }
 
+// Whether the store's file has a write-ahead log with pages in it (left by
+// a program that ended before it folded the log back into the file).
+bool HasFilledLog(const CString& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(FsPath(path + "-wal"), error);
+    return !error && size > 0;
+}
+
+// A copy of the store and its log in a fresh temporary folder, removed with
+// the object: where the store's own folder cannot hold the log's index, the
+// copy folds the log in and every row of the log is read.
+class StoreCopy {
+public:
+    explicit StoreCopy(const CString& path)
+    {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "quenlow-store-XXXXXX").string();
+        if (error || !::mkdtemp(pattern.data()))
+            return;
+        m_folder = pattern;
+        const std::filesystem::path copy = m_folder / "UserData.script";
+        std::filesystem::copy_file(FsPath(path), copy, error);
+        if (!error)
+            std::filesystem::copy_file(FsPath(path + "-wal"), copy.string() + "-wal", error);
+        if (!error)
+            m_path = CString(copy.string().c_str());
+    }
+    ~StoreCopy()
+    {
+        std::error_code error;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, error);
+    }
+    StoreCopy(const StoreCopy&) = delete;
+    StoreCopy& operator=(const StoreCopy&) = delete;
+
+    // Empty when the copy could not be made.
+    const CString& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_folder;
+    CString m_path;
+};
+
 // Runs a query on the store. When the store's files refuse a reader (see
-// IsFileFailure) the rows are read without them: read-only, then as a
-// snapshot of the file that makes nothing beside it.
+// IsFileFailure) the rows are read without them: read-only; then, when a log
+// is left, from a copy that can fold it in; then as a snapshot of the file
+// that makes nothing beside it. The learner is told once when the store is
+// only read, also when its folder is read-only but its files still serve a
+// reader.
 std::unique_ptr<SQueryResult> ReadStore(CQuenlowApp& app, const CString& sql, const SqlParams& params)
 {
     CSqliteDb& db = app.m_userDb;
     const CString& path = app.m_strUserDataDbPath;
     if (OpenStore(app, path, CSqliteDb::ReadWrite)) {
         CloseOnExit closer(db);
-        if (auto result = RunQuery(app, sql, params))
+        if (auto result = RunQuery(app, sql, params)) {
+            if (!app.m_bUserDataOnlyReadShown &&
+                (sqlite3_db_readonly(db.handle(), "main") == 1 || FolderIsReadOnly(path)))
+                TellStoreIsOnlyRead(app, 0);
             return result;
+        }
     }
     if (!IsFileFailure(app.m_nDbResult) || !IsRegularFile(path))
         return nullptr;
     const int systemError = db.LastSystemError();
-    for (const CSqliteDb::OpenMode mode : {CSqliteDb::ReadOnly, CSqliteDb::ReadOnlySnapshot}) {
-        if (!Note(app, db.Open(path, mode)))
-            continue;
+    // Whether to go on to the next way of reading.
+    std::unique_ptr<SQueryResult> result;
+    const auto readWith = [&](const CString& file, CSqliteDb::OpenMode mode) {
+        if (file.IsEmpty() || !Note(app, db.Open(file, mode)))
+            return true;
         CloseOnExit closer(db);
         db.SetBusyTimeout(kStoreBusyMilliseconds);
-        auto result = RunQuery(app, sql, params);
+        result = RunQuery(app, sql, params);
         if (result || IsMissingTable(app)) {
             TellStoreIsOnlyRead(app, systemError);
-            return result;
+            return false;
         }
-        if (!IsFileFailure(app.m_nDbResult))
-            return nullptr;
+        return IsFileFailure(app.m_nDbResult);
+    };
+    if (!readWith(path, CSqliteDb::ReadOnly))
+        return result;
+    if (HasFilledLog(path)) {
+        const StoreCopy copy(path);
+        if (!readWith(copy.Path(), CSqliteDb::ReadWrite))
+            return result;
     }
-    return nullptr;
+    readWith(path, CSqliteDb::ReadOnlySnapshot);
+    return result;
 }
 
 } // namespace
@@ -348,10 +394,15 @@ BOOL CQuenlowApp::AddPlayHistory(const CString& name, const CString& path)
         m_bPlayHistoryFailureShown = false;
         return TRUE;
     }
+    // A store that takes no writes is told once, with all it stops; the
+    // history's own failure would tell the same cause again.
+    if (IsFileFailure(m_nDbResult)) {
+        TellStoreIsOnlyRead(*this, m_nDbSystemError);
+        return FALSE;
+    }
     if (!m_bPlayHistoryFailureShown) {
         m_bPlayHistoryFailureShown = true;
-        ShowMessage(IsBusy(m_nDbResult) ? "无法保存播放记录：数据文件被占用" : "无法保存播放记录：数据文件无法写入", "error",
-                    5000);
+        ShowMessage("无法保存播放记录：" + UserDataFailureCause(), "error", 5000);
     }
     return FALSE;
 }
@@ -371,22 +422,12 @@ CString CQuenlowApp::GetRecordText(const CString& key)
 
 BOOL CQuenlowApp::DeleteRecord(const CString& table, const CString& key)
 {
-    // Whether a record went away (or the statement failed) is not reported.
-    bool opened = false;
-    DeleteRows(table, key, opened);
-    return opened ? TRUE : FALSE;
+    return DeleteRecordCount(table, key) >= 0 ? TRUE : FALSE;
 }
 
 int CQuenlowApp::DeleteRecordCount(const CString& table, const CString& key)
 {
-    bool opened = false;
-    return DeleteRows(table, key, opened);
-}
-
-int CQuenlowApp::DeleteRows(const CString& table, const CString& key, bool& opened)
-{
-    opened = OpenStore(*this, m_strUserDataDbPath, CSqliteDb::ReadWrite);
-    if (!opened)
+    if (!OpenStore(*this, m_strUserDataDbPath, CSqliteDb::ReadWrite))
         return -1;
     CloseOnExit closer(m_userDb);
     if (!IsKnownTable(*this, table)) {
@@ -441,6 +482,13 @@ BOOL CQuenlowApp::LoadTableOrTell(const CString& table, const CString& key)
                                                           : "网盘地址";
     ShowMessage(CString("无法读取") + what + "：" + m_strUserDataDbPath, "error", 10000);
     return FALSE;
+}
+
+CString CQuenlowApp::UserDataFailureCause() const
+{
+    if (IsBusy(m_nDbResult))
+        return "数据文件被占用";
+    return WhyStoreCannotBeWritten(m_strUserDataDbPath, IsFileFailure(m_nDbResult) ? m_nDbSystemError : 0);
 }
 
 std::unique_ptr<SQueryResult> CQuenlowApp::QueryTable(const CString& sql) { return RunQuery(*this, sql, {}); }

@@ -164,8 +164,8 @@ void CDetailWordPane::ShowWordPage(const std::string& page, bool silent)
         // The file still holds the previous word's page: the new page is
         // shown from memory, here and in every window that opens the
         // dictionary page, so the old word never stands for the new one.
+        // The learner sees the page and loses nothing: nothing to tell.
         CExplorer1::SetLocalPageStandIn(theApp.m_strDictWordHtmlPath, page);
-        theApp.ShowMessage("无法写入词典页面：" + theApp.m_strDictWordHtmlPath, "error", 5000);
     }
     if (!silent) {
         ShowPane();
@@ -207,7 +207,8 @@ void CDetailWordPane::OnDelWord() { DeleteFromBook(theApp.m_strCurrentWord); }
 
 void CDetailWordPane::SaveToBook(const CString& word)
 {
-    switch (SaveToWordBook(theApp.m_strWordBookPath, word)) {
+    CString why;
+    switch (SaveToWordBook(theApp.m_strWordBookPath, word, &why)) {
     case EWordBookSave::Saved:
         theApp.ShowMessage("保存成功！", "msg", 3000);
         break;
@@ -215,7 +216,7 @@ void CDetailWordPane::SaveToBook(const CString& word)
         theApp.ShowMessage("保存失败，该单词已经存在于生词库中！", "warning", 3000);
         break;
     case EWordBookSave::Failed:
-        theApp.ShowMessage("保存失败！", "error", 3000);
+        theApp.ShowMessage("保存失败：" + why, "error", 5000);
         break;
     }
 }

@@ -104,7 +104,7 @@ private:
     void DeleteFromBook(const CString& word);
     // Writes a dictionary page to theApp.m_strDictWordHtmlPath and, unless
     // silent, shows it. A page that cannot be written is shown from memory
-    // wherever that path is opened, after a message.
+    // wherever that path is opened.
     void ShowWordPage(const std::string& page, bool silent);
     void ShowOnline(const CString& address);
     void ShowPane();

@@ -406,6 +406,24 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
                     std::fprintf(stderr, "told more than once\n");
                     failed |= 8;
                 }
+                // A delete that the store refuses fails with the cause, and
+                // the rows stay; a play that cannot be put in the history
+                // tells nothing the notice did not already say.
+                if (theApp.DeleteRecord(kPlaylist, "lessons") || theApp.DeleteRecordCount(kHistory, "a.mp3") != -1 ||
+                    theApp.UserDataFailureCause() != c.why) {
+                    std::fprintf(stderr, "a refused delete counted as done (cause \"%s\")\n",
+                                 theApp.UserDataFailureCause().GetString());
+                    failed |= 16;
+                }
+                if (theApp.AddPlayHistory("c.mp3", "/m/c.mp3") || !TakeMessage().empty()) {
+                    std::fprintf(stderr, "the history save told its cause again\n");
+                    failed |= 32;
+                }
+                if (!theApp.LoadTable(kHistory, "") || theApp.m_arrPlayHistoryRows.GetSize() != 12 ||
+                    theApp.GetRecordText("lessons") != "/m/lessons") {
+                    std::fprintf(stderr, "rows went although the deletes failed\n");
+                    failed |= 64;
+                }
                 ::chmod(folder.c_str(), 0755);
                 return failed;
             },
@@ -416,8 +434,94 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
             continue;
         }
         EXPECT_EQ(*code, 0) << "1: history not read, 2: wrong or no notice (want \"" << expectedMessage
-                            << "\"), 4: folders not read, 8: told twice";
+                            << "\"), 4: folders not read, 8: told twice, 16: a refused delete passed or its cause "
+                               "is wrong, 32: history failure told again, 64: rows lost";
         ::chmod(folder.c_str(), 0755);
+    }
+}
+
+// A program that ended without closing the store leaves its rows in the
+// write-ahead log (-wal), with or without the log's index (-shm). In a
+// folder mounted read-only every row is still read, the log's included,
+// and the learner is told once that changes are not saved: without the
+// index the log's rows were left out, and with it nothing was told.
+TEST_F(UserDataTest, LogLeftByACrashInAReadOnlyFolderIsRead)
+{
+    struct Case {
+        const char* comment;
+        bool indexLeft;
+    };
+    const Case cases[] = {{"the log and its index were left", true}, {"only the log was left", false}};
+    constexpr int kCannotSetUp = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        const std::string folder = m_folder.path() + "store/";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const CString store = m_folder.ansi() + "store/UserData.script";
+        const std::string file = ToFsPath(store);
+        const std::optional<int> code = testsupport::RunBoundedInChild(
+            [&]() -> int {
+                if (!EnterPrivateMounts() || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+                    std::fprintf(stderr, "cannot mount a file system here: %s\n", std::strerror(errno));
+                    return kCannotSetUp;
+                }
+                theApp.m_strUserDataDbPath = store;
+                if (!Put(kHistory, "a.mp3", "/m/a.mp3")) {
+                    std::fprintf(stderr, "cannot make the store\n");
+                    return kCannotSetUp;
+                }
+                theApp.m_userDb.Close();
+                // Another connection puts a row and ends without a close:
+                // the row stays in the log. Its files are copied while it
+                // is open, as a crash leaves them.
+                sqlite3* writer = nullptr;
+                if (sqlite3_open(file.c_str(), &writer) != SQLITE_OK ||
+                    sqlite3_exec(writer,
+                                 "PRAGMA wal_autocheckpoint=0; insert into LocalMediaPlayHistoryTable values("
+                                 "'b.mp4', '/m/b.mp4', '', '', '', '');",
+                                 nullptr, nullptr, nullptr) != SQLITE_OK) {
+                    std::fprintf(stderr, "cannot write the log\n");
+                    return kCannotSetUp;
+                }
+                const std::string kept = m_folder.path() + "kept/";
+                fs::create_directories(kept);
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    fs::copy_file(file + suffix, kept + "UserData.script" + suffix, fs::copy_options::overwrite_existing);
+                sqlite3_close(writer);
+                for (const char* suffix : {"", "-wal", "-shm"}) {
+                    fs::remove(file + suffix);
+                    if (c.indexLeft || std::string(suffix) != "-shm")
+                        fs::copy_file(kept + "UserData.script" + suffix, file + suffix);
+                }
+                if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                    std::fprintf(stderr, "cannot mount read-only: %s\n", std::strerror(errno));
+                    return kCannotSetUp;
+                }
+                ClearStoreState();
+                ClearArrays();
+
+                int failed = 0;
+                if (!theApp.LoadTable(kHistory, "") ||
+                    Cells(theApp.m_arrPlayHistoryRows) !=
+                        std::vector<std::string>{"a.mp3", "/m/a.mp3", "", "", "", "", "b.mp4", "/m/b.mp4", "", "", "", ""}) {
+                    std::fprintf(stderr, "read %d cells: %s\n", static_cast<int>(theApp.m_arrPlayHistoryRows.GetSize()),
+                                 theApp.m_strDbError.GetString());
+                    failed |= 1;
+                }
+                if (TakeMessage() != "文件夹只读，播放目录和播放历史的改动无法保存：" + store.str())
+                    failed |= 2;
+                if (!theApp.LoadTable(kHistory, "") || !TakeMessage().empty())
+                    failed |= 4;
+                return failed;
+            },
+            60, 2L << 30);
+        ASSERT_TRUE(code.has_value()) << "the child did not end";
+        if (*code == kCannotSetUp) {
+            std::printf("[  NOTE    ] row left out: %s\n", c.comment);
+            continue;
+        }
+        EXPECT_EQ(*code, 0) << "1: a row missing, 2: no or wrong notice, 4: told twice or second read failed";
     }
 }
 
@@ -452,7 +556,7 @@ TEST_F(UserDataTest, UnknownTableNamesTouchNothing)
         EXPECT_FALSE(Put(name, "k", "changed"));
         EXPECT_NE(theApp.m_nDbResult, SQLITE_OK);
         EXPECT_FALSE(theApp.RecordExists(theApp.m_strUserDataDbPath, name, "k"));
-        EXPECT_TRUE(theApp.DeleteRecord(name, "k"));
+        EXPECT_FALSE(theApp.DeleteRecord(name, "k")) << "nothing was deleted";
         EXPECT_TRUE(theApp.LoadTable(name, ""));
         EXPECT_EQ(Cells(theApp.m_arrLocalPlaylistRows), std::vector<std::string>{"p"});
         EXPECT_EQ(Cells(theApp.m_arrPlayHistoryRows), std::vector<std::string>{"h"});
@@ -705,10 +809,13 @@ TEST_F(UserDataTest, FailedPlayHistorySaveIsToldOnceUntilASaveWorks)
     other.Exec("COMMIT");
     EXPECT_TRUE(theApp.AddPlayHistory("e.mp4", "/m/e.mp4"));
 
-    // Any other failure has its own wording.
+    // A store that cannot be made is told as the store's notice, with all
+    // it stops, once.
     theApp.m_strUserDataDbPath = m_folder.ansi() + "AppData/NoSuchFolder/UserData.script";
     EXPECT_FALSE(theApp.AddPlayHistory("f.mp4", "/m/f.mp4"));
-    EXPECT_EQ(TakeMessage(), "无法保存播放记录：数据文件无法写入");
+    EXPECT_EQ(TakeMessage(), "用户数据文件无法写入，播放目录和播放历史的改动无法保存：" + theApp.m_strUserDataDbPath.str());
+    EXPECT_FALSE(theApp.AddPlayHistory("g.mp4", "/m/g.mp4"));
+    EXPECT_EQ(TakeMessage(), "");
 }
 
 namespace {

@@ -163,8 +163,8 @@ TEST_F(DetailWordPaneTest, PageThatCannotBeWrittenStillShowsTheNewWord)
 
     EXPECT_EQ(m_pane->LookUpWord("o'clock"), 1);
     EXPECT_EQ(theApp.m_strWordFound, "true");
-    ASSERT_TRUE(theApp.TakeMessage(kind, text, seconds));
-    EXPECT_EQ(text, "无法写入词典页面：" + theApp.m_strDictWordHtmlPath);
+    // The page shows all the same: nothing is lost, nothing to tell.
+    EXPECT_FALSE(theApp.TakeMessage(kind, text, seconds)) << text.GetString();
     EXPECT_NE(testsupport::ReadBytes(file).find("<b>study</b>"), std::string::npos) << "the file was changed";
     CExplorer1* pane = m_pane->m_pWordView->m_browser;
     EXPECT_GE(shown(pane).Find("o'clock"), 0) << shown(pane).GetString();

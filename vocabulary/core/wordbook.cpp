@@ -1,7 +1,10 @@
 #include "vocabulary/core/wordbook.h"
 
+#include <sqlite3.h>
+
 #include "platform/file.h"
 #include "platform/sqlitedb.h"
+#include "core/writerefusal.h"
 #include "vocabulary/core/wordlookup.h"
 
 namespace {
@@ -14,6 +17,15 @@ CString StoredWord(const CString& word)
     CString trimmed = word;
     trimmed.Trim();
     return ToStoredWordForm(trimmed);
+}
+
+// Why the book refused the last statement of `db`.
+CString WhyWordBookRefused(const CString& bookPath, const CSqliteDb& db)
+{
+    const int primary = db.LastResult() & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return "生词库被占用";
+    return WhyFileCannotBeWritten(bookPath, db.LastSystemError(), "生词库无法写入");
 }
 
 } // namespace
@@ -31,19 +43,26 @@ bool OpenWordBookForReading(const CString& bookPath, CSqliteDb& db)
     return db.Open(bookPath, CSqliteDb::ReadWrite);
 }
 
-EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word)
+EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word, CString* whyFailed)
 {
     const CString stored = StoredWord(word);
-    if (stored.IsEmpty())
+    if (stored.IsEmpty()) {
+        if (whyFailed)
+            *whyFailed = "没有选中单词";
         return EWordBookSave::Failed;
+    }
     CSqliteDb db;
-    if (!OpenWordBookForWriting(bookPath, db))
+    const auto failed = [&] {
+        if (whyFailed)
+            *whyFailed = WhyWordBookRefused(bookPath, db);
         return EWordBookSave::Failed;
+    };
+    if (!OpenWordBookForWriting(bookPath, db))
+        return failed();
     SQueryResult existing;
     if (db.Query("select 1 from tablename where stroriginalword = ?", {stored}, existing) && existing.nRow > 0)
         return EWordBookSave::AlreadyThere;
-    return db.Exec("insert into tablename(stroriginalword) values(?)", {stored}) ? EWordBookSave::Saved
-                                                                                  : EWordBookSave::Failed;
+    return db.Exec("insert into tablename(stroriginalword) values(?)", {stored}) ? EWordBookSave::Saved : failed();
 }
 
 EWordBookDelete DeleteFromWordBook(const CString& bookPath, const CString& word)

@@ -25,8 +25,9 @@ bool OpenWordBookForWriting(const CString& bookPath, CSqliteDb& db);
 bool OpenWordBookForReading(const CString& bookPath, CSqliteDb& db);
 
 // Saves a word (trimmed, in the stored form). A missing book is created with
-// its table; a book without the table gets it.
-EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word);
+// its table; a book without the table gets it. On Failed, `whyFailed` (when
+// given) gets the cause in the learner's words ("磁盘已满", "文件夹只读", ...).
+EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word, CString* whyFailed = nullptr);
 
 enum class EWordBookDelete {
     Deleted,    // also when the word was not there

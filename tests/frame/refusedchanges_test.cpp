@@ -1,0 +1,201 @@
+// Changes of the learner's data on a disk that refuses them: the play-list
+// folders, the play history and the new-word book live in the program's
+// AppData/UserData, here a small file system of its own, filled up or
+// mounted read-only. Each change that the disk refuses is told as a failure
+// with its cause, and the tree shows what the store keeps: a deleted folder
+// vanished with a "成功删除目录" and came back at the next start, a history
+// deletion said it deleted nothing "成功", and a word got a bare "保存失败！".
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/localviewtree.h"
+#include "catalogue/playlistpane.h"
+#include "core/quenlow.h"
+#include "core/quenlowdoc.h"
+#include "frame/mainfrm.h"
+#include "tests/appstateguard.h"
+#include "tests/framesupport.h"
+#include "tests/testsupport.h"
+#include "tests/windowsupport.h"
+#include "ui/messagebox.h"
+#include "ui/wxtext.h"
+#include "vocabulary/core/wordbook.h"
+#include "vocabulary/detailwordpane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The test program enters a mount namespace of its own before the toolkit
+// starts its threads (only a process with one thread may): its mounts are
+// seen by no other process. Only root may do it without a user namespace,
+// which would change the user the X server knows.
+const bool g_privateMounts = [] {
+    return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}();
+
+enum class Disk { Full, ReadOnly };
+enum class Change { DeleteFolder, DeleteHistoryItem, AddFolder, SaveWord };
+
+struct SRefusal {
+    const char* name;
+    Disk disk;
+    Change change;
+};
+
+void PrintTo(const SRefusal& row, std::ostream* out) { *out << row.name; }
+
+// Writes into a file until the file system takes no more bytes.
+void FillFileSystem(const std::string& file)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
+    }
+    while (std::fwrite("x", 1, 1, out) == 1) {
+    }
+    std::fclose(out);
+}
+
+class RefusedChangeTest : public testing::TestWithParam<SRefusal> {
+protected:
+    void SetUp() override
+    {
+        if (!g_privateMounts)
+            GTEST_SKIP() << "no mount namespace of its own (needs root)";
+        m_userData = program.path() + "AppData/UserData";
+        fs::create_directories(m_userData);
+        ASSERT_EQ(::mount("tmpfs", m_userData.c_str(), "tmpfs", 0, "size=512k,mode=0755"), 0);
+        m_mounted = true;
+        frame = testsupport::ShowTestFrame(program.ansi(), document);
+        ASSERT_NE(frame, nullptr);
+    }
+
+    void TearDown() override
+    {
+        SetMessageBoxHandler({});
+        if (frame) {
+            frame->Close(true);
+            testsupport::DestroyApplicationWindows();
+        }
+        theApp.m_userDb.Close();
+        if (m_mounted)
+            ::umount2(m_userData.c_str(), MNT_DETACH);
+        theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_strCheckedUserDataDbPath.Empty();
+        testsupport::TakeMessages();
+    }
+
+    // The store and the book hold the learner's data; then the disk is
+    // filled or made read-only, and the tree is read as at a start.
+    void PlantRefusingDisk(Disk disk)
+    {
+        ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "lessons", program.ansi() + "lessons", "", "",
+                                     "", ""));
+        ASSERT_TRUE(theApp.AddPlayHistory("kept.mp3", program.ansi() + "lessons/kept.mp3"));
+        ASSERT_EQ(SaveToWordBook(theApp.m_strWordBookPath, "apple"), EWordBookSave::Saved);
+        theApp.m_userDb.Close();
+        if (disk == Disk::Full)
+            FillFileSystem(m_userData + "/filler");
+        else
+            ASSERT_EQ(::mount(nullptr, m_userData.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_strCheckedUserDataDbPath.Empty();
+        frame->RefreshLocalMediaTree();
+        ASSERT_TRUE(Shown("lessons").IsOk());
+        ASSERT_TRUE(Shown("kept.mp3").IsOk());
+        // The store says once that changes are not saved.
+        const std::vector<CString> notices = testsupport::TakeMessages();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices.front().Find("播放目录和播放历史的改动无法保存"), -1) << notices.front().GetString();
+    }
+
+    CLocalViewTree& Tree() { return *frame->m_wndPlayListPane->m_wndTree; }
+    wxTreeItemId Shown(const char* text) { return Tree().FindItemByText(Tree().GetRootItem(), text); }
+    bool Stored(const CString& table, const CString& key)
+    {
+        return theApp.RecordExists(theApp.m_strUserDataDbPath, table, key) != FALSE;
+    }
+
+    testsupport::TempProgramFolder program;
+    CQuenlowDoc document;
+    CMainFrame* frame = nullptr;
+    std::string m_userData;
+    bool m_mounted = false;
+};
+
+TEST_P(RefusedChangeTest, IsToldWithItsCauseAndTheTreeKeepsWhatTheStoreKeeps)
+{
+    const SRefusal& row = GetParam();
+    program.write("lessons/kept.mp3", "x");
+    fs::create_directories(program.path() + "more");
+    PlantRefusingDisk(row.disk);
+    const CString cause = row.disk == Disk::Full ? "磁盘已满" : "文件夹只读";
+    CPlayListPane& pane = *frame->m_wndPlayListPane;
+
+    CString expected;
+    switch (row.change) {
+    case Change::DeleteFolder:
+        SetMessageBoxHandler([](const CString&, const CString&, long) { return wxOK; });
+        Tree().SetCaret(Shown("lessons"));
+        pane.OnDeletePlayFolder();
+        expected = "删除目录失败：" + cause;
+        break;
+    case Change::DeleteHistoryItem:
+        Tree().UnselectAll();
+        Tree().SelectItem(Shown("kept.mp3"));
+        Tree().SetCaret(Shown("kept.mp3"));
+        pane.OnDeleteHistoryItems();
+        expected = "删除播放历史失败：" + cause;
+        break;
+    case Change::AddFolder:
+        pane.m_browseForFolder = [this] { return program.ansi() + "more"; };
+        pane.OnNewPlayFolder();
+        expected = "添加播放目录失败：" + cause;
+        break;
+    case Change::SaveWord:
+        theApp.m_strCurrentWord = "study";
+        frame->m_wndDetailWordPane->OnSaveWord();
+        expected = "保存失败：" + cause;
+        break;
+    }
+    testsupport::DrainEvents();   // the history's refresh of the tree
+    EXPECT_EQ(testsupport::TakeMessages(), std::vector<CString>{expected});
+
+    // The tree and the store agree, and both still hold the learner's data.
+    EXPECT_TRUE(Shown("lessons").IsOk());
+    EXPECT_TRUE(Stored(theApp.m_strLocalPlaylistTable, "lessons"));
+    EXPECT_TRUE(Shown("kept.mp3").IsOk());
+    EXPECT_TRUE(Stored(theApp.m_strPlayHistoryTable, "kept.mp3"));
+    EXPECT_FALSE(Shown("more").IsOk());
+    EXPECT_FALSE(Stored(theApp.m_strLocalPlaylistTable, "more"));
+    std::vector<CString> words;
+    ASSERT_TRUE(ReadWordBook(theApp.m_strWordBookPath, words));
+    EXPECT_EQ(words, std::vector<CString>{"apple"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, RefusedChangeTest,
+    testing::Values(SRefusal {"FullDeleteFolder", Disk::Full, Change::DeleteFolder},
+                    SRefusal {"FullDeleteHistoryItem", Disk::Full, Change::DeleteHistoryItem},
+                    SRefusal {"FullAddFolder", Disk::Full, Change::AddFolder},
+                    SRefusal {"FullSaveWord", Disk::Full, Change::SaveWord},
+                    SRefusal {"ReadOnlyDeleteFolder", Disk::ReadOnly, Change::DeleteFolder},
+                    SRefusal {"ReadOnlyDeleteHistoryItem", Disk::ReadOnly, Change::DeleteHistoryItem},
+                    SRefusal {"ReadOnlyAddFolder", Disk::ReadOnly, Change::AddFolder},
+                    SRefusal {"ReadOnlySaveWord", Disk::ReadOnly, Change::SaveWord}),
+    [](const testing::TestParamInfo<SRefusal>& row) { return std::string(row.param.name); });
+
+} // namespace
