@@ -30,6 +30,24 @@ namespace {
 // Only the headers are wanted: the first byte of the body ends the transfer.
 size_t DiscardBody(char*, size_t, size_t, void*) { return 0; }
 
+ETransferFailure FailureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK: return ETransferFailure::None;
+    case CURLE_COULDNT_RESOLVE_HOST: return ETransferFailure::NoHost;
+    case CURLE_COULDNT_CONNECT: return ETransferFailure::Refused;
+    case CURLE_OPERATION_TIMEDOUT: return ETransferFailure::NoAnswer;
+    case CURLE_ABORTED_BY_CALLBACK: return ETransferFailure::Cancelled;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_TOO_MANY_REDIRECTS: return ETransferFailure::Broken;
+    default: return ETransferFailure::Other;
+    }
+}
+
 // One transfer handle with the options every request takes; the caller adds
 // its body handling and performs it.
 class CTransfer {
@@ -130,7 +148,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
         sink->tooLarge = true;
         return 0;
     }
-    if (std::fwrite(data, 1, length, sink->file) != length) {
+    // Without a file the body is only counted.
+    if (sink->file && std::fwrite(data, 1, length, sink->file) != length) {
         sink->writeFailed = true;
         return 0;
     }
@@ -143,13 +162,16 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 
 } // namespace
 
-bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error)
+bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error,
+                    ETransferFailure* failure)
 {
     CTransfer transfer(url, options, headers);
     transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), DiscardBody)
         .Set(NAMED_CURLOPT(CURLOPT_HEADERFUNCTION), OnHeaderLineUntilFinal);
     if (!transfer.Ready()) {
         error = transfer.Error();
+        if (failure)
+            *failure = ETransferFailure::NotSent;
         return false;
     }
     // The transfer ends with an error once the body starts; what counts is
@@ -158,8 +180,16 @@ bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHe
     const CURLcode code = transfer.Perform();
     const bool redirect = headers.status >= 300 && headers.status < 400 && headers.hasLocation;
     const bool answered = headers.complete && headers.status > 0 && !redirect;
-    if (!answered)
+    if (!answered) {
         error = transfer.Describe(code);
+        if (failure) {
+            // The transfer is ended on purpose at the body, so a code that
+            // says so still means an answer that broke off.
+            const ETransferFailure kind = FailureOf(code);
+            *failure = kind == ETransferFailure::None || kind == ETransferFailure::Other ? ETransferFailure::Broken
+                                                                                        : kind;
+        }
+    }
     return answered;
 }
 
@@ -195,6 +225,7 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     result.bytes = sink.bytes;
     result.total = ContentLengthOf(headers);
     result.tooLarge = sink.tooLarge;
+    result.failure = FailureOf(code);
     const bool success = result.error.empty() && code == CURLE_OK && closed && headers.status >= 200 &&
                          headers.status < 300 && (result.total < 0 || result.total == result.bytes);
     if (!success) {
@@ -207,5 +238,37 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
         return result;
     }
     result.ok = true;
+    return result;
+}
+
+SHttpDownload MeasureBody(const std::string& url, const SHttpOptions& options, int64_t maxBytes)
+{
+    SHttpDownload result;
+    SHttpHeaders headers;
+    CTransfer transfer(url, options, headers);
+    const HttpProgress noProgress;
+    SDownloadSink sink;
+    sink.maxBytes = maxBytes;
+    sink.headers = &headers;
+    sink.progress = &noProgress;
+    transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), WriteBody).Set(NAMED_CURLOPT(CURLOPT_WRITEDATA), &sink);
+    CURLcode code = CURLE_OK;
+    if (transfer.Ready()) {
+        code = transfer.Perform();
+        result.failure = FailureOf(code);
+    } else {
+        result.error = transfer.Error();
+        result.failure = ETransferFailure::NotSent;
+    }
+    result.status = headers.status;
+    result.bytes = sink.bytes;
+    result.total = ContentLengthOf(headers);
+    result.tooLarge = sink.tooLarge;
+    result.ok = result.error.empty() && code == CURLE_OK && headers.status >= 200 && headers.status < 300 &&
+                (result.total < 0 || result.total == result.bytes);
+    if (!result.ok && result.error.empty())
+        result.error = sink.tooLarge ? "more than the allowed size"
+                       : code != CURLE_OK ? transfer.Describe(code)
+                                          : "status " + std::to_string(headers.status);
     return result;
 }

@@ -22,10 +22,23 @@ struct SHttpOptions {
     const std::atomic<bool>* cancel = nullptr;
 };
 
+// Why a transfer got no whole answer, as far as the learner needs to know.
+enum class ETransferFailure {
+    None,
+    NotSent,     // the request could not be made (no library, an option refused)
+    NoHost,      // the host name did not resolve
+    Refused,     // nobody listens at the address
+    NoAnswer,    // no answer, or the answer stopped, within the time allowed
+    Broken,      // the connection broke off or the answer made no sense
+    Cancelled,
+    Other,
+};
+
 // Asks for the address and reads the headers only (the body is not read).
 // False when no final response arrived or the request could not be made;
-// `error` then says why.
-bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error);
+// `error` then says why, and `failure` (when given) what kind of failure it was.
+bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error,
+                    ETransferFailure* failure = nullptr);
 
 struct SHttpDownload {
     bool ok = false;       // a 2xx answer whose whole body is in the file
@@ -33,6 +46,7 @@ struct SHttpDownload {
     int64_t bytes = 0;     // body bytes written
     int64_t total = -1;    // the announced Content-Length, -1 when none
     bool tooLarge = false; // announced or grown past the bound
+    ETransferFailure failure = ETransferFailure::None;   // of the transfer itself
     std::string error;
 };
 
@@ -45,3 +59,8 @@ using HttpProgress = std::function<void(int64_t bytes, int64_t total)>;
 // transfer, more than maxBytes) leaves no file behind.
 SHttpDownload DownloadToFile(const std::string& url, const CString& path, const SHttpOptions& options,
                              const HttpProgress& progress, int64_t maxBytes);
+
+// Receives the address's body and only counts its bytes, as DownloadToFile
+// would write them (ok, status, bytes, tooLarge past maxBytes): for an answer
+// that does not announce its length.
+SHttpDownload MeasureBody(const std::string& url, const SHttpOptions& options, int64_t maxBytes);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -65,13 +66,25 @@ public:
     // user-interface thread (another thread may, too); each moves whole
     // under one lock. A text of one character or less is no notice, and one
     // already waiting (same kind and text) is not added again.
-    void ShowMessage(const CString& text, const CString& kind, int milliseconds);
+    // A notice with a topic (ENoticeTopic) takes the place of one of the same
+    // topic still waiting, and the frame shows it at once when the caption
+    // bar shows one of its topic. Without a topic argument a notice takes
+    // the topic of the innermost CNoticeTopicScope of its thread, if any.
+    void ShowMessage(const CString& text, const CString& kind, int milliseconds,
+                     ENoticeTopic topic = kNoticeIndependent);
     // Appends a looked-up word (as handed over) to the look-up history when
     // it is not there yet; the position moves to it then.
     void AddToLookupHistory(const CString& word);
-    void SetMessage(int kind, const CString& text, int seconds);
+    void SetMessage(int kind, const CString& text, int seconds, ENoticeTopic topic = kNoticeIndependent);
     // Takes the oldest waiting notice out, in one step; false when none waits.
-    bool TakeMessage(int& kind, CString& text, int& seconds);
+    bool TakeMessage(int& kind, CString& text, int& seconds, ENoticeTopic* topic = nullptr);
+    // Takes the waiting notice of this topic out; false when none waits (or
+    // the topic is kNoticeIndependent).
+    bool TakeMessageAbout(ENoticeTopic topic, int& kind, CString& text, int& seconds);
+    // Called (on the writer's thread, outside the lock) after a notice with
+    // a topic was added, so that the frame can show it without waiting for
+    // its next tick. Empty: nobody listens.
+    void SetNoticeListener(std::function<void()> listener);
 
     // ---- Code pages (quenlow_codepage.cpp) ----
     CString ConvertCodePage(const CString& text, UINT fromCodePage, UINT toCodePage) const;
@@ -368,8 +381,10 @@ public:
         int kind;
         CString text;
         int seconds;
+        ENoticeTopic topic;
     };
     std::deque<SNotice> m_waitingNotices;
+    std::function<void()> m_noticeListener;
     std::mutex m_messageLock;
 
     int m_nDownloadMediaKind = 0;

@@ -13,33 +13,63 @@ namespace {
 // oldest would be stale before its turn and gives way to the newest.
 constexpr size_t kMaxWaitingNotices = 16;
 
+thread_local ENoticeTopic t_scopeTopic = kNoticeIndependent;
+
 } // namespace
 
-void CQuenlowApp::ShowMessage(const CString& text, const CString& kind, int milliseconds)
+CNoticeTopicScope::CNoticeTopicScope(ENoticeTopic topic) : m_previous(t_scopeTopic) { t_scopeTopic = topic; }
+
+CNoticeTopicScope::~CNoticeTopicScope() { t_scopeTopic = m_previous; }
+
+ENoticeTopic CNoticeTopicScope::Current() { return t_scopeTopic; }
+
+void CQuenlowApp::ShowMessage(const CString& text, const CString& kind, int milliseconds, ENoticeTopic topic)
 {
     int kindNumber = kMessageInfo;
     if (kind == "error")
         kindNumber = kMessageError;
     else if (kind == "warning")
         kindNumber = kMessageWarning;
-    SetMessage(kindNumber, text, milliseconds / 1000);
+    SetMessage(kindNumber, text, milliseconds / 1000, topic);
 }
 
-void CQuenlowApp::SetMessage(int kind, const CString& text, int seconds)
+void CQuenlowApp::SetMessage(int kind, const CString& text, int seconds, ENoticeTopic topic)
 {
     if (text.GetLength() <= 1)
         return;
-    const std::lock_guard<std::mutex> lock(m_messageLock);
-    const bool waiting = std::any_of(m_waitingNotices.begin(), m_waitingNotices.end(),
-                                     [&](const SNotice& notice) { return notice.kind == kind && notice.text == text; });
-    if (waiting)
-        return;
-    if (m_waitingNotices.size() >= kMaxWaitingNotices)
-        m_waitingNotices.pop_front();
-    m_waitingNotices.push_back(SNotice{kind, text, seconds});
+    if (topic == kNoticeIndependent)
+        topic = CNoticeTopicScope::Current();
+    std::function<void()> listener;
+    {
+        const std::lock_guard<std::mutex> lock(m_messageLock);
+        const SNotice notice {kind, text, seconds, topic};
+        const auto sameTopic = [topic](const SNotice& waiting) { return waiting.topic == topic; };
+        const auto stale = topic == kNoticeIndependent
+                               ? m_waitingNotices.end()
+                               : std::find_if(m_waitingNotices.begin(), m_waitingNotices.end(), sameTopic);
+        if (stale != m_waitingNotices.end()) {
+            // The newer notice takes the stale one's place in line.
+            *stale = notice;
+            m_waitingNotices.erase(std::remove_if(std::next(stale), m_waitingNotices.end(), sameTopic),
+                                   m_waitingNotices.end());
+        } else {
+            const bool waiting = std::any_of(m_waitingNotices.begin(), m_waitingNotices.end(), [&](const SNotice& w) {
+                return w.kind == kind && w.text == text;
+            });
+            if (waiting)
+                return;
+            if (m_waitingNotices.size() >= kMaxWaitingNotices)
+                m_waitingNotices.pop_front();
+            m_waitingNotices.push_back(notice);
+        }
+        if (topic != kNoticeIndependent)
+            listener = m_noticeListener;
+    }
+    if (listener)
+        listener();
 }
 
-bool CQuenlowApp::TakeMessage(int& kind, CString& text, int& seconds)
+bool CQuenlowApp::TakeMessage(int& kind, CString& text, int& seconds, ENoticeTopic* topic)
 {
     const std::lock_guard<std::mutex> lock(m_messageLock);
     if (m_waitingNotices.empty())
@@ -48,6 +78,30 @@ bool CQuenlowApp::TakeMessage(int& kind, CString& text, int& seconds)
     kind = oldest.kind;
     text = oldest.text;
     seconds = oldest.seconds;
+    if (topic)
+        *topic = oldest.topic;
     m_waitingNotices.pop_front();
     return true;
+}
+
+bool CQuenlowApp::TakeMessageAbout(ENoticeTopic topic, int& kind, CString& text, int& seconds)
+{
+    if (topic == kNoticeIndependent)
+        return false;
+    const std::lock_guard<std::mutex> lock(m_messageLock);
+    const auto found = std::find_if(m_waitingNotices.begin(), m_waitingNotices.end(),
+                                    [topic](const SNotice& waiting) { return waiting.topic == topic; });
+    if (found == m_waitingNotices.end())
+        return false;
+    kind = found->kind;
+    text = found->text;
+    seconds = found->seconds;
+    m_waitingNotices.erase(found);
+    return true;
+}
+
+void CQuenlowApp::SetNoticeListener(std::function<void()> listener)
+{
+    const std::lock_guard<std::mutex> lock(m_messageLock);
+    m_noticeListener = std::move(listener);
 }

@@ -1,5 +1,6 @@
 #include "core/updatecheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/httptransfer.h"
 #include "platform/file.h"
 #include "core/productsettings.h"
+#include "core/updateresult.h"
 #include "core/quenlow.h"
 
 const char* const kUpdateDownloaderCommand = "HalvikSoftUpdate: ";
@@ -18,6 +20,7 @@ const char* const kAutoUpdateNotice =
 namespace {
 
 constexpr int kDefaultPort = 80;
+constexpr long kBodyTimeoutMs = 10 * 60 * 1000;
 
 struct SUpdateNotice {
     EUpdateCheckResult result;
@@ -32,6 +35,9 @@ constexpr SUpdateNotice kUpdateNotices[] = {
     {EUpdateCheckResult::NoServerAddress, kMessageError, "获取服务器IP失败，请稍后再更新！"},
     {EUpdateCheckResult::NoProductId, kMessageError, "获取产品ID失败，不能更新！"},
     {EUpdateCheckResult::NoConnection, kMessageError, "无法建立与服务器连接，不能更新！"},
+    // These two are told with the server's answer in place of this text.
+    {EUpdateCheckResult::ServerError, kMessageError, "更新服务器回答出错，不能更新！"},
+    {EUpdateCheckResult::TooLarge, kMessageError, "更新文件太大，不能更新！"},
 };
 
 SUpdateCheckOutcome& SetNotice(SUpdateCheckOutcome& outcome, EUpdateCheckResult result)
@@ -50,6 +56,97 @@ SUpdateCheckOutcome& SetNotice(SUpdateCheckOutcome& outcome, EUpdateCheckResult 
 // A path segment of the request address: the product id's UTF-8 bytes, with
 // every byte that may not stand in a segment written as %XX.
 std::string EscapePathSegment(const std::string& bytes) { return PercentEncode(bytes, "!$&'()*+,;=:@"); }
+
+// What a status of 400 or more says, in the learner's words.
+const char* StatusMeaning(long status)
+{
+    switch (status) {
+    case 401: return "需要登录";
+    case 403: return "拒绝访问";
+    case 404: return "找不到文件";
+    case 410: return "文件已删除";
+    case 429: return "请求太多";
+    case 500: return "服务器内部错误";
+    case 502: return "网关错误";
+    case 503: return "服务暂时不可用";
+    case 504: return "网关超时";
+    default: return status < 500 ? "请求被拒绝" : "服务器出错";
+    }
+}
+
+// "/update/<id>/update.data" of "http://host:port/update/<id>/update.data".
+std::string UrlPath(const std::string& url)
+{
+    const size_t hostStart = url.find("//");
+    const size_t path = url.find('/', hostStart == std::string::npos ? 0 : hostStart + 2);
+    return path == std::string::npos ? url : url.substr(path);
+}
+
+// Why no answer came, naming the server.
+CString NoAnswerCause(ETransferFailure failure, const CString& server, long timeoutMs, const CString& requestError)
+{
+    CString cause;
+    switch (failure) {
+    case ETransferFailure::Refused:
+        cause = "更新服务器 " + server + " 拒绝连接";
+        break;
+    case ETransferFailure::NoAnswer:
+        cause.Format("更新服务器 %s 在%ld秒内没有回答", server.GetString(), (timeoutMs + 999) / 1000);
+        break;
+    case ETransferFailure::Broken:
+        cause = "更新服务器 " + server + " 的回答中断";
+        break;
+    case ETransferFailure::NotSent:
+        cause = "无法发出请求：" + requestError;
+        break;
+    case ETransferFailure::Cancelled:
+        cause = "检查已取消";
+        break;
+    default:
+        cause = "更新服务器 " + server + "：" + requestError;
+        break;
+    }
+    return cause;
+}
+
+// An answer without a length is judged by its body: received and counted,
+// up to kMaxUpdateBytes, as the downloader would take it. False, with the
+// failure's notice in the outcome, when it cannot be judged.
+bool MeasureUnannouncedBody(const std::string& url, const SUpdateCheckRequest& request, const CString& server,
+                            SUpdateCheckOutcome& outcome)
+{
+    SHttpOptions options;
+    options.connectTimeoutMs = request.connectTimeoutMs;
+    // The body may take as long as it keeps coming, within a bound: an
+    // update is some tens of megabytes.
+    options.totalTimeoutMs = kBodyTimeoutMs;
+    options.stallSeconds = std::max<long>(1, request.totalTimeoutMs / 1000);
+    options.cancel = request.cancel;
+    const SHttpDownload body = MeasureBody(url, options, kMaxUpdateBytes);
+    if (body.ok) {
+        outcome.receivedSize.Format("%lld", static_cast<long long>(body.bytes));
+        return true;
+    }
+    outcome.httpStatus = body.status;
+    CString received;
+    received.Format("%lld", static_cast<long long>(body.bytes));
+    if (body.tooLarge) {
+        SetNotice(outcome, EUpdateCheckResult::TooLarge);
+        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，收到的内容已超过%lld MB，不能更新！",
+                               server.GetString(), static_cast<long long>(kMaxUpdateBytes >> 20));
+        return false;
+    }
+    SetNotice(outcome, EUpdateCheckResult::NoConnection);
+    if (body.status >= 400) {
+        outcome.result = EUpdateCheckResult::ServerError;
+        outcome.message.Format("更新服务器 %s 回答 %ld %s（%s），不能更新！", server.GetString(), body.status,
+                               StatusMeaning(body.status), UrlPath(url).c_str());
+    } else {
+        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，接收中断（已收到%s字节），不能更新！",
+                               server.GetString(), received.GetString());
+    }
+    return false;
+}
 
 } // namespace
 
@@ -107,22 +204,42 @@ SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request)
     options.cancel = request.cancel;
     SHttpHeaders headers;
     std::string requestError;
-    if (!RequestHeaders(url, options, headers, requestError)) {
+    ETransferFailure failure = ETransferFailure::None;
+    const CString server = outcome.serverAddress + ":" + CString(std::to_string(request.serverPort));
+    if (!RequestHeaders(url, options, headers, requestError, &failure)) {
         outcome.requestError = CString(requestError);
         outcome.httpStatus = headers.status;
-        return SetNotice(outcome, EUpdateCheckResult::NoConnection);
+        SetNotice(outcome, EUpdateCheckResult::NoConnection);
+        outcome.message += "（" + NoAnswerCause(failure, server, request.totalTimeoutMs, outcome.requestError) + "）";
+        return outcome;
     }
     outcome.httpStatus = headers.status;
     outcome.contentLength = CString(headers.contentLength);
-    if (headers.status >= 400)
-        return SetNotice(outcome, EUpdateCheckResult::NoConnection);
-    return SetNotice(outcome, outcome.contentLength == outcome.storedSize ? EUpdateCheckResult::UpToDate
-                                                                          : EUpdateCheckResult::NewVersion);
+    if (headers.status >= 400) {
+        // The server was reached: its answer is told, not a lost connection.
+        SetNotice(outcome, EUpdateCheckResult::ServerError);
+        outcome.message.Format("更新服务器 %s 回答 %ld %s（%s），不能更新！", server.GetString(), headers.status,
+                               StatusMeaning(headers.status), UrlPath(url).c_str());
+        return outcome;
+    }
+    if (outcome.contentLength.IsEmpty() && !MeasureUnannouncedBody(url, request, server, outcome))
+        return outcome;
+    const CString compared = ComparedSize(outcome);
+    SetNotice(outcome, compared == outcome.storedSize ? EUpdateCheckResult::UpToDate : EUpdateCheckResult::NewVersion);
+    if (!outcome.receivedSize.IsEmpty())
+        outcome.message += "（服务器没有告知更新文件的大小，按收到的" + outcome.receivedSize + "字节比较）";
+    return outcome;
+}
+
+CString ComparedSize(const SUpdateCheckOutcome& outcome)
+{
+    return outcome.receivedSize.IsEmpty() ? outcome.contentLength : outcome.receivedSize;
 }
 
 EAutoUpdateResult AutomaticUpdateVerdict(const SUpdateCheckOutcome& outcome)
 {
-    if (outcome.result == EUpdateCheckResult::NoServerAddress || outcome.result == EUpdateCheckResult::NoProductId)
+    if (outcome.result == EUpdateCheckResult::NoServerAddress || outcome.result == EUpdateCheckResult::NoProductId ||
+        outcome.result == EUpdateCheckResult::TooLarge)
         return EAutoUpdateResult::NoCheck;
     // An answer below 400 that still failed never arrived whole.
     const long status = outcome.httpStatus;
@@ -130,7 +247,7 @@ EAutoUpdateResult AutomaticUpdateVerdict(const SUpdateCheckOutcome& outcome)
         return EAutoUpdateResult::NoCheck;
     if ((status >= 400 && status < 420) || (status >= 500 && status < 510))
         return EAutoUpdateResult::NoCheck;
-    return outcome.contentLength == outcome.storedSize ? EAutoUpdateResult::UpToDate : EAutoUpdateResult::NewVersion;
+    return ComparedSize(outcome) == outcome.storedSize ? EAutoUpdateResult::UpToDate : EAutoUpdateResult::NewVersion;
 }
 
 void PostUpdateCheckMessage(const SUpdateCheckOutcome& outcome)

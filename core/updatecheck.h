@@ -43,7 +43,9 @@ enum class EUpdateCheckResult {
     UpToDate,          // "您的软件不需要更新。"
     NoServerAddress,   // "获取服务器IP失败，请稍后再更新！"
     NoProductId,       // "获取产品ID失败，不能更新！"
-    NoConnection,      // "无法建立与服务器连接，不能更新！" (no answer, or a status of 400 or more)
+    NoConnection,      // no answer from the server (the notice names the server and why)
+    ServerError,       // the server answered with a status of 400 or more
+    TooLarge,          // no length announced and more than kMaxUpdateBytes received
 };
 
 struct SUpdateCheckOutcome {
@@ -57,11 +59,19 @@ struct SUpdateCheckOutcome {
     CString url;             // the request address
     long httpStatus = 0;     // 0 when no response arrived
     CString contentLength;   // the trimmed header value, empty when absent
+    // Without an announced length the body is received (up to
+    // kMaxUpdateBytes) and its length compared instead: that length as
+    // decimal text, empty when the length was announced.
+    CString receivedSize;
     CString storedSize;      // length of the local copy, empty when it is missing
     // Why the request could not be made (an option the transfer library
     // refused, or no transfer handle); empty when it was sent.
     CString requestError;
 };
+
+// The length the server's answer is judged by: the announced one, else the
+// one received.
+CString ComparedSize(const SUpdateCheckOutcome& outcome);
 
 // The request for this installation: host and port from the product settings
 // ("UpdateServerHost", "UpdateServerPort", default 80), the product id and
@@ -69,7 +79,8 @@ struct SUpdateCheckOutcome {
 SUpdateCheckRequest MakeUpdateCheckRequest();
 
 // Runs the whole check and blocks until it is done (at most the resolver's
-// time plus totalTimeoutMs): meant for a worker thread.
+// time plus totalTimeoutMs, and for an answer without a length as long as
+// its body keeps coming, up to kMaxUpdateBytes): meant for a worker thread.
 SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request);
 
 // The automatic check after start-up reads the same answer differently: it

@@ -38,11 +38,15 @@ std::optional<SUpdateProgress> ReadUpdateProgress(const CString& path)
 
 CString UpdateProgressText(const SUpdateProgress& progress)
 {
+    // Short enough for the status bar's download field, which is made for
+    // "速度:0000 KB/s  进度:0000%".
     CString text;
     if (progress.total > 0)
-        text = "正在下载软件更新：进度:" + PercentText(progress.bytes, progress.total, false) + "%";
+        text = "软件更新 进度:" + PercentText(progress.bytes, progress.total, false) + "%";
+    else if (progress.bytes < (int64_t{1} << 20))
+        text.Format("软件更新 已收到%lld KB", static_cast<long long>(progress.bytes / 1024));
     else
-        text.Format("正在下载软件更新：已收到%lld KB", static_cast<long long>(progress.bytes / 1024));
+        text.Format("软件更新 已收到%.1f MB", static_cast<double>(progress.bytes) / (1 << 20));
     return text;
 }
 
@@ -67,6 +71,6 @@ std::optional<SUpdateDownloadEnd> TakeUpdateResult(const CString& path)
 CString UpdateEndMessage(const SUpdateDownloadEnd& end)
 {
     if (end.done)
-        return "软件更新下载完成。";
+        return end.cause.IsEmpty() ? CString("软件更新下载完成。") : "软件更新下载完成（" + end.cause + "）。";
     return "软件更新下载失败：" + (end.cause.IsEmpty() ? CString("原因不明") : end.cause);
 }

@@ -8,9 +8,13 @@
 
 #include "platform/cstring.h"
 
+// An update package of the program is some tens of megabytes: neither the
+// check nor the download takes more than this from the update server.
+constexpr int64_t kMaxUpdateBytes = int64_t{512} << 20;
+
 struct SUpdateDownloadEnd {
     bool done = false;   // the new update file is in place
-    CString cause;       // why it failed, in the learner's words
+    CString cause;       // why it failed, or a remark on a success, in the learner's words
 };
 
 // "<program folder>AppData/DataExchange/updateresult.data".
@@ -28,7 +32,8 @@ struct SUpdateProgress {
     int64_t total = -1;
 };
 std::optional<SUpdateProgress> ReadUpdateProgress(const CString& path);
-// "正在下载软件更新：进度:37.5%" (or the bytes so far without a total).
+// "软件更新 进度:37.5%", or without a total the bytes so far
+// ("软件更新 已收到244 KB", "软件更新 已收到12.5 MB").
 CString UpdateProgressText(const SUpdateProgress& progress);
 
 // The result the downloader left, removed once read; nothing when there is
@@ -36,5 +41,6 @@ CString UpdateProgressText(const SUpdateProgress& progress);
 // of that form.
 std::optional<SUpdateDownloadEnd> TakeUpdateResult(const CString& path);
 
-// "软件更新下载完成。" or "软件更新下载失败：<cause>".
+// "软件更新下载完成。" (with the remark in brackets when there is one) or
+// "软件更新下载失败：<cause>".
 CString UpdateEndMessage(const SUpdateDownloadEnd& end);

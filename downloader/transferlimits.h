@@ -11,8 +11,6 @@ constexpr long kConnectTimeoutMs = 10000;
 constexpr long kStallSeconds = 30;
 // No talk video or update comes near this; a server that sends without end does.
 constexpr int64_t kMaxDownloadBytes = int64_t{16} << 30;
-// An update package of the program is some tens of megabytes.
-constexpr int64_t kMaxUpdateBytes = int64_t{512} << 20;
 
 inline SHttpOptions DownloadOptions(const std::atomic<bool>& cancel)
 {

@@ -60,20 +60,33 @@ std::string UpdateAddress(const SDownloaderPaths& paths, std::string& why)
 
 namespace {
 
-// Why a transfer failed, as the learner is told.
-CString FailureCause(const SHttpDownload& result, bool cancelled)
+// "127.0.0.1:8080" of "http://127.0.0.1:8080/update/...".
+CString ServerOf(const std::string& url)
 {
+    const size_t start = url.find("//") == std::string::npos ? 0 : url.find("//") + 2;
+    return CString(url.substr(start, url.find('/', start) - start));
+}
+
+// Why a transfer failed, as the learner is told: what failed, where and why.
+CString FailureCause(const SHttpDownload& result, bool cancelled, const std::string& url)
+{
+    const CString server = ServerOf(url);
     CString cause;
     if (cancelled)
         cause = "下载程序已停止";
     else if (result.tooLarge)
-        cause.Format("更新文件超过%lld MB", static_cast<long long>(kMaxUpdateBytes >> 20));
+        cause.Format(result.total < 0 ? "服务器没有告知大小，收到的内容已超过%lld MB" : "更新文件超过%lld MB",
+                     static_cast<long long>(kMaxUpdateBytes >> 20));
     else if (result.status >= 400)
         cause.Format("服务器回答 %ld", result.status);
     else if (result.bytes > 0)
         cause.Format("传输中断（已收到%lld字节）", static_cast<long long>(result.bytes));
+    else if (result.failure == ETransferFailure::Refused)
+        cause = "更新服务器 " + server + " 拒绝连接";
+    else if (result.failure == ETransferFailure::NoAnswer)
+        cause = "更新服务器 " + server + " 没有回答";
     else
-        cause = "无法连接服务器";
+        cause = "无法连接更新服务器 " + server;
     return cause;
 }
 
@@ -114,7 +127,7 @@ void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& canc
     if (!result.ok) {
         std::fprintf(stderr, "HalvikSoftDownloader: update %s: %s (status %ld)\n", url.c_str(), result.error.c_str(),
                      result.status);
-        Report(paths, false, FailureCause(result, cancel));
+        Report(paths, false, FailureCause(result, cancel, url));
         return;
     }
     if (!MoveFile(partial, paths.updateFile)) {
@@ -123,5 +136,9 @@ void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& canc
         Report(paths, false, "无法保存更新文件");
         return;
     }
-    Report(paths, true, CString());
+    // An answer without a length is taken as it came, within the bound.
+    CString remark;
+    if (result.total < 0)
+        remark.Format("服务器没有告知大小，按收到的%lld字节保存", static_cast<long long>(result.bytes));
+    Report(paths, true, remark);
 }

@@ -76,6 +76,7 @@ CMainFrame::~CMainFrame()
         DestroyAppWindows();
         g_mainFrame = nullptr;
         SetMainFrameHost(nullptr);
+        theApp.SetNoticeListener(nullptr);
     }
 }
 
@@ -91,6 +92,7 @@ bool CMainFrame::Create(CQuenlowDoc* document)
     if (OnCreate() != 0) {
         g_mainFrame = nullptr;
         SetMainFrameHost(nullptr);
+        theApp.SetNoticeListener(nullptr);
         return false;
     }
     return true;

@@ -19,6 +19,7 @@
 #include "core/commandids.h"
 #include "core/downloaderexchange.h"
 #include "core/downloadprogress.h"
+#include "core/messagekind.h"
 #include "core/playbackwatch.h"
 #include "core/talkdownloadwatch.h"
 #include "frame/panemanager.h"
@@ -161,7 +162,8 @@ public:
 
     // ---- Messages in the caption bar ----
     // Shows one message; during full-screen video the latest one is held.
-    void ShowCaptionMessage(int kind, const CString& text, int seconds);
+    // A notice of the same topic given later replaces it at once.
+    void ShowCaptionMessage(int kind, const CString& text, int seconds, ENoticeTopic topic = kNoticeIndependent);
     // The message held back by full-screen video, once the video has left it
     // (the message slot asks every second).
     void ShowHeldCaptionMessage();
@@ -575,8 +577,10 @@ private:
         int kind;
         CString text;
         int seconds;
+        ENoticeTopic topic;
     };
     std::optional<SHeldCaption> m_heldCaption;
+    ENoticeTopic m_nShownTopic = kNoticeIndependent;   // of the notice the caption bar shows
 };
 
 // The main window, or null before it exists.

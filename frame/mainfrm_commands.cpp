@@ -140,15 +140,16 @@ void CMainFrame::OnUpdateApplicationLook(wxUpdateUIEvent& event)
     event.Check(static_cast<UINT>(event.GetId()) == theApp.m_nAppLook);
 }
 
-void CMainFrame::ShowCaptionMessage(int kind, const CString& text, int seconds)
+void CMainFrame::ShowCaptionMessage(int kind, const CString& text, int seconds, ENoticeTopic topic)
 {
     // The bar is out of sight under a full-screen video: the latest message
     // waits and is shown once the video is back in its pane.
     if (theApp.m_bVideoFullScreen) {
-        m_heldCaption = SHeldCaption{kind, text, seconds};
+        m_heldCaption = SHeldCaption{kind, text, seconds, topic};
         return;
     }
     m_heldCaption.reset();
+    m_nShownTopic = topic;
     theApp.m_nCaptionCountdown = seconds;
     m_wndCaptionBar->SetText(text);
     m_wndCaptionBar->SetTextColor(theApp.m_clrMsgText);
@@ -171,7 +172,7 @@ void CMainFrame::ShowHeldCaptionMessage()
 {
     if (m_heldCaption && !theApp.m_bVideoFullScreen) {
         const SHeldCaption held = *m_heldCaption;
-        ShowCaptionMessage(held.kind, held.text, held.seconds);
+        ShowCaptionMessage(held.kind, held.text, held.seconds, held.topic);
     }
 }
 
@@ -192,6 +193,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     SaveUiSettings();
     m_timers.KillAll();
     m_worker.Stop();
+    theApp.SetNoticeListener(nullptr);
     DestroyAppWindows();
     event.Skip();   // the window goes; the downloader keeps running
 }

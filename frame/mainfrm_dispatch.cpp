@@ -117,16 +117,16 @@ void CMainFrame::ShowUpdateCheckReply(EPlayerKeyword keyword)
 {
     switch (keyword) {
     case EPlayerKeyword::ManualNoUpdate:
-        ShowCaptionMessage(3, "您的软件已经是最新版本，不需要更新。", 5);
+        ShowCaptionMessage(3, "您的软件已经是最新版本，不需要更新。", 5, kNoticeUpdate);
         break;
     case EPlayerKeyword::ManualNotConnected:
-        ShowCaptionMessage(1, "您的电脑没有联网，不能更新！", 5);
+        ShowCaptionMessage(1, "您的电脑没有联网，不能更新！", 5, kNoticeUpdate);
         break;
     case EPlayerKeyword::ManualNetException:
-        ShowCaptionMessage(1, "网络有异常，未能与服务器正常连接，不能更新！", 6);
+        ShowCaptionMessage(1, "网络有异常，未能与服务器正常连接，不能更新！", 6, kNoticeUpdate);
         break;
     case EPlayerKeyword::ManualNoProductId:
-        ShowCaptionMessage(1, "未能获取软件的产品ID，不能更新！", 6);
+        ShowCaptionMessage(1, "未能获取软件的产品ID，不能更新！", 6, kNoticeUpdate);
         break;
     default:
         break;
@@ -199,7 +199,9 @@ bool CMainFrame::PerformDownloadKeyword(EPlayerKeyword keyword)
         SendDownloaderCommand(kCmdShowDownloader);
         break;
     case EPlayerKeyword::DownloadAndPlay:
-        ShowCaptionMessage(3, "成功获取下载地址，正在下载，请稍等......", 2);
+        // How the download goes is told by notices of the same topic, which
+        // replace this one at once.
+        ShowCaptionMessage(3, "成功获取下载地址，正在下载，请稍等......", 2, kNoticeNetDownload);
         // Stops the downloader's tasks, sends the composed command and
         // starts the watch (kTimerDlAndPlayWatch) with its first-tick state
         // reset; a network file left unfinished is stopped. A download

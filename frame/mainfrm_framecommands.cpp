@@ -178,8 +178,9 @@ void CMainFrame::BindFrameCommands()
     // Update.
     command(kCmdUpdateSoft, [this] {
         // The server may take many seconds to answer: the learner sees at
-        // once that the check runs; its outcome replaces this caption.
-        ShowCaptionMessage(kMessageInfo, kUpdateCheckRunningText, 30);
+        // once that the check runs; its outcome, a notice of the same topic,
+        // replaces this caption as soon as it comes.
+        ShowCaptionMessage(kMessageInfo, kUpdateCheckRunningText, 30, kNoticeUpdate);
         SetTimer(kTimerUpdateCheck, 1000);
     });
     update(kCmdUpdateSoft, always);
@@ -313,10 +314,7 @@ void CMainFrame::RefillTalkList(const CString& category, const CString& sortFiel
 
 void CMainFrame::OnSearchCommand()
 {
-    m_dlgSearch->Show();
-    m_dlgSearch->m_editSearch->SetFocus();
-    const wxPoint cursor = wxGetMousePosition();
-    m_dlgSearch->SetSize(cursor.x + 30, cursor.y - 20, 200, 30);
+    m_dlgSearch->ShowNear(wxGetMousePosition());
     SetTimer(kTimerSearchBox, 1000);
     ShowPlayListPane();
 }

@@ -210,7 +210,8 @@ void CMainFrame::ReportUnplayable()
     OnStop();
     if (m_wndPlayerPane && m_wndPlayerPane->m_dlgPlayer && m_wndPlayerPane->m_dlgPlayer->m_staticVideo)
         m_wndPlayerPane->m_dlgPlayer->m_staticVideo->Refresh();
-    theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
+    theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000,
+                       theApp.m_strPlayingNetFile.IsEmpty() ? kNoticeIndependent : kNoticeNetDownload);
 }
 
 bool CMainFrame::CheckPlayback(CVlcPlayer& player)
@@ -308,7 +309,8 @@ void CMainFrame::ReopenNetFile()
         return;
     if (!OpenAndPlayFrom(*player, theApp.m_strMediaPath, theApp.m_nResumeTime)) {
         if (!m_downloadProgress.WaitToReopen())
-            theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
+            theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000,
+                               kNoticeNetDownload);
         return;
     }
     m_nPlaybackWaitTicks = 0;
@@ -969,21 +971,31 @@ bool CMainFrame::OnTransportTimer(int id)
     case kTimerLessonOpen:
         OnLessonOpenTick();
         return true;
-    case kTimerDlAndPlayWatch:
+    case kTimerDlAndPlayWatch: {
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
         m_downloadProgress.OnDlAndPlayTick();
         return true;
-    case kTimerBufferingWait:
+    }
+    case kTimerBufferingWait: {
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
         m_downloadProgress.OnBufferingTick();
         return true;
-    case kTimerRestartRearm:
+    }
+    case kTimerRestartRearm: {
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
         m_downloadProgress.OnRestartRearmTick();
         return true;
-    case kTimerSecondDelete:
+    }
+    case kTimerSecondDelete: {
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
         m_downloadProgress.OnSecondDeleteTick();
         return true;
-    case kTimerReopenWait:
+    }
+    case kTimerReopenWait: {
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
         m_downloadProgress.OnReopenTick();
         return true;
+    }
     default:
         return false;
     }

@@ -80,18 +80,26 @@ void CMainFrame::ShowMessageSlot()
 {
     // One notice at a time, each for its time: the next waits while the bar
     // shows one whose seconds have not run out, and while a full-screen video
-    // covers the bar.
-    if (theApp.m_bVideoFullScreen || (IsCaptionBarShown() && theApp.m_nCaptionCountdown > 0))
+    // covers the bar. A notice about the same work as the one shown (its
+    // outcome after a "please wait") makes that one stale and replaces it at
+    // once.
+    if (theApp.m_bVideoFullScreen)
         return;
+    int kind = 0;
+    int seconds = 0;
+    CString text;
+    if (IsCaptionBarShown() && theApp.m_nCaptionCountdown > 0) {
+        if (theApp.TakeMessageAbout(m_nShownTopic, kind, text, seconds))
+            ShowCaptionMessage(kind, text, seconds, m_nShownTopic);
+        return;
+    }
     if (m_heldCaption) {
         ShowHeldCaptionMessage();
         return;
     }
-    int kind = 0;
-    int seconds = 0;
-    CString text;
-    if (theApp.TakeMessage(kind, text, seconds))
-        ShowCaptionMessage(kind, text, seconds);
+    ENoticeTopic topic = kNoticeIndependent;
+    if (theApp.TakeMessage(kind, text, seconds, &topic))
+        ShowCaptionMessage(kind, text, seconds, topic);
 }
 
 void CMainFrame::ShowTalkDownloads(const STalkDownloadNews& news)
@@ -162,7 +170,11 @@ void CMainFrame::OnSecondWorkTick()
 {
     m_downloaderExchange.ReadDownloaderCommand();
     PollPendingCommand();
-    m_downloadProgress.ReadDownloadProgress();
+    {
+        // A failed download-and-play replaces its "please wait" notice.
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
+        m_downloadProgress.ReadDownloadProgress();
+    }
     ShowTalkDownloads(m_talkDownloads.ReadReports());
     const bool netFileUnderWay = m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty();
     if (!m_strUpdateProgressText.IsEmpty() && !netFileUnderWay && m_downloadProgress.showStatus) {
@@ -183,7 +195,10 @@ void CMainFrame::OnSecondWorkTick()
     if (theApp.m_bWindowFullScreen && !IsPaneVisible(m_wndPlayerPane))
         ShowPane(m_wndPlayerPane, true);
 
-    m_downloadProgress.OnStallTick();
+    {
+        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
+        m_downloadProgress.OnStallTick();
+    }
     m_downloaderExchange.HandOver();
 }
 
@@ -249,12 +264,12 @@ void CMainFrame::OnBatchSubtitleStepTick()
     if (m_nSubtitleFetchIndex >= count) {
         CString text;
         text.Format("字幕下载完成：%d个视频中获取到%d个字幕。", count, m_nBatchFetched);
-        theApp.SetMessage(kMessageInfo, text, 5);
+        theApp.SetMessage(kMessageInfo, text, 5, kNoticeSubtitleFetch);
         return;
     }
     CString text;
     text.Format("正在处理第%d个视频/共%d个视频。", m_nSubtitleFetchIndex + 1, count);
-    theApp.SetMessage(kMessageInfo, text, 5);
+    theApp.SetMessage(kMessageInfo, text, 5, kNoticeSubtitleFetch);
     FetchListSubtitle(theApp.m_arrSubtitleFetchList[m_nSubtitleFetchIndex]);
 }
 
@@ -325,7 +340,7 @@ void CMainFrame::PollPendingCommand()
         const int count = theApp.m_arrSubtitleFetchList.GetSize();
         CString text;
         text.Format("有%d个视频需要获取字幕......", count);
-        theApp.SetMessage(kMessageInfo, text, 5);
+        theApp.SetMessage(kMessageInfo, text, 5, kNoticeSubtitleFetch);
         if (count > 0) {
             m_nSubtitleFetchIndex = 0;
             m_nBatchFetched = 0;
@@ -563,7 +578,7 @@ void CMainFrame::StartManualUpdateCheck()
 void CMainFrame::OnUpdateCheckDone(int result, int messageKind, const CString& message, int messageSeconds)
 {
     m_bUpdateCheckRunning = false;
-    theApp.SetMessage(messageKind, message, messageSeconds);
+    theApp.SetMessage(messageKind, message, messageSeconds, kNoticeUpdate);
     // A new version is the downloader's work; queuing the command starts the
     // downloader when it does not run. It leaves how the download ended in
     // the result file, which is watched until then.
@@ -593,7 +608,7 @@ void CMainFrame::OnUpdateDownloadWatchTick()
     KillTimer(kTimerUpdateDownloadWatch);
     m_nUpdateWatchIdleTicks = 0;
     m_strUpdateProgressText.Empty();
-    theApp.SetMessage(end->done ? kMessageInfo : kMessageError, UpdateEndMessage(*end), 10);
+    theApp.SetMessage(end->done ? kMessageInfo : kMessageError, UpdateEndMessage(*end), 10, kNoticeUpdate);
 }
 
 // ---------------------------------------------------------------------------
@@ -728,5 +743,8 @@ void CMainFrame::BindWork()
     SetDropTarget(new CFrameDropTarget(this));
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnPlaybackKey, this);
     g_signal_connect_after(GetHandle(), "set-focus", G_CALLBACK(OnFocusChanged), this);
+    // A notice about work under way is shown as soon as it is given (the
+    // writer may be another thread), not at the next second.
+    theApp.SetNoticeListener([this] { CallAfter([this] { ShowMessageSlot(); }); });
     BindFrameCommands();
 }

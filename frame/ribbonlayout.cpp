@@ -231,7 +231,7 @@ std::vector<SRibbonCategory> BuildLayout()
 
     layout.push_back({"配置",
                       {
-                          {"帮助", "", {Button(ID_SHOW_HELP_COMMAND, "查看")}},
+                          {"帮助", "", {Toggle(ID_SHOW_HELP_COMMAND, "查看")}},
                           {"软件更新", "", {Button(kCmdUpdateSoft, "更新软件"), Separator()}},
                       }});
 

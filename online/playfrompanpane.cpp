@@ -3,10 +3,14 @@
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
+
+#include <memory>
 
 #include "online/panhtmlview.h"
 #include "ui/explorer1.h"
 #include "ui/mainframehost.h"
+#include "ui/onlinepage.h"
 #include "ui/panetoolbar.h"
 #include "ui/playercommand.h"
 #include "ui/wxtext.h"
@@ -87,7 +91,14 @@ void CPlayFromPanPane::OnFirstShow()
     if (m_bShownOnce)
         return;
     m_bShownOnce = true;
-    m_wndView->OnInitialUpdate();
+    FillAddressList();
+    // The start page is online: the web engine loads on a thread of its own
+    // and the page opens once it is there, so the window never waits for it.
+    auto pane = std::make_shared<wxWeakRef<CPlayFromPanPane>>(this);
+    LoadOnlinePagesThen([pane] {
+        if (CPlayFromPanPane* shown = *pane)
+            shown->m_wndView->OnInitialUpdate();
+    });
 }
 
 void CPlayFromPanPane::OnCommand(int command)
@@ -180,18 +191,34 @@ void CPlayFromPanPane::OnRecordPageTick()
     theApp.DeleteRecord(theApp.m_strPanAddressTable, address);
     theApp.PutRecord(theApp.m_strPanAddressTable, address, m_wndView->m_strTitle, CString(), CString(), CString(),
                      CString());
+    FillAddressList();
+}
+
+bool CPlayFromPanPane::FillAddressList()
+{
+    // Unread rows are never pruned: the list is left as it stands.
+    if (!theApp.LoadTableOrTell(theApp.m_strPanAddressTable, CString()))
+        return false;
+    const CStringArray rows = theApp.m_arrPanAddressRows;
+    // Only the list changes: what the learner typed stays in the box.
+    const wxString typed = m_wndAddress->GetValue();
+    m_wndAddress->wxItemContainer::Clear();
+    const int count = rows.GetSize() / kUserDataRowCells;
+    for (int r = count - 1; r >= 0; --r)
+        m_wndAddress->Append(ToWx(rows[r * kUserDataRowCells] + "  (" + rows[r * kUserDataRowCells + 1] + ")"));
+    if (m_wndAddress->GetValue() != typed)
+        m_wndAddress->ChangeValue(typed);
+    return true;
 }
 
 void CPlayFromPanPane::OnDropDownAddress()
 {
-    // Unread rows are never pruned: the list is left as it stands.
-    if (!theApp.LoadTableOrTell(theApp.m_strPanAddressTable, CString()))
+    // The list is filled ahead (the toolkit does not open an empty one) and
+    // again here, for pages recorded meanwhile.
+    if (!FillAddressList())
         return;
     const CStringArray rows = theApp.m_arrPanAddressRows;
-    m_wndAddress->Clear();
     const int count = rows.GetSize() / kUserDataRowCells;
-    for (int r = count - 1; r >= 0; --r)
-        m_wndAddress->Append(ToWx(rows[r * kUserDataRowCells] + "  (" + rows[r * kUserDataRowCells + 1] + ")"));
     if (count > kMaxVisitedRows)
         for (int r = 0; r < kPrunedRows; ++r)
             theApp.DeleteRecord(theApp.m_strPanAddressTable, rows[r * kUserDataRowCells]);

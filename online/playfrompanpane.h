@@ -42,6 +42,11 @@ public:
     // Fills the list with the visited pages, newest first, and forgets the
     // oldest when there are too many.
     void OnDropDownAddress();
+    // The visited pages, newest first, in the box's list. It is filled when
+    // the pane is first shown and after each recorded page, since the
+    // toolkit does not open an empty list (so the drop-down never comes).
+    // False when the table cannot be read (the learner is told).
+    bool FillAddressList();
     void OnChosenAddressTick();
     void OnRecordPageTick();
     // Asks the frame to widen the pane.

@@ -204,10 +204,13 @@ bool CLoopbackServer::SendBody(int fd, const SReply& reply, const std::string& r
                      std::to_string(size) + "\r\n";
         }
     }
+    const std::string lengthHeader =
+        reply.unannounced ? std::string()
+                          : "Content-Length: " + (reply.contentLength ? *reply.contentLength : std::to_string(size - from)) +
+                                "\r\n";
     const std::string head = "HTTP/1.1 " + std::to_string(status) +
-                             " Status\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                             (reply.contentLength ? *reply.contentLength : std::to_string(size - from)) + "\r\n" +
-                             extra + "Connection: close\r\n\r\n";
+                             " Status\r\nContent-Type: application/octet-stream\r\n" + lengthHeader + extra +
+                             "Connection: close\r\n\r\n";
     if (!SendAll(fd, head.data(), head.size()))
         return false;
     size_t end = size;

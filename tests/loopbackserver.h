@@ -25,6 +25,7 @@ struct SReply {
     // A file body (sent as application/octet-stream) with the options below.
     std::string body;
     bool ranges = false;   // "Range: bytes=N-" gets 206 and the rest (416 past the end)
+    bool unannounced = false;   // no Content-Length: the end of the body is the connection's
     // Sends only this many body bytes, then keeps the connection open and
     // silent until the server ends; the server meanwhile answers others.
     std::optional<size_t> stallAfter;

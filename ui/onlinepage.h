@@ -72,6 +72,11 @@ struct SOnlinePageOptions {
     std::function<void(const wxString& address, EOnlineLoadError error)> onLoadFailed;
 };
 
+// Loads the library on a thread of its own, once, and then calls `then` on
+// the interface thread (at once when the library is loaded already): loading
+// the engine takes a second or more, which the window would otherwise wait.
+void LoadOnlinePagesThen(std::function<void()> then);
+
 // A view of online pages in `parent`; null when the library or a web engine
 // is missing.
 std::unique_ptr<COnlinePage> CreateOnlinePage(wxWindow* parent, const SOnlinePageOptions& options);

@@ -134,4 +134,60 @@ TEST(MessageSlotTest, MessagesFromAWorkerThreadArriveWhole)
     EXPECT_EQ(lastIndex, kMessages - 1);
 }
 
+// Notices about one piece of work under way make the earlier ones of that
+// work stale: a later one takes the waiting one's place in line, while
+// independent notices keep their order and are never dropped for it.
+TEST(MessageSlotTest, ANoticeOfATopicReplacesTheStaleOneInItsPlace)
+{
+    CQuenlowApp app;
+    int listened = 0;
+    app.SetNoticeListener([&] { ++listened; });
+    app.SetMessage(kMessageInfo, "保存成功！", 3);
+    app.SetMessage(kMessageInfo, "正在处理第1个视频/共3个视频。", 5, kNoticeSubtitleFetch);
+    app.SetMessage(kMessageError, "删除失败！", 3);
+    app.SetMessage(kMessageInfo, "正在处理第2个视频/共3个视频。", 5, kNoticeSubtitleFetch);
+    app.SetMessage(kMessageInfo, "检测到软件有可更新项，正在更新......", 5, kNoticeUpdate);
+    app.SetMessage(kMessageInfo, "字幕下载完成：3个视频中获取到2个字幕。", 5, kNoticeSubtitleFetch);
+    {
+        // Given inside a scope, a notice without a topic takes the scope's.
+        const CNoticeTopicScope scope(kNoticeUpdate);
+        app.SetMessage(kMessageError, "软件更新下载失败：无法连接服务器", 10);
+    }
+    EXPECT_EQ(listened, 5) << "each notice with a topic is announced";
+    app.SetNoticeListener(nullptr);
+
+    // The shown notice's topic is asked for first: its newest notice jumps the line.
+    int kind = 0, seconds = 0;
+    CString text;
+    EXPECT_FALSE(app.TakeMessageAbout(kNoticeNetDownload, kind, text, seconds));
+    EXPECT_FALSE(app.TakeMessageAbout(kNoticeIndependent, kind, text, seconds));
+    ASSERT_TRUE(app.TakeMessageAbout(kNoticeUpdate, kind, text, seconds));
+    EXPECT_EQ(text, "软件更新下载失败：无法连接服务器");
+    EXPECT_EQ(kind, kMessageError);
+    EXPECT_EQ(seconds, 10);
+
+    struct Taken {
+        const char* text;
+        ENoticeTopic topic;
+    };
+    const Taken expected[] = {
+        {"保存成功！", kNoticeIndependent},
+        {"字幕下载完成：3个视频中获取到2个字幕。", kNoticeSubtitleFetch},   // in the first progress notice's place
+        {"删除失败！", kNoticeIndependent},
+    };
+    for (const Taken& e : expected) {
+        ENoticeTopic topic = kNoticeUpdate;
+        ASSERT_TRUE(app.TakeMessage(kind, text, seconds, &topic)) << e.text;
+        EXPECT_EQ(text, e.text);
+        EXPECT_EQ(topic, e.topic) << e.text;
+    }
+    EXPECT_FALSE(app.TakeMessage(kind, text, seconds));
+
+    // Outside any scope a notice is independent again.
+    app.SetMessage(kMessageInfo, "保存成功！", 3);
+    ENoticeTopic topic = kNoticeUpdate;
+    ASSERT_TRUE(app.TakeMessage(kind, text, seconds, &topic));
+    EXPECT_EQ(topic, kNoticeIndependent);
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -42,6 +44,74 @@ SUpdateCheckRequest MakeRequest(const testsupport::TempFolder& tmp, int port, co
     request.totalTimeoutMs = 5000;
     return request;
 }
+
+// A server that answers every request with 200 and a body without a
+// Content-Length: `length` bytes, or zeros until the client goes (length < 0),
+// then closes the connection.
+class CUnannouncedBodyServer {
+public:
+    explicit CUnannouncedBodyServer(int64_t length) : m_length(length)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(m_listen, 4);
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~CUnannouncedBodyServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    int64_t sent() const { return m_sent; }
+
+private:
+    void Serve()
+    {
+        while (!m_stop) {
+            pollfd ready {m_listen, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                request.append(buffer, static_cast<size_t>(got));
+            }
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+            ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+            const std::string block(64 * 1024, m_length < 0 ? '\0' : 'u');
+            for (int64_t left = m_length < 0 ? INT64_MAX : m_length; left > 0 && !m_stop;) {
+                const size_t piece = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(block.size())));
+                const ssize_t put = ::send(fd, block.data(), piece, MSG_NOSIGNAL);
+                if (put <= 0)
+                    break;   // the client went
+                left -= put;
+                m_sent += put;
+            }
+            ::close(fd);
+        }
+    }
+
+    int64_t m_length;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop {false};
+    std::atomic<int64_t> m_sent {0};
+    std::thread m_thread;
+};
 
 TEST(UpdateCheckTest, NoLocalCopyMeansANewVersion)
 {
@@ -78,8 +148,6 @@ TEST(UpdateCheckTest, ComparesTheAnnouncedLengthWithTheLocalCopy)
         {"12345", " 5 ", EUpdateCheckResult::UpToDate},   // the header value is trimmed
         {"12345", "6", EUpdateCheckResult::NewVersion},
         {"", "0", EUpdateCheckResult::UpToDate},
-        {std::nullopt, std::nullopt, EUpdateCheckResult::UpToDate},   // no length and no copy: both empty
-        {"12345", std::nullopt, EUpdateCheckResult::NewVersion},
     };
     for (const Case& c : cases) {
         testsupport::TempFolder tmp;
@@ -103,10 +171,10 @@ TEST(UpdateCheckTest, ErrorStatusesAndRedirectsToThem)
         EUpdateCheckResult expected;
     };
     const Case cases[] = {
-        {200, EUpdateCheckResult::NewVersion}, {400, EUpdateCheckResult::NoConnection},
-        {404, EUpdateCheckResult::NoConnection}, {410, EUpdateCheckResult::NoConnection},
-        {429, EUpdateCheckResult::NoConnection}, {500, EUpdateCheckResult::NoConnection},
-        {503, EUpdateCheckResult::NoConnection},
+        {200, EUpdateCheckResult::NewVersion}, {400, EUpdateCheckResult::ServerError},
+        {404, EUpdateCheckResult::ServerError}, {410, EUpdateCheckResult::ServerError},
+        {429, EUpdateCheckResult::ServerError}, {500, EUpdateCheckResult::ServerError},
+        {503, EUpdateCheckResult::ServerError},
     };
     for (const Case& c : cases) {
         testsupport::TempFolder tmp;
@@ -118,9 +186,9 @@ TEST(UpdateCheckTest, ErrorStatusesAndRedirectsToThem)
         EXPECT_EQ(outcome.result, c.expected) << c.status;
         EXPECT_EQ(outcome.httpStatus, c.status);
         EXPECT_EQ(server.requests().size(), 2u) << c.status;
-        if (c.expected == EUpdateCheckResult::NoConnection) {
+        if (c.expected == EUpdateCheckResult::ServerError) {
             EXPECT_EQ(outcome.messageKind, kMessageError);
-            EXPECT_EQ(outcome.message, "无法建立与服务器连接，不能更新！");
+            EXPECT_EQ(outcome.message.Find("更新服务器 127.0.0.1:"), 0) << outcome.message.str();
         } else {
             EXPECT_EQ(outcome.contentLength, "7");
         }
@@ -130,7 +198,7 @@ TEST(UpdateCheckTest, ErrorStatusesAndRedirectsToThem)
     testsupport::TempFolder tmp;
     CLoopbackServer server([](const std::string&) { return Reply(404, "5"); });
     tmp.write("update.data", "12345");
-    EXPECT_EQ(CheckForUpdate(MakeRequest(tmp, server.port())).result, EUpdateCheckResult::NoConnection);
+    EXPECT_EQ(CheckForUpdate(MakeRequest(tmp, server.port())).result, EUpdateCheckResult::ServerError);
 }
 
 TEST(UpdateCheckTest, ServerThatNeverAnswersOrIsNotThereFailsInTime)
@@ -145,7 +213,8 @@ TEST(UpdateCheckTest, ServerThatNeverAnswersOrIsNotThereFailsInTime)
         EXPECT_LT(Clock::now() - start, 3s);
         EXPECT_EQ(outcome.result, EUpdateCheckResult::NoConnection);
         EXPECT_EQ(outcome.httpStatus, 0);
-        EXPECT_EQ(outcome.message, "无法建立与服务器连接，不能更新！");
+        EXPECT_EQ(outcome.message, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:" +
+                                       CString(std::to_string(server.port())) + " 在1秒内没有回答）");
     }
 
     // A port nobody listens on (taken and given back).
@@ -161,7 +230,10 @@ TEST(UpdateCheckTest, ServerThatNeverAnswersOrIsNotThereFailsInTime)
         closedPort = ntohs(address.sin_port);
         ::close(fd);
     }
-    EXPECT_EQ(CheckForUpdate(MakeRequest(tmp, closedPort)).result, EUpdateCheckResult::NoConnection);
+    const SUpdateCheckOutcome refused = CheckForUpdate(MakeRequest(tmp, closedPort));
+    EXPECT_EQ(refused.result, EUpdateCheckResult::NoConnection);
+    EXPECT_EQ(refused.message, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:" +
+                                   CString(std::to_string(closedPort)) + " 拒绝连接）");
 }
 
 // An address the transfer library refuses (longer than the 8 MB it takes
@@ -174,7 +246,8 @@ TEST(UpdateCheckTest, RefusedOptionFailsTheRequestUnsent)
     const CString hugeId(std::string(8 * 1024 * 1024, 'A'));
     const SUpdateCheckOutcome outcome = CheckForUpdate(MakeRequest(tmp, server.port(), hugeId));
     EXPECT_EQ(outcome.result, EUpdateCheckResult::NoConnection);
-    EXPECT_EQ(outcome.message, "无法建立与服务器连接，不能更新！");
+    EXPECT_EQ(outcome.message.Find("无法建立与服务器连接，不能更新！（无法发出请求：CURLOPT_URL refused: "), 0)
+        << outcome.message.str();
     EXPECT_EQ(outcome.httpStatus, 0);
     EXPECT_EQ(outcome.requestError.Find("CURLOPT_URL refused: "), 0) << outcome.requestError.str();
     EXPECT_TRUE(server.requests().empty());
@@ -285,7 +358,7 @@ TEST(UpdateCheckTest, ProductIdIsEscapedInThePathAndRewrittenEachTime)
     tmp.write("PrdID.data", "an older and longer identifier\r\n");
     CLoopbackServer server([](const std::string&) { return Reply(503); });
     const SUpdateCheckOutcome outcome = CheckForUpdate(MakeRequest(tmp, server.port(), "A B/产品*"));
-    EXPECT_EQ(outcome.result, EUpdateCheckResult::NoConnection);
+    EXPECT_EQ(outcome.result, EUpdateCheckResult::ServerError);
     EXPECT_EQ(server.requests(), std::vector<std::string> {"GET /update/A%20B%2F%E4%BA%A7%E5%93%81*/update.data"});
     // Written before the request, in program text, even though the server refused.
     EXPECT_EQ(testsupport::ReadBytes(tmp.path() + "PrdID.data"), std::string("A B/产品*") + "\r\n");
@@ -342,8 +415,10 @@ TEST(UpdateCheckTest, AutomaticCheckSpeaksOnlyOfANewVersion)
     };
     const Case cases[] = {
         {"no local copy, a length announced", 200, "5", nullptr, EAutoUpdateResult::NewVersion},
-        {"no local copy, no length", 200, std::nullopt, nullptr, EAutoUpdateResult::UpToDate},
+        // Without a length the body is measured: none here, so 0 bytes.
+        {"no local copy, no length", 200, std::nullopt, nullptr, EAutoUpdateResult::NewVersion},
         {"a local copy, no length", 200, std::nullopt, "12345", EAutoUpdateResult::NewVersion},
+        {"an empty local copy, no length", 200, std::nullopt, "", EAutoUpdateResult::UpToDate},
         {"equal lengths", 200, "5", "12345", EAutoUpdateResult::UpToDate},
         {"leading zero differs", 200, "05", "12345", EAutoUpdateResult::NewVersion},
         {"404 is silent", 404, "9", "12345", EAutoUpdateResult::NoCheck},
@@ -372,6 +447,74 @@ TEST(UpdateCheckTest, AutomaticCheckSpeaksOnlyOfANewVersion)
     EXPECT_EQ(AutomaticUpdateVerdict(CheckForUpdate(MakeRequest(tmp, silent.port(), ""))), EAutoUpdateResult::NoCheck);
     request.serverHost = "";
     EXPECT_EQ(AutomaticUpdateVerdict(CheckForUpdate(request)), EAutoUpdateResult::NoCheck);
+}
+
+// What the learner is told for each kind of answer of the update server:
+// an answer without a length is judged by what arrives (within the bound,
+// and says so); an error answer is the server's answer, not a lost
+// connection; silence is told with the server and the time waited.
+TEST(UpdateCheckTest, EachAnswerIsToldWithWhatHappened)
+{
+    struct Case {
+        const char* what;
+        std::function<SUpdateCheckOutcome(testsupport::TempFolder&)> check;
+        const char* localCopy;   // null: none
+        EUpdateCheckResult result;
+        std::string told;        // "PORT" stands for the server's port
+    };
+    const auto unannounced = [](int64_t length) {
+        return [length](testsupport::TempFolder& tmp) {
+            CUnannouncedBodyServer server(length);
+            return CheckForUpdate(MakeRequest(tmp, server.port()));
+        };
+    };
+    const auto answering = [](SReply reply) {
+        return [reply](testsupport::TempFolder& tmp) {
+            CLoopbackServer server([&](const std::string&) { return reply; }, 1);
+            SUpdateCheckRequest request = MakeRequest(tmp, server.port());
+            request.totalTimeoutMs = 1000;
+            SUpdateCheckOutcome outcome = CheckForUpdate(request);
+            outcome.url = CString(std::to_string(server.port()));
+            return outcome;
+        };
+    };
+    const Case cases[] = {
+        {"no length, no local copy", unannounced(7), nullptr, EUpdateCheckResult::NewVersion,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，按收到的7字节比较）"},
+        {"no length, as long as the local copy", unannounced(5), "12345", EUpdateCheckResult::UpToDate,
+         "您的软件不需要更新。（服务器没有告知更新文件的大小，按收到的5字节比较）"},
+        {"no length, longer than the local copy", unannounced(6), "12345", EUpdateCheckResult::NewVersion,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，按收到的6字节比较）"},
+        {"no length, without end", unannounced(-1), nullptr, EUpdateCheckResult::TooLarge,
+         "更新服务器 127.0.0.1:PORT 没有告知更新文件的大小，收到的内容已超过512 MB，不能更新！"},
+        {"404", answering(Reply(404, "9")), "12345", EUpdateCheckResult::ServerError,
+         "更新服务器 127.0.0.1:PORT 回答 404 找不到文件（/update/ABC123/update.data），不能更新！"},
+        {"500", answering(Reply(500, "9")), "12345", EUpdateCheckResult::ServerError,
+         "更新服务器 127.0.0.1:PORT 回答 500 服务器内部错误（/update/ABC123/update.data），不能更新！"},
+        {"silent", answering(NoAnswer()), "12345", EUpdateCheckResult::NoConnection,
+         "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 在1秒内没有回答）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder tmp;
+        if (c.localCopy)
+            tmp.write("update.data", c.localCopy);
+        const auto start = Clock::now();
+        const SUpdateCheckOutcome outcome = c.check(tmp);
+        EXPECT_LT(Clock::now() - start, 30s);
+        EXPECT_EQ(outcome.result, c.result);
+        std::string told = c.told;
+        const std::string port = outcome.url.Find("http://") == 0
+                                     ? outcome.url.str().substr(outcome.url.ReverseFind(':') + 1,
+                                                                outcome.url.Find("/update/") - outcome.url.ReverseFind(':') - 1)
+                                     : outcome.url.str();
+        if (const size_t at = told.find("PORT"); at != std::string::npos)
+            told.replace(at, 4, port);
+        EXPECT_EQ(outcome.message, CString(told)) << outcome.message.str();
+        EXPECT_EQ(outcome.messageKind, c.result == EUpdateCheckResult::NewVersion || c.result == EUpdateCheckResult::UpToDate
+                                           ? kMessageInfo
+                                           : kMessageError);
+    }
 }
 
 } // namespace

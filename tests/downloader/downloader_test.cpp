@@ -418,14 +418,21 @@ TEST(DownloaderUpdateTest, TheUpdateFileIsReplacedOnlyByAWholeNewOne)
     };
     // A server announcing 5 GiB is refused at its first block, not written
     // into the program folder without end.
+    // Without a length the update is what arrives, and the learner is told so.
     for (const Case& c : {Case {"a new update file", 200, "version 2 of the update", "软件更新下载完成。"},
+                          Case {"no length announced", 1, "version 2 of the update",
+                                "软件更新下载完成（服务器没有告知大小，按收到的23字节保存）。"},
                           Case {"a missing one", 404, "version 1", "软件更新下载失败：服务器回答 404"},
                           Case {"5 GiB announced", 0, "version 1", "软件更新下载失败：更新文件超过512 MB"}}) {
         SCOPED_TRACE(c.what);
         CDownloaderRun local;
         local.Start();
-        SReply reply = c.status == 200 ? Body("version 2 of the update") : Page("<html>missing</html>");
+        SReply reply = c.status == 200 || c.status == 1 ? Body("version 2 of the update") : Page("<html>missing</html>");
         reply.status = c.status;
+        if (c.status == 1) {
+            reply.status = 200;
+            reply.unannounced = true;
+        }
         if (c.status == 0) {
             reply = Body(std::string(64 * 1024, 'u'));
             reply.contentLength = "5368709120";
@@ -474,7 +481,27 @@ TEST(DownloaderUpdateTest, TheUpdateDownloadReportsItsProgress)
     std::optional<SUpdateDownloadEnd> end;
     ASSERT_TRUE(WaitFor([&] { return (end = TakeUpdateResult(result)).has_value(); }, 8s));
     EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
-    EXPECT_EQ(UpdateProgressText(SUpdateProgress {51200, 204800}), "正在下载软件更新：进度:25.0%");
+}
+
+// The download field is made for "速度:0000 KB/s  进度:0000%"; the update's
+// progress says what it knows in no more room.
+TEST(DownloaderUpdateTest, TheProgressTextFitsTheDownloadField)
+{
+    struct Case {
+        SUpdateProgress progress;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{51200, 204800}, "软件更新 进度:25.0%"},
+        {{250000, -1}, "软件更新 已收到244 KB"},   // no length announced
+        {{(int64_t{511} << 20) + (int64_t{9} << 17), -1}, "软件更新 已收到512.1 MB"},
+    };
+    for (const Case& c : cases) {
+        const CString text = UpdateProgressText(c.progress);
+        EXPECT_EQ(text, c.text);
+        // In bytes of program text a Chinese character counts two, about its width.
+        EXPECT_LE(text.GetLength(), CString("速度:0000 KB/s  进度:0000%").GetLength()) << c.text;
+    }
 }
 
 TEST_F(DownloaderTest, OnlyOneRunsForAProgramFolderAndAKilledOneDoesNotBlockTheNext)

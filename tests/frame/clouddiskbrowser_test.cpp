@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/combobox.h>
 #include <wx/uiaction.h>
 
 #include "online/panhtmlview.h"
@@ -21,6 +22,7 @@
 #include "core/downloaderexchange.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
+#include "ui/wxtext.h"
 #include "frame/mainfrm.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
@@ -142,6 +144,49 @@ TEST_F(CloudDiskBrowserTest, ThePaneDrawsItsPagesFollowsLinksAndHandsAMediaLinkO
     }
     EXPECT_TRUE(handedOver);
     EXPECT_FALSE(Requested(server, "GET /media/lesson.mp4"));
+}
+
+// With pages visited before, a click on the arrow of the address box opens
+// the list of them, newest first (the toolkit opens no empty list, so it has
+// to be filled before the click).
+TEST_F(CloudDiskBrowserTest, AClickOnTheAddressArrowShowsTheVisitedPages)
+{
+    theApp.m_strPanHomeUrl = "about:blank";
+    ASSERT_TRUE(theApp.PutRecord(theApp.m_strPanAddressTable, "http://127.0.0.1/pan/old.html", "Old", "", "", "", ""));
+    ASSERT_TRUE(theApp.PutRecord(theApp.m_strPanAddressTable, "http://127.0.0.1/pan/home.html", "Pan Home", "", "", "",
+                                 ""));
+    frame->SetSize(0, 0, 1000, 700);
+    frame->OnPlayFromPan();
+    CPlayFromPanPane* pane = frame->m_wndPlayFromPanPane;
+    wxComboBox* box = pane->m_wndAddress;
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return box->IsShownOnScreen(); }, 5s));
+    testsupport::RunLoopFor(300ms);
+    int dropDowns = 0;
+    box->Bind(wxEVT_COMBOBOX_DROPDOWN, [&](wxCommandEvent& event) {
+        ++dropDowns;
+        event.Skip();
+    });
+
+    // The arrow is the box's right end.
+    const wxRect rect = box->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(rect.GetRight() - 8, rect.y + rect.height / 2));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    const auto listShown = [&] {
+        gboolean shown = FALSE;
+        g_object_get(G_OBJECT(box->GetHandle()), "popup-shown", &shown, nullptr);
+        return shown != FALSE;
+    };
+    EXPECT_TRUE(testsupport::RunLoopUntil(listShown, 3s));
+    EXPECT_GE(dropDowns, 1);
+    ASSERT_EQ(box->GetCount(), 2u);
+    EXPECT_EQ(FromWx(box->GetString(0)), "http://127.0.0.1/pan/home.html  (Pan Home)");
+    EXPECT_EQ(FromWx(box->GetString(1)), "http://127.0.0.1/pan/old.html  (Old)");
+
+    // Closed again without a choice.
+    mouse.Char(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return !listShown(); }, 3s));
 }
 
 } // namespace

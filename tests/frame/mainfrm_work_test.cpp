@@ -19,6 +19,7 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/bmpbuttn.h>
+#include <wx/display.h>
 #include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
@@ -1184,16 +1185,90 @@ TEST_F(MainFrameWorkTest, DelayedStartupWritesTheDesktopShortcutOnce)
     EXPECT_TRUE(PumpUntil([&] { return !frame->m_bUpdateHostPending; }, 20s));
 }
 
+// 查看 on the help page's ribbon shows pressed while the help page shows,
+// also after a click on it (which loads the page again).
+TEST_F(MainFrameWorkTest, ViewHelpShowsPressedWhileTheHelpPageShows)
+{
+    frame->m_pRibbonBar->SetActiveCategory(4);
+    frame->OnChangeRibbonCategory();
+    CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(ID_SHOW_HELP_COMMAND);
+    ASSERT_NE(bar, nullptr);
+    const auto pressed = [&] {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return bar->IsButtonChecked(ID_SHOW_HELP_COMMAND);
+    };
+    EXPECT_TRUE(testsupport::RunLoopUntil(pressed, 2s));
+
+    testsupport::RunLoopFor(300ms);
+    const wxRect rect = bar->GetItemRect(ID_SHOW_HELP_COMMAND);
+    ASSERT_FALSE(rect.IsEmpty());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    testsupport::RunLoopFor(500ms);
+    EXPECT_TRUE(testsupport::RunLoopUntil(pressed, 2s));
+}
+
+// The talk search box opens beside the pointer as wide as its edit, and
+// never past an edge of the screen.
+TEST_F(MainFrameWorkTest, TheSearchBoxOpensInsideTheScreen)
+{
+    struct Case {
+        wxPoint pointer;
+        wxPoint expected;
+    };
+    const wxRect screen(0, 0, 1280, 800);
+    const Case cases[] = {
+        {{100, 100}, {130, 80}},     // right of the pointer, a little higher
+        {{1270, 100}, {1080, 80}},   // at the right edge: moved left to fit
+        {{100, 5}, {130, 0}},        // at the top
+        {{1279, 799}, {1080, 770}},  // in the corner
+    };
+    for (const Case& c : cases) {
+        const wxRect box = CSearchDlg::PlaceNear(c.pointer, wxSize(200, 30), screen);
+        EXPECT_EQ(box, wxRect(c.expected, wxSize(200, 30))) << c.pointer.x << "," << c.pointer.y;
+    }
+
+    // A click on 检索 on the screen.
+    frame->SetSize(wxDisplay(0u).GetClientArea());
+    frame->m_pRibbonBar->SetActiveCategory(1);
+    frame->OnChangeRibbonCategory();
+    testsupport::RunLoopFor(300ms);
+    CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(kCmdSearch);
+    ASSERT_NE(bar, nullptr);
+    const wxRect rect = bar->GetItemRect(kCmdSearch);
+    ASSERT_FALSE(rect.IsEmpty());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return frame->m_dlgSearch->IsShownOnScreen(); }, 2s));
+    testsupport::RunLoopFor(300ms);
+    const wxRect shown = frame->m_dlgSearch->GetScreenRect();
+    EXPECT_EQ(shown.GetSize(), wxSize(200, 30));
+    EXPECT_TRUE(wxDisplay(0u).GetGeometry().Contains(shown))
+        << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    frame->m_dlgSearch->Hide();
+}
+
 class MainFrameUpdateCheckTest : public MainFrameWorkTest {
 protected:
-    // Runs the check that the update command starts against the server and
-    // returns the message it leaves.
-    CString RunCheck(CLoopbackServer& server)
+    void UseServer(int port)
     {
         program.write("AppData/CommonData/Product.cfg",
-                      "ProductId=P1\nUpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
+                      "ProductId=P1\nUpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(port) + "\n");
         theApp.m_strProductId = "P1";
         frame->m_fnNetworkConnected = [this] { return m_bNetwork; };
+    }
+
+    CString Caption() const { return frame->m_wndCaptionBar->GetText(); }
+
+    // Runs the check that the update command starts against the server and
+    // returns the message that takes the place of its "please wait" notice.
+    CString RunCheck(CLoopbackServer& server)
+    {
+        UseServer(server.port());
         Command(kCmdUpdateSoft);
         // The learner sees at once that the check runs.
         EXPECT_EQ(frame->m_wndCaptionBar->GetText(), CMainFrame::kUpdateCheckRunningText);
@@ -1204,7 +1279,9 @@ protected:
         EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(500ms));
         EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerUpdateCheck));
         EXPECT_TRUE(PumpUntil([&] { return !frame->IsUpdateCheckRunning(); }));
-        return TakeMessage();
+        EXPECT_TRUE(PumpUntil([&] { return Caption() != CMainFrame::kUpdateCheckRunningText; }));
+        EXPECT_EQ(TakeMessage(), "") << "nothing waits behind the notice";
+        return Caption();
     }
 
     // Whether the stand-in says the machine has a network.
@@ -1257,7 +1334,8 @@ TEST_F(MainFrameUpdateCheckTest, TheUpdateDownloadsEndIsTold)
         ASSERT_TRUE(UpdateQueued());
         ASSERT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerUpdateDownloadWatch));
         frame->OnTimer(CMainFrame::kTimerUpdateDownloadWatch);
-        EXPECT_EQ(TakeMessage(), "") << "an earlier run's result is not this one";
+        DrainEvents();
+        EXPECT_EQ(Caption(), "检测到软件有可更新项，正在更新......") << "an earlier run's result is not this one";
 
         if (c.left)
             ASSERT_TRUE(WriteUpdateResult(result, *c.left));
@@ -1266,7 +1344,8 @@ TEST_F(MainFrameUpdateCheckTest, TheUpdateDownloadsEndIsTold)
         for (int tick = 0; tick < 10 && frame->IsTimerRunning(CMainFrame::kTimerUpdateDownloadWatch); ++tick)
             frame->OnTimer(CMainFrame::kTimerUpdateDownloadWatch);
         EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerUpdateDownloadWatch));
-        EXPECT_EQ(TakeMessage(), c.told);
+        // The end replaces the notice that the update is under way.
+        EXPECT_TRUE(PumpUntil([&] { return Caption() == c.told; }, 2s)) << Caption().str();
         EXPECT_FALSE(FileExists(result));
     }
 }
@@ -1288,11 +1367,68 @@ TEST_F(MainFrameUpdateCheckTest, NoNetworkIsSaidBeforeAnyRequest)
     EXPECT_FALSE(UpdateQueued());
 }
 
-TEST_F(MainFrameUpdateCheckTest, NotFoundIsAConnectionFailure)
+TEST_F(MainFrameUpdateCheckTest, NotFoundIsTheServersAnswer)
 {
     CLoopbackServer server([](const std::string&) { return Reply(404, "5"); });
-    EXPECT_EQ(RunCheck(server), "无法建立与服务器连接，不能更新！");
+    EXPECT_EQ(RunCheck(server), "更新服务器 127.0.0.1:" + CString(std::to_string(server.port())) +
+                                    " 回答 404 找不到文件（/update/P1/update.data），不能更新！");
     EXPECT_FALSE(UpdateQueued());
+}
+
+// The learner clicks 更新软件: the notice that the check runs shows at once,
+// and the outcome takes its place as soon as the server has answered.
+TEST_F(MainFrameUpdateCheckTest, AClickOnUpdateShowsTheOutcomeWithinSeconds)
+{
+    struct Case {
+        const char* what;
+        const char* localCopy;   // null: none
+        bool refused;            // nobody listens at the server's port
+        CString told;            // "PORT" stands for the port
+    };
+    const Case cases[] = {
+        {"up to date", "12345", false, "您的软件不需要更新。"},
+        {"a new version", nullptr, false, "检测到软件有可更新项，正在更新......"},
+        {"refused", "12345", true, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 拒绝连接）"},
+    };
+    frame->m_pRibbonBar->SetActiveCategory(4);
+    frame->OnChangeRibbonCategory();
+    testsupport::RunLoopFor(300ms);
+    CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(kCmdUpdateSoft);
+    ASSERT_NE(bar, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFile(theApp.m_strUpdateDataPath);
+        if (c.localCopy)
+            program.write("AppData/CommonData/update.data", c.localCopy);
+        frame->m_downloaderExchange.ClearQueue();
+        std::optional<CLoopbackServer> server;
+        int port = 0;
+        if (c.refused) {
+            CLoopbackServer gone([](const std::string&) { return Reply(200, "5"); }, 0);
+            port = gone.port();
+        } else {
+            server.emplace([](const std::string&) { return Reply(200, "5"); });
+            port = server->port();
+        }
+        UseServer(port);
+        CString told = c.told;
+        told.Replace("PORT", CString(std::to_string(port)));
+
+        const wxRect rect = bar->GetItemRect(kCmdUpdateSoft);
+        ASSERT_FALSE(rect.IsEmpty());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        testsupport::RunLoopFor(100ms);
+        const auto clicked = std::chrono::steady_clock::now();
+        mouse.MouseClick();
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return Caption() == CMainFrame::kUpdateCheckRunningText; }, 2s))
+            << Caption().str();
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return Caption() == told; }, 10s)) << Caption().str();
+        EXPECT_LT(std::chrono::steady_clock::now() - clicked, testsupport::TimeAllowance(3s));
+        EXPECT_TRUE(frame->IsCaptionBarShown());
+        EXPECT_EQ(UpdateQueued(), c.localCopy == nullptr);
+        testsupport::RunLoopUntil([&] { return !frame->IsUpdateCheckRunning(); }, 5s);
+    }
 }
 
 } // namespace
