@@ -23,6 +23,31 @@ size_t OnHeaderLineUntilFinal(char* data, size_t size, size_t count, void* user)
     return headers.complete && headers.status >= 200 && !redirect ? 0 : length;
 }
 
+// What a transfer library error means for the learner.
+EHttpFailure FailureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return EHttpFailure::None;
+    case CURLE_COULDNT_CONNECT:
+        return EHttpFailure::Refused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return EHttpFailure::Unresolved;
+    case CURLE_OPERATION_TIMEDOUT:
+        return EHttpFailure::TimedOut;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return EHttpFailure::Broken;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return EHttpFailure::Cancelled;
+    default:
+        return EHttpFailure::Other;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -141,15 +166,38 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return length;
 }
 
+// Why a download gave no whole file; the write callback's refusals (an
+// error page, the bound, the disk) come before the library's own code.
+EHttpFailure DownloadFailureOf(bool ready, const SDownloadSink& sink, bool closed, long status, CURLcode code)
+{
+    if (!ready)
+        return EHttpFailure::Other;
+    if (sink.tooLarge)
+        return EHttpFailure::TooLarge;
+    if (sink.writeFailed || !closed)
+        return EHttpFailure::LocalWrite;
+    if (status > 0 && (status < 200 || status >= 300))
+        return EHttpFailure::Status;
+    if (code == CURLE_OK)
+        return EHttpFailure::Broken;   // fewer bytes than announced
+    const EHttpFailure failure = FailureOf(code);
+    return failure == EHttpFailure::None ? EHttpFailure::Other : failure;
+}
+
 } // namespace
 
-bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error)
+bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error,
+                    EHttpFailure* failure)
 {
     CTransfer transfer(url, options, headers);
     transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), DiscardBody)
         .Set(NAMED_CURLOPT(CURLOPT_HEADERFUNCTION), OnHeaderLineUntilFinal);
+    EHttpFailure ignored = EHttpFailure::None;
+    EHttpFailure& kind = failure ? *failure : ignored;
+    kind = EHttpFailure::None;
     if (!transfer.Ready()) {
         error = transfer.Error();
+        kind = EHttpFailure::Other;
         return false;
     }
     // The transfer ends with an error once the body starts; what counts is
@@ -158,8 +206,11 @@ bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHe
     const CURLcode code = transfer.Perform();
     const bool redirect = headers.status >= 300 && headers.status < 400 && headers.hasLocation;
     const bool answered = headers.complete && headers.status > 0 && !redirect;
-    if (!answered)
+    if (!answered) {
         error = transfer.Describe(code);
+        // A redirect that was not followed on, or headers cut short.
+        kind = code == CURLE_OK || code == CURLE_WRITE_ERROR ? EHttpFailure::Broken : FailureOf(code);
+    }
     return answered;
 }
 
@@ -176,6 +227,7 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     FILE* file = std::fopen(ToFsPath(path).c_str(), "wbxe");
     if (file == nullptr) {
         result.error = "cannot create " + ToFsPath(path);
+        result.failure = EHttpFailure::LocalWrite;
         return result;
     }
     SDownloadSink sink;
@@ -185,7 +237,8 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     sink.progress = &progress;
     transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), WriteBody).Set(NAMED_CURLOPT(CURLOPT_WRITEDATA), &sink);
     CURLcode code = CURLE_OK;
-    if (transfer.Ready())
+    const bool ready = transfer.Ready();
+    if (ready)
         code = transfer.Perform();
     else
         result.error = transfer.Error();
@@ -203,6 +256,7 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
                            : sink.writeFailed ? "cannot write " + ToFsPath(path)
                            : code != CURLE_OK ? transfer.Describe(code)
                                               : "status " + std::to_string(headers.status);
+        result.failure = DownloadFailureOf(ready, sink, closed, headers.status, code);
         DeleteFile(path);
         return result;
     }
