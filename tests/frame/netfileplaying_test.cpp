@@ -58,6 +58,24 @@ protected:
         bar->m_editAddress->ChangeValue(address);
         bar->OnBnClickedConfirm();
     }
+    // Runs the window until the caption bar says `expected`, noting each
+    // caption shown on the way.
+    bool CaptionComes(const CString& expected, std::chrono::milliseconds within, std::vector<std::string>& captions)
+    {
+        return testsupport::RunLoopUntil([&] {
+            const std::string caption = frame->m_wndCaptionBar->GetText().str();
+            if (!caption.empty() && (captions.empty() || captions.back() != caption))
+                captions.push_back(caption);
+            return frame->m_wndCaptionBar->GetText() == expected;
+        }, within);
+    }
+    static std::string Joined(const std::vector<std::string>& captions)
+    {
+        std::string seen;
+        for (const std::string& caption : captions)
+            seen += "[" + caption + "] ";
+        return seen;
+    }
     CString m_downloaderPath;
     std::string CachedFile() const { return program.path() + "CacheFolder/halviksoft.mp4"; }
 };
@@ -215,15 +233,8 @@ TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
         const CString expected = CString(c.message) + (c.reply.silent ? CString() : CString(address.c_str()));
         std::vector<std::string> captions;
         TypeAddress(address);
-        const bool told = testsupport::RunLoopUntil([&] {
-            const std::string caption = frame->m_wndCaptionBar->GetText().str();
-            if (!caption.empty() && (captions.empty() || captions.back() != caption))
-                captions.push_back(caption);
-            return frame->m_wndCaptionBar->GetText() == expected;
-        }, c.within);
-        std::string seen;
-        for (const std::string& caption : captions)
-            seen += "[" + caption + "] ";
+        const bool told = CaptionComes(expected, c.within, captions);
+        const std::string seen = Joined(captions);
         EXPECT_TRUE(told) << seen;
         for (const std::string& caption : captions)
             EXPECT_EQ(caption.find("CacheFolder"), std::string::npos) << seen;
@@ -277,15 +288,8 @@ TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
         const CString expected = CString(c.message) + CString(address.c_str());
         std::vector<std::string> captions;
         TypeAddress(address);
-        const bool told = testsupport::RunLoopUntil([&] {
-            const std::string caption = frame->m_wndCaptionBar->GetText().str();
-            if (!caption.empty() && (captions.empty() || captions.back() != caption))
-                captions.push_back(caption);
-            return frame->m_wndCaptionBar->GetText() == expected;
-        }, 20s);
-        std::string seen;
-        for (const std::string& caption : captions)
-            seen += "[" + caption + "] ";
+        const bool told = CaptionComes(expected, 20s, captions);
+        const std::string seen = Joined(captions);
         EXPECT_TRUE(told) << seen;
         // The look-up ran: the host was asked about the downloaded bytes.
         EXPECT_FALSE(subtitles.requests().empty());
