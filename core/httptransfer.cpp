@@ -23,30 +23,37 @@ size_t OnHeaderLineUntilFinal(char* data, size_t size, size_t count, void* user)
     return headers.complete && headers.status >= 200 && !redirect ? 0 : length;
 }
 
+// What a transfer library error means for the learner.
+EHttpFailure FailureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return EHttpFailure::None;
+    case CURLE_COULDNT_CONNECT:
+        return EHttpFailure::Refused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return EHttpFailure::Unresolved;
+    case CURLE_OPERATION_TIMEDOUT:
+        return EHttpFailure::TimedOut;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return EHttpFailure::Broken;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return EHttpFailure::Cancelled;
+    default:
+        return EHttpFailure::Other;
+    }
+}
+
 } // namespace
 
 namespace {
 
 // Only the headers are wanted: the first byte of the body ends the transfer.
 size_t DiscardBody(char*, size_t, size_t, void*) { return 0; }
-
-ETransferFailure FailureOf(CURLcode code)
-{
-    switch (code) {
-    case CURLE_OK: return ETransferFailure::None;
-    case CURLE_COULDNT_RESOLVE_HOST: return ETransferFailure::NoHost;
-    case CURLE_COULDNT_CONNECT: return ETransferFailure::Refused;
-    case CURLE_OPERATION_TIMEDOUT: return ETransferFailure::NoAnswer;
-    case CURLE_ABORTED_BY_CALLBACK: return ETransferFailure::Cancelled;
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_TOO_MANY_REDIRECTS: return ETransferFailure::Broken;
-    default: return ETransferFailure::Other;
-    }
-}
 
 // One transfer handle with the options every request takes; the caller adds
 // its body handling and performs it.
@@ -160,18 +167,38 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return length;
 }
 
+// Why a download gave no whole file; the write callback's refusals (an
+// error page, the bound, the disk) come before the library's own code.
+EHttpFailure DownloadFailureOf(bool ready, const SDownloadSink& sink, bool closed, long status, CURLcode code)
+{
+    if (!ready)
+        return EHttpFailure::Other;
+    if (sink.tooLarge)
+        return EHttpFailure::TooLarge;
+    if (sink.writeFailed || !closed)
+        return EHttpFailure::LocalWrite;
+    if (status > 0 && (status < 200 || status >= 300))
+        return EHttpFailure::Status;
+    if (code == CURLE_OK)
+        return EHttpFailure::Broken;   // fewer bytes than announced
+    const EHttpFailure failure = FailureOf(code);
+    return failure == EHttpFailure::None ? EHttpFailure::Other : failure;
+}
+
 } // namespace
 
 bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error,
-                    ETransferFailure* failure)
+                    EHttpFailure* failure)
 {
     CTransfer transfer(url, options, headers);
     transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), DiscardBody)
         .Set(NAMED_CURLOPT(CURLOPT_HEADERFUNCTION), OnHeaderLineUntilFinal);
+    EHttpFailure ignored = EHttpFailure::None;
+    EHttpFailure& kind = failure ? *failure : ignored;
+    kind = EHttpFailure::None;
     if (!transfer.Ready()) {
         error = transfer.Error();
-        if (failure)
-            *failure = ETransferFailure::NotSent;
+        kind = EHttpFailure::Other;
         return false;
     }
     // The transfer ends with an error once the body starts; what counts is
@@ -182,13 +209,8 @@ bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHe
     const bool answered = headers.complete && headers.status > 0 && !redirect;
     if (!answered) {
         error = transfer.Describe(code);
-        if (failure) {
-            // The transfer is ended on purpose at the body, so a code that
-            // says so still means an answer that broke off.
-            const ETransferFailure kind = FailureOf(code);
-            *failure = kind == ETransferFailure::None || kind == ETransferFailure::Other ? ETransferFailure::Broken
-                                                                                        : kind;
-        }
+        // A redirect that was not followed on, or headers cut short.
+        kind = code == CURLE_OK || code == CURLE_WRITE_ERROR ? EHttpFailure::Broken : FailureOf(code);
     }
     return answered;
 }
@@ -206,6 +228,7 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     FILE* file = std::fopen(ToFsPath(path).c_str(), "wbxe");
     if (file == nullptr) {
         result.error = "cannot create " + ToFsPath(path);
+        result.failure = EHttpFailure::LocalWrite;
         return result;
     }
     SDownloadSink sink;
@@ -215,7 +238,8 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     sink.progress = &progress;
     transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), WriteBody).Set(NAMED_CURLOPT(CURLOPT_WRITEDATA), &sink);
     CURLcode code = CURLE_OK;
-    if (transfer.Ready())
+    const bool ready = transfer.Ready();
+    if (ready)
         code = transfer.Perform();
     else
         result.error = transfer.Error();
@@ -225,7 +249,6 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     result.bytes = sink.bytes;
     result.total = ContentLengthOf(headers);
     result.tooLarge = sink.tooLarge;
-    result.failure = FailureOf(code);
     const bool success = result.error.empty() && code == CURLE_OK && closed && headers.status >= 200 &&
                          headers.status < 300 && (result.total < 0 || result.total == result.bytes);
     if (!success) {
@@ -234,6 +257,7 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
                            : sink.writeFailed ? "cannot write " + ToFsPath(path)
                            : code != CURLE_OK ? transfer.Describe(code)
                                               : "status " + std::to_string(headers.status);
+        result.failure = DownloadFailureOf(ready, sink, closed, headers.status, code);
         DeleteFile(path);
         return result;
     }
@@ -253,22 +277,23 @@ SHttpDownload MeasureBody(const std::string& url, const SHttpOptions& options, i
     sink.progress = &noProgress;
     transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), WriteBody).Set(NAMED_CURLOPT(CURLOPT_WRITEDATA), &sink);
     CURLcode code = CURLE_OK;
-    if (transfer.Ready()) {
+    const bool ready = transfer.Ready();
+    if (ready)
         code = transfer.Perform();
-        result.failure = FailureOf(code);
-    } else {
+    else
         result.error = transfer.Error();
-        result.failure = ETransferFailure::NotSent;
-    }
     result.status = headers.status;
     result.bytes = sink.bytes;
     result.total = ContentLengthOf(headers);
     result.tooLarge = sink.tooLarge;
     result.ok = result.error.empty() && code == CURLE_OK && headers.status >= 200 && headers.status < 300 &&
                 (result.total < 0 || result.total == result.bytes);
-    if (!result.ok && result.error.empty())
-        result.error = sink.tooLarge ? "more than the allowed size"
-                       : code != CURLE_OK ? transfer.Describe(code)
-                                          : "status " + std::to_string(headers.status);
+    if (!result.ok) {
+        result.failure = DownloadFailureOf(ready, sink, true, headers.status, code);
+        if (result.error.empty())
+            result.error = sink.tooLarge ? "more than the allowed size"
+                           : code != CURLE_OK ? transfer.Describe(code)
+                                              : "status " + std::to_string(headers.status);
+    }
     return result;
 }

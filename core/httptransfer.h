@@ -22,23 +22,27 @@ struct SHttpOptions {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-// Why a transfer got no whole answer, as far as the learner needs to know.
-enum class ETransferFailure {
+// Why a transfer gave no answer or no whole file, in terms the learner can
+// be told.
+enum class EHttpFailure {
     None,
-    NotSent,     // the request could not be made (no library, an option refused)
-    NoHost,      // the host name did not resolve
-    Refused,     // nobody listens at the address
-    NoAnswer,    // no answer, or the answer stopped, within the time allowed
-    Broken,      // the connection broke off or the answer made no sense
-    Cancelled,
-    Other,
+    Refused,      // nothing took the connection at the address
+    Unresolved,   // the host name is not known
+    TimedOut,     // no answer, or no progress, within the time allowed
+    Broken,       // the connection closed or broke before the answer was whole
+    Status,       // the server answered with an error status
+    TooLarge,     // announced or grown past the bound
+    LocalWrite,   // the file here could not be created or written
+    Cancelled,    // the program ended the transfer
+    Other,        // no transfer library, or another failure
 };
 
 // Asks for the address and reads the headers only (the body is not read).
 // False when no final response arrived or the request could not be made;
-// `error` then says why, and `failure` (when given) what kind of failure it was.
+// `error` then says why, and `failure` (when given) what kind of failure it
+// was.
 bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error,
-                    ETransferFailure* failure = nullptr);
+                    EHttpFailure* failure = nullptr);
 
 struct SHttpDownload {
     bool ok = false;       // a 2xx answer whose whole body is in the file
@@ -46,7 +50,7 @@ struct SHttpDownload {
     int64_t bytes = 0;     // body bytes written
     int64_t total = -1;    // the announced Content-Length, -1 when none
     bool tooLarge = false; // announced or grown past the bound
-    ETransferFailure failure = ETransferFailure::None;   // of the transfer itself
+    EHttpFailure failure = EHttpFailure::None;
     std::string error;
 };
 

@@ -83,23 +83,20 @@ std::string UrlPath(const std::string& url)
 }
 
 // Why no answer came, naming the server.
-CString NoAnswerCause(ETransferFailure failure, const CString& server, long timeoutMs, const CString& requestError)
+CString NoAnswerCause(EHttpFailure failure, const CString& server, long timeoutMs, const CString& requestError)
 {
     CString cause;
     switch (failure) {
-    case ETransferFailure::Refused:
+    case EHttpFailure::Refused:
         cause = "更新服务器 " + server + " 拒绝连接";
         break;
-    case ETransferFailure::NoAnswer:
+    case EHttpFailure::TimedOut:
         cause.Format("更新服务器 %s 在%ld秒内没有回答", server.GetString(), (timeoutMs + 999) / 1000);
         break;
-    case ETransferFailure::Broken:
+    case EHttpFailure::Broken:
         cause = "更新服务器 " + server + " 的回答中断";
         break;
-    case ETransferFailure::NotSent:
-        cause = "无法发出请求：" + requestError;
-        break;
-    case ETransferFailure::Cancelled:
+    case EHttpFailure::Cancelled:
         cause = "检查已取消";
         break;
     default:
@@ -204,7 +201,7 @@ SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request)
     options.cancel = request.cancel;
     SHttpHeaders headers;
     std::string requestError;
-    ETransferFailure failure = ETransferFailure::None;
+    EHttpFailure failure = EHttpFailure::None;
     const CString server = outcome.serverAddress + ":" + CString(std::to_string(request.serverPort));
     if (!RequestHeaders(url, options, headers, requestError, &failure)) {
         outcome.requestError = CString(requestError);

@@ -81,9 +81,9 @@ CString FailureCause(const SHttpDownload& result, bool cancelled, const std::str
         cause.Format("服务器回答 %ld", result.status);
     else if (result.bytes > 0)
         cause.Format("传输中断（已收到%lld字节）", static_cast<long long>(result.bytes));
-    else if (result.failure == ETransferFailure::Refused)
+    else if (result.failure == EHttpFailure::Refused)
         cause = "更新服务器 " + server + " 拒绝连接";
-    else if (result.failure == ETransferFailure::NoAnswer)
+    else if (result.failure == EHttpFailure::TimedOut)
         cause = "更新服务器 " + server + " 没有回答";
     else
         cause = "无法连接更新服务器 " + server;

@@ -306,8 +306,10 @@ bool CMainFrame::InitPaths()
     // The update and address windows are optional (their users check);
     // the search window is not.
     m_dlgUpdate = CreateWindowOrNull(new CUpdateDlg, nullptr, "update");
-    if (m_dlgUpdate)
+    if (m_dlgUpdate) {
         m_dlgUpdate->Hide();
+        m_dlgUpdate->tellNoLesson = [this](const CString& text, int seconds) { TellNoLesson(text, seconds); };
+    }
     m_dlgNetAddress = CreateWindowOrNull(new CInputNetAdressDlg, nullptr, "network address");
     if (m_dlgNetAddress) {
         m_dlgNetAddress->Hide();

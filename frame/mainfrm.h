@@ -233,8 +233,12 @@ public:
     // lesson, and the lesson is put in when its package arrives.
     void FetchOnlineSubtitle();
     // An online lesson arrived for the media playing: it replaces the blank
-    // lesson without stopping playback.
+    // lesson without stopping playback, and takes its place beside a video.
     void AdoptArrivedLesson();
+    // Why the media being opened has no lesson: told once the media plays,
+    // never for a media the engine refuses (its own cause is told then).
+    void TellNoLesson(const CString& text, int seconds);
+    void ShowHeldNoLessonNotice();
     void ReplaySentence();
     void OnUseOnlineDict();
     void OnUseLocalDict();
@@ -432,6 +436,14 @@ public:
     // The media digests asked of the subtitle host this run, with the job
     // that asked.
     std::map<std::string, int> m_onlineLookups;
+    // The play order plays the next media (or the same again) at a media's
+    // end: a look-up that failed is not asked again for a loop.
+    bool m_bPlayingOnByOrder = false;
+    // Playback of the media being opened has begun; until then a notice of
+    // its missing lesson waits here.
+    bool m_bOpenedMediaBegun = false;
+    CString m_strHeldNoLessonNotice;
+    int m_nHeldNoLessonSeconds = 0;
     int m_nBatchWaitTicks = 0;
     CString m_strClipText;
     CString m_strLastClipText;

@@ -206,6 +206,9 @@ void CMainFrame::WatchPlaybackStart() { m_playbackWatch.Start(CPlaybackClock::St
 
 void CMainFrame::ReportUnplayable()
 {
+    // The engine's refusal is the cause the learner needs; a missing lesson
+    // of what never played is not.
+    m_strHeldNoLessonNotice.Empty();
     KillTimer(kTimerPlaybackBegun);
     OnStop();
     if (m_wndPlayerPane && m_wndPlayerPane->m_dlgPlayer && m_wndPlayerPane->m_dlgPlayer->m_staticVideo)
@@ -525,6 +528,8 @@ void CMainFrame::FindSubtitleFile(const CString& mediaPath)
 {
     // A lesson beside the media, in this order of kinds; else one from the
     // subtitle store or the subtitle host, matched by the media's digest.
+    m_bOpenedMediaBegun = false;
+    m_strHeldNoLessonNotice.Empty();
     theApp.m_bScriptLoaded = 1;
     theApp.m_strSidecarScriptPath = WithExtension(mediaPath, ".script");
     bool found = false;
@@ -556,32 +561,37 @@ void CMainFrame::FetchOnlineSubtitle()
     theApp.m_strMediaSha1 = m_fileSha1.GetFileSha1(theApp.m_strPlayFilePath, theApp.m_strSha1TmpPath,
                                                    theApp.m_strSha1TmpPath2);
     if (theApp.m_strMediaSha1.IsEmpty()) {
-        UseBlankLesson(theApp);
+        UseBlankLesson(theApp, CString());
+        TellNoLesson(kNoLessonMessage, 3);
         return;
     }
     if (!m_dlgUpdate) {
         // No worker to read the store on: it is read here.
-        if (m_wndDetailWordPane->LoadSubtitleFromLibrary().IsEmpty())
-            UseBlankLesson(theApp);
+        if (m_wndDetailWordPane->LoadSubtitleFromLibrary().IsEmpty()) {
+            UseBlankLesson(theApp, CString());
+            TellNoLesson(kNoLessonMessage, 3);
+        }
         return;
     }
     // The store is read on the dialog's worker (a package there may take a
     // while to unpack), then the host asked when the store has no lesson;
     // the media plays meanwhile. The host's answer for a media (a package,
     // or none) holds for the run, so sequential play does not ask at every
-    // repeat, and a "none" already told is not told again; a look-up that
-    // failed (host down, silent, broken transfer) is tried again. A look-up
-    // still under way goes on serving this play.
+    // repeat, and a "none" already told is not told again. A look-up that
+    // failed (host down, silent or failing, a broken transfer, a refused
+    // package) is tried again when the learner opens the media again, not
+    // when the play order plays it again: its cause was told once. A
+    // look-up still under way goes on serving this play.
     const std::string digest = theApp.m_strMediaSha1.str();
     auto asked = m_onlineLookups.find(digest);
     if (asked != m_onlineLookups.end()) {
         const ESubtitleJobEnd end = m_dlgUpdate->JobEnd(asked->second);
-        if (end == ESubtitleJobEnd::Queued || end == ESubtitleJobEnd::Running) {
+        if (end == ESubtitleJobEnd::Running) {
             PlayWithoutLessonMeanwhile(theApp);
             StartSubtitlePackageWait(asked->second);
             return;
         }
-        if (end == ESubtitleJobEnd::Failed) {
+        if (end == ESubtitleJobEnd::Failed && !m_bPlayingOnByOrder) {
             m_onlineLookups.erase(asked);
             asked = m_onlineLookups.end();
         }
@@ -594,7 +604,9 @@ void CMainFrame::FetchOnlineSubtitle()
     // a package to unpack nor a host to ask, the media plays with the blank
     // lesson at once.
     if (!askHost && !m_wndDetailWordPane->IsInSubtitleLibrary(theApp.m_strMediaSha1)) {
-        UseBlankLesson(theApp, asked == m_onlineLookups.end() ? CString(kNoLessonMessage) : CString());
+        UseBlankLesson(theApp, CString());
+        if (asked == m_onlineLookups.end())
+            TellNoLesson(kNoLessonMessage, 3);
         return;
     }
     const int job = m_dlgUpdate->StartSubtitleLookup(askHost);
@@ -608,9 +620,35 @@ void CMainFrame::AdoptArrivedLesson()
 {
     theApp.m_bScriptLoaded = 1;
     LoadPendingLesson();
+    // Playback began with the blank lesson, so a video took the whole width:
+    // the lesson now takes its place beside it, as one found before playback
+    // does. The compact player keeps its own layout until it is left.
+    if (!theApp.m_bWindowFullScreen && ActiveViewKind() == kViewLesson)
+        KeepLessonTextInSight();
     // The video's subtitle files come from the new lesson.
     KillTimer(kTimerAssFiles);
     SetTimer(kTimerAssFiles, 1000);
+}
+
+void CMainFrame::TellNoLesson(const CString& text, int seconds)
+{
+    if (text.IsEmpty())
+        return;
+    if (m_bOpenedMediaBegun) {
+        theApp.SetMessage(kMessageError, text, seconds);
+        return;
+    }
+    m_strHeldNoLessonNotice = text;
+    m_nHeldNoLessonSeconds = seconds;
+}
+
+void CMainFrame::ShowHeldNoLessonNotice()
+{
+    m_bOpenedMediaBegun = true;
+    if (m_strHeldNoLessonNotice.IsEmpty())
+        return;
+    theApp.SetMessage(kMessageError, m_strHeldNoLessonNotice, m_nHeldNoLessonSeconds);
+    m_strHeldNoLessonNotice.Empty();
 }
 
 void CMainFrame::LoadPendingLesson()
@@ -723,6 +761,7 @@ void CMainFrame::OnPlaybackBegunTick()
     // player plays now are the practice's clips, not the lesson beginning.
     if (PracticeHoldsPlayer()) {
         KillTimer(kTimerPlaybackBegun);
+        ShowHeldNoLessonNotice();
         return;
     }
     CVlcPlayer* player = GetMainPlayer();
@@ -748,6 +787,7 @@ void CMainFrame::OnPlaybackBegunTick()
         return;
     }
     KillTimer(kTimerPlaybackBegun);
+    ShowHeldNoLessonNotice();
     player->SetVolume(theApp.m_nVolume);
     // The video's own subtitles off: ours come as files. On a slow start
     // (the first after a fresh install) ours may already have been given.
@@ -844,8 +884,11 @@ void CMainFrame::OnTimeDisplayTick()
     if (ReachedMediaEnd(t, length, player->GetState() == CVlcPlayer::kStateEnded) && t > 2000) {
         // The end of a file still being downloaded is only the end of what
         // has arrived: the player waits there instead of going on.
-        if (!m_downloadProgress.WaitAtDownloadedEnd(t))
+        if (!m_downloadProgress.WaitAtDownloadedEnd(t)) {
+            m_bPlayingOnByOrder = true;
             PlayNext();
+            m_bPlayingOnByOrder = false;
+        }
         return;
     }
     // The next tick comes just past the next second (or at the end), so the

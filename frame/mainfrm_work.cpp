@@ -253,7 +253,7 @@ void CMainFrame::OnSubtitlePackageWaitTick()
         return;
     }
     const ESubtitleJobEnd end = m_dlgUpdate ? m_dlgUpdate->JobEnd(m_nLessonJobId) : ESubtitleJobEnd::Failed;
-    if (!sameMedia || (end != ESubtitleJobEnd::Queued && end != ESubtitleJobEnd::Running))
+    if (!sameMedia || end != ESubtitleJobEnd::Running)
         KillTimer(kTimerSubtitlePackageWait);
 }
 
@@ -301,7 +301,7 @@ void CMainFrame::OnBatchSubtitleWaitTick()
     // The job ended (fetched, missing or failed), or the wait gave up: the
     // batch goes on either way.
     const ESubtitleJobEnd end = m_dlgUpdate ? m_dlgUpdate->JobEnd(m_nBatchJobId) : ESubtitleJobEnd::Failed;
-    const bool ended = end != ESubtitleJobEnd::Queued && end != ESubtitleJobEnd::Running;
+    const bool ended = end != ESubtitleJobEnd::Running;
     if (ended || ++m_nBatchWaitTicks >= kSubtitleWaitLimit) {
         KillTimer(kTimerBatchSubtitleWait);
         if (end == ESubtitleJobEnd::Fetched)

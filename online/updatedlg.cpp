@@ -1,12 +1,15 @@
 #include "online/updatedlg.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include <wx/frame.h>  // wxFRAME_NO_TASKBAR, which every top-level window takes
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include "online/core/onlinesubtitle.h"
+#include "online/core/subtitlefailure.h"
 #include "online/core/subtitlestore.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
@@ -21,8 +24,13 @@ struct SJobReport {
     int64_t total = -1;
     bool finished = false;
     ESubtitleJobEnd end = ESubtitleJobEnd::Running;   // Fetched: downloaded whole and unpacked
-    bool damaged = false;                             // downloaded whole, but no lesson came out
     bool fromStore = false;                           // the lesson came from the subtitle store
+    bool storeDamaged = false;                        // the store's package gave none, no host to ask
+    // Why a Failed job got no package (failure and status) or no lesson
+    // from the package it got (unpack).
+    EHttpFailure failure = EHttpFailure::None;
+    long status = 0;
+    EUnpackResult unpack = EUnpackResult::Unpacked;
 };
 
 wxDEFINE_EVENT(EVT_DOWNLOADPROGRESS, wxThreadEvent);
@@ -85,12 +93,14 @@ CUpdateDlg::~CUpdateDlg()
     // Requests under way end within about a second.
     m_stopping = true;
     m_unpackTimer.Stop();
-    if (m_jobThread.joinable())
-        m_jobThread.join();
+    for (auto& [id, running] : m_running) {
+        if (running.worker.joinable())
+            running.worker.join();
+        DeleteFile(running.job.packagePath);
+        DeleteFile(running.job.lessonPath);
+    }
     if (m_checkThread.joinable())
         m_checkThread.join();
-    if (m_running)
-        DeleteFile(m_running->packagePath);
 }
 
 bool CUpdateDlg::Create(wxWindow* parent)
@@ -129,16 +139,16 @@ int CUpdateDlg::StartSubtitleDownload()
 
 int CUpdateDlg::StartSubtitleDownload(const CString& url, const CString& digest, const CString& mediaPath, bool batch)
 {
-    return QueueJob(url, digest, mediaPath, batch, false);
+    return StartJob(url, digest, mediaPath, batch, false);
 }
 
 int CUpdateDlg::StartSubtitleLookup(bool askHost)
 {
-    return QueueJob(askHost ? theApp.m_strSubtitleUrl : CString(), theApp.m_strMediaSha1, theApp.m_strPlayFilePath,
+    return StartJob(askHost ? theApp.m_strSubtitleUrl : CString(), theApp.m_strMediaSha1, theApp.m_strPlayFilePath,
                     false, true);
 }
 
-int CUpdateDlg::QueueJob(const CString& url, const CString& digest, const CString& mediaPath, bool batch,
+int CUpdateDlg::StartJob(const CString& url, const CString& digest, const CString& mediaPath, bool batch,
                          bool storeFirst)
 {
     SSubtitleJob job;
@@ -152,9 +162,14 @@ int CUpdateDlg::QueueJob(const CString& url, const CString& digest, const CStrin
     job.storeFirst = storeFirst;
     job.subtitleDir = theApp.m_strSubtitleDir;
     job.storePath = theApp.m_strSubtitleStorePath;
-    m_jobEnds[job.id] = ESubtitleJobEnd::Queued;
-    m_queue.push_back(job);
-    StartNextJob();
+    if (m_stopping) {
+        m_jobEnds[job.id] = ESubtitleJobEnd::Failed;
+        return job.id;
+    }
+    m_jobEnds[job.id] = ESubtitleJobEnd::Running;
+    SRunningJob& running = m_running[job.id];
+    running.job = job;
+    running.worker = std::thread(&CUpdateDlg::RunJob, job, m_checkOptions, m_downloadOptions, m_sink);
     return job.id;
 }
 
@@ -162,24 +177,6 @@ ESubtitleJobEnd CUpdateDlg::JobEnd(int jobId) const
 {
     const auto found = m_jobEnds.find(jobId);
     return found != m_jobEnds.end() ? found->second : ESubtitleJobEnd::Failed;
-}
-
-void CUpdateDlg::JoinFinishedThreads()
-{
-    // The previous job's worker posted its end as its last act.
-    if (m_jobThread.joinable())
-        m_jobThread.join();
-}
-
-void CUpdateDlg::StartNextJob()
-{
-    if (m_running || m_queue.empty() || m_stopping)
-        return;
-    JoinFinishedThreads();
-    m_running = m_queue.front();
-    m_queue.pop_front();
-    m_jobEnds[m_running->id] = ESubtitleJobEnd::Running;
-    m_jobThread = std::thread(&CUpdateDlg::RunJob, *m_running, m_checkOptions, m_downloadOptions, m_sink);
 }
 
 void CUpdateDlg::RunJob(SSubtitleJob job, SHttpOptions check, SHttpOptions download,
@@ -198,19 +195,23 @@ void CUpdateDlg::RunJob(SSubtitleJob job, SHttpOptions check, SHttpOptions downl
             report.end = report.fromStore                   ? ESubtitleJobEnd::Fetched
                          : stored == ELibraryLoad::Damaged ? ESubtitleJobEnd::Failed
                                                            : ESubtitleJobEnd::Missing;
-            report.damaged = stored == ELibraryLoad::Damaged;
+            report.storeDamaged = stored == ELibraryLoad::Damaged;
             sink->Post(EVT_DOWNLOADPROGRESS, report);
             return;
         }
     }
     const std::string url = job.url.str();
-    switch (CheckRemotePackage(url, check)) {
+    const SRemoteAnswer answer = CheckRemotePackage(url, check);
+    switch (answer.kind) {
     case ERemotePackage::Missing:
         report.end = ESubtitleJobEnd::Missing;
         sink->Post(EVT_DOWNLOADPROGRESS, report);
         return;
+    case ERemotePackage::HostFailed:
     case ERemotePackage::NoAnswer:
         report.end = ESubtitleJobEnd::Failed;
+        report.failure = answer.kind == ERemotePackage::HostFailed ? EHttpFailure::Status : answer.failure;
+        report.status = answer.status;
         sink->Post(EVT_DOWNLOADPROGRESS, report);
         return;
     case ERemotePackage::Available:
@@ -226,11 +227,14 @@ void CUpdateDlg::RunJob(SSubtitleJob job, SHttpOptions check, SHttpOptions downl
     report.bytes = result.bytes;
     report.total = result.total;
     report.end = result.ok ? ESubtitleJobEnd::Fetched : ESubtitleJobEnd::Failed;
+    report.failure = result.failure;
+    report.status = result.status;
     // Unpacked here, never on the interface thread: a hostile package may
     // take the zip layer's whole inflate budget.
-    if (result.ok && UnpackLessonPackage(job.packagePath, job.lessonPath) != EUnpackResult::Unpacked) {
-        report.end = ESubtitleJobEnd::Failed;
-        report.damaged = true;
+    if (result.ok) {
+        report.unpack = UnpackLessonPackage(job.packagePath, job.lessonPath);
+        if (report.unpack != EUnpackResult::Unpacked)
+            report.end = ESubtitleJobEnd::Failed;
     }
     sink->Post(EVT_DOWNLOADPROGRESS, report);
 }
@@ -238,29 +242,61 @@ void CUpdateDlg::RunJob(SSubtitleJob job, SHttpOptions check, SHttpOptions downl
 void CUpdateDlg::OnDownloadProgress(wxThreadEvent& event)
 {
     const SJobReport report = event.GetPayload<SJobReport>();
-    if (!m_running || report.jobId != m_running->id || !report.finished)
+    const auto found = m_running.find(report.jobId);
+    if (found == m_running.end() || !report.finished)
         return;
-    if (report.end == ESubtitleJobEnd::Fetched && report.fromStore)
-        AdoptFetchedLesson(false);
-    else if (report.end == ESubtitleJobEnd::Fetched)
-        m_unpackTimer.StartOnce(1000);
-    else if (report.end == ESubtitleJobEnd::Missing)
-        EndRunningJob(ESubtitleJobEnd::Missing, kNoLessonMessage);
-    else if (report.damaged)
-        EndRunningJob(ESubtitleJobEnd::Failed, "字幕库文件已经破损!");
-    else
-        EndRunningJob(ESubtitleJobEnd::Failed, "下载字幕文件失败！");
+    // The worker posted its end as its last act.
+    if (found->second.worker.joinable())
+        found->second.worker.join();
+    const CString& url = found->second.job.url;
+    if (report.end == ESubtitleJobEnd::Fetched && report.fromStore) {
+        AdoptFetchedLesson(report.jobId, false);
+    } else if (report.end == ESubtitleJobEnd::Fetched) {
+        found->second.adoptAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        StartUnpackTimer();
+    } else if (report.end == ESubtitleJobEnd::Missing) {
+        EndJob(report.jobId, ESubtitleJobEnd::Missing, kNoLessonMessage, 3);
+    } else if (report.storeDamaged) {
+        EndJob(report.jobId, ESubtitleJobEnd::Failed, "字幕库文件已经破损！", 10);
+    } else if (report.unpack != EUnpackResult::Unpacked) {
+        EndJob(report.jobId, ESubtitleJobEnd::Failed, RefusedPackageMessage(url, report.unpack), 5);
+    } else {
+        // A transfer ended by the program's own close says nothing.
+        const bool closing = report.failure == EHttpFailure::Cancelled;
+        EndJob(report.jobId, ESubtitleJobEnd::Failed,
+               closing ? CString() : SubtitleTransferFailureMessage(url, report.failure, report.status), 5);
+    }
+}
+
+void CUpdateDlg::StartUnpackTimer()
+{
+    std::optional<SteadyTime> next;
+    for (const auto& [id, running] : m_running) {
+        if (running.adoptAt && (!next || *running.adoptAt < *next))
+            next = running.adoptAt;
+    }
+    if (!next)
+        return;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*next - std::chrono::steady_clock::now());
+    m_unpackTimer.StartOnce(static_cast<int>(std::max<int64_t>(wait.count(), 1)));
 }
 
 void CUpdateDlg::OnUnpackTimer(wxTimerEvent&)
 {
-    if (m_running)
-        AdoptFetchedLesson(true);
+    const SteadyTime now = std::chrono::steady_clock::now();
+    std::vector<int> due;
+    for (const auto& [id, running] : m_running) {
+        if (running.adoptAt && *running.adoptAt <= now)
+            due.push_back(id);
+    }
+    for (int id : due)
+        AdoptFetchedLesson(id, true);
+    StartUnpackTimer();
 }
 
-void CUpdateDlg::AdoptFetchedLesson(bool keepPackage)
+void CUpdateDlg::AdoptFetchedLesson(int jobId, bool keepPackage)
 {
-    const SSubtitleJob job = *m_running;
+    const SSubtitleJob job = m_running.at(jobId).job;
     // Only the media still waiting for its lesson takes the staging lesson;
     // another job's package is checked in a lesson file of its own, so the
     // lesson on screen is never replaced under the learner.
@@ -268,7 +304,8 @@ void CUpdateDlg::AdoptFetchedLesson(bool keepPackage)
     // package that gave a lesson is kept in the store.
     const bool current = !job.batch && job.mediaPath == theApp.m_strPlayFilePath;
     if (current && !MoveFile(job.lessonPath, theApp.m_strTmpScriptPath)) {
-        EndRunningJob(ESubtitleJobEnd::Failed, "字幕库文件已经破损!");
+        EndJob(jobId, ESubtitleJobEnd::Failed, SubtitleTransferFailureMessage(job.url, EHttpFailure::LocalWrite, 0),
+               5);
         return;
     }
     if (keepPackage)
@@ -277,20 +314,31 @@ void CUpdateDlg::AdoptFetchedLesson(bool keepPackage)
         theApp.m_strScriptPath = theApp.m_strTmpScriptPath;
         theApp.m_strSubtitleFetched = "true";
     }
-    EndRunningJob(ESubtitleJobEnd::Fetched, CString());
+    EndJob(jobId, ESubtitleJobEnd::Fetched, CString(), 0);
 }
 
-void CUpdateDlg::EndRunningJob(ESubtitleJobEnd end, const CString& message)
+void CUpdateDlg::EndJob(int jobId, ESubtitleJobEnd end, const CString& message, int seconds)
 {
-    const SSubtitleJob job = *m_running;
-    m_running.reset();
+    const auto found = m_running.find(jobId);
+    if (found == m_running.end())
+        return;
+    const SSubtitleJob job = found->second.job;
+    if (found->second.worker.joinable())
+        found->second.worker.join();
+    m_running.erase(found);
     m_jobEnds[job.id] = end;
     DeleteFile(job.packagePath);
     DeleteFile(job.lessonPath);
     // A media still waiting for this lesson (it plays with the blank one
     // meanwhile) keeps the blank lesson, and the learner is told why.
     const bool waiting = theApp.m_strScriptPath == theApp.m_strBlankScriptPath || !FileExists(theApp.m_strScriptPath);
-    if (end != ESubtitleJobEnd::Fetched && !job.batch && job.mediaPath == theApp.m_strPlayFilePath && waiting)
-        UseBlankLesson(theApp, message);
-    StartNextJob();
+    if (end == ESubtitleJobEnd::Fetched || job.batch || job.mediaPath != theApp.m_strPlayFilePath || !waiting)
+        return;
+    UseBlankLesson(theApp, CString());
+    if (message.IsEmpty())
+        return;
+    if (tellNoLesson)
+        tellNoLesson(message, seconds);
+    else
+        theApp.SetMessage(kMessageError, message, seconds);
 }

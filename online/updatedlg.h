@@ -4,14 +4,16 @@
 // back to it with queued events; it unpacks a downloaded package into the
 // staging lesson and keeps it in the subtitle store.
 //
-// Subtitle downloads run one at a time. Each job keeps what it was started
+// Subtitle jobs run side by side, each on a worker of its own, so no job
+// waits behind another's silent host. Each job keeps what it was started
 // for (its address, the media and the media's digest) and has a staging
-// package of its own, so a package always lands under the digest of the
-// media it was asked for, whatever the learner plays meanwhile.
+// package and lesson of its own, so a package always lands under the digest
+// of the media it was asked for, whatever the learner plays meanwhile.
 #pragma once
 
 #include <atomic>
-#include <deque>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,16 +44,16 @@ struct SSubtitleJob {
 };
 
 enum class ESubtitleJobEnd {
-    Queued,
     Running,
     Fetched,    // unpacked and kept in the store (or read from it)
     Missing,    // the host has no package for the digest (or, not asked, the store none)
-    Failed,     // no answer, a broken transfer, or a damaged package
+    Failed,     // no answer, the host failing, a broken transfer, or a refused package
 };
 
 class CUpdateDlg : public wxDialog {
 public:
-    // Timer 500 unpacks a downloaded package a second after its last byte.
+    // Timer 500 takes a downloaded package's lesson a second after its last
+    // byte.
     enum EUpdateDlgTimer { kTimerUnpack = 500 };
 
     CUpdateDlg();
@@ -83,30 +85,38 @@ public:
     SHttpOptions m_checkOptions;
     SHttpOptions m_downloadOptions;
 
+    // Why the media still waiting for its lesson gets none (an error notice
+    // shown `seconds`). Without it the notice goes to the show-message slot
+    // at once; the frame holds it until the media plays.
+    std::function<void(const CString& text, int seconds)> tellNoLesson;
+
     wxPanel* m_panelForm = nullptr;
 
 private:
     struct SProgressSink;
+    using SteadyTime = std::chrono::steady_clock::time_point;
+    struct SRunningJob {
+        SSubtitleJob job;
+        std::thread worker;
+        std::optional<SteadyTime> adoptAt;   // downloaded and unpacked: its lesson is taken then
+    };
 
-    int QueueJob(const CString& url, const CString& digest, const CString& mediaPath, bool batch, bool storeFirst);
-    void StartNextJob();
+    int StartJob(const CString& url, const CString& digest, const CString& mediaPath, bool batch, bool storeFirst);
     static void RunJob(SSubtitleJob job, SHttpOptions check, SHttpOptions download,
                        std::shared_ptr<SProgressSink> sink);
     void OnDownloadProgress(wxThreadEvent& event);
     void OnUnpackTimer(wxTimerEvent& event);
-    // The running job's lesson is there: it becomes the lesson of the media
-    // still waiting for it; a downloaded package is kept in the store.
-    void AdoptFetchedLesson(bool keepPackage);
-    void EndRunningJob(ESubtitleJobEnd end, const CString& message);
-    void JoinFinishedThreads();
+    void StartUnpackTimer();
+    // The job's lesson is there: it becomes the lesson of the media still
+    // waiting for it; a downloaded package is kept in the store.
+    void AdoptFetchedLesson(int jobId, bool keepPackage);
+    void EndJob(int jobId, ESubtitleJobEnd end, const CString& message, int seconds);
 
-    std::deque<SSubtitleJob> m_queue;
-    std::optional<SSubtitleJob> m_running;
+    std::map<int, SRunningJob> m_running;
     std::map<int, ESubtitleJobEnd> m_jobEnds;
     int m_nextJobId = 1;
     std::shared_ptr<SProgressSink> m_sink;
     std::atomic<bool> m_stopping {false};
-    std::thread m_jobThread;
     std::thread m_checkThread;
     wxTimer m_unpackTimer;
 };

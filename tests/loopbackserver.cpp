@@ -29,6 +29,13 @@ SReply NoAnswer()
     return reply;
 }
 
+SReply HangUp()
+{
+    SReply reply;
+    reply.hangUp = true;
+    return reply;
+}
+
 SReply Page(std::string html)
 {
     SReply reply;
@@ -154,6 +161,8 @@ bool CLoopbackServer::Answer(int fd, Clock::time_point deadline)
         m_ranges.push_back(HeaderValue(request, "range"));
     }
     const SReply reply = m_reply(path);
+    if (reply.hangUp)
+        return false;
     if (reply.silent) {
         while (!m_stop && Clock::now() < deadline)
             std::this_thread::sleep_for(20ms);

@@ -21,6 +21,7 @@ struct SReply {
     std::optional<std::string> contentLength;
     std::string location;
     bool silent = false;   // read the request, then never answer
+    bool hangUp = false;   // read the request, then close the connection without a word
     std::string page;      // an HTML page sent whole (its length is the Content-Length)
     // A file body (sent as application/octet-stream) with the options below.
     std::string body;
@@ -40,6 +41,7 @@ struct SReply {
 
 SReply Reply(int status, std::optional<std::string> contentLength = std::nullopt, std::string location = "");
 SReply NoAnswer();
+SReply HangUp();
 SReply Page(std::string html);
 SReply Body(std::string bytes);
 

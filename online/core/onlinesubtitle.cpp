@@ -13,17 +13,30 @@ CString OnlineSubtitleAddress(const CString& host, const CString& digest)
     return address;
 }
 
-ERemotePackage CheckRemotePackage(const std::string& url, const SHttpOptions& options)
+SRemoteAnswer CheckRemotePackage(const std::string& url, const SHttpOptions& options)
 {
+    SRemoteAnswer answer;
+    if (url.empty()) {
+        answer.failure = EHttpFailure::Other;
+        return answer;
+    }
     SHttpHeaders headers;
     std::string error;
-    if (url.empty() || !RequestHeaders(url, options, headers, error))
-        return ERemotePackage::NoAnswer;
-    // Only a successful answer holds a package; an error page (404 or any
-    // other) of whatever length does not.
-    if (headers.status < 200 || headers.status >= 300 || headers.contentLength == kPlaceholderLength)
-        return ERemotePackage::Missing;
-    return ERemotePackage::Available;
+    if (!RequestHeaders(url, options, headers, error, &answer.failure))
+        return answer;
+    answer.status = headers.status;
+    // A host failing (its own error, a timeout of its own, too many
+    // requests) may serve the package at the next request; a refusal or the
+    // placeholder is its answer.
+    if (headers.status >= 500 || headers.status == 408 || headers.status == 429)
+        answer.kind = ERemotePackage::HostFailed;
+    // Only a successful answer holds a package; an error page of whatever
+    // length does not.
+    else if (headers.status < 200 || headers.status >= 300 || headers.contentLength == kPlaceholderLength)
+        answer.kind = ERemotePackage::Missing;
+    else
+        answer.kind = ERemotePackage::Available;
+    return answer;
 }
 
 void PlayWithoutLessonMeanwhile(CQuenlowApp& app)

@@ -16,13 +16,22 @@ constexpr const char* kPlaceholderLength = "26808";
 CString OnlineSubtitleAddress(const CString& host, const CString& digest);
 
 enum class ERemotePackage {
-    Available,   // a 2xx answer that is not the placeholder
-    Missing,     // an error status or the placeholder
-    NoAnswer,    // no connection, no answer in time, or a cancelled request
+    Available,    // a 2xx answer that is not the placeholder
+    Missing,      // the host has none: 404 and the other refusals, or the placeholder
+    HostFailed,   // the host could not answer now: a 5xx, 408 or 429
+    NoAnswer,     // no connection, no answer in time, or a cancelled request
 };
 
-// Asks the host for the package's headers (no body is read).
-ERemotePackage CheckRemotePackage(const std::string& url, const SHttpOptions& options);
+struct SRemoteAnswer {
+    ERemotePackage kind = ERemotePackage::NoAnswer;
+    long status = 0;                             // the answer's status, 0 without one
+    EHttpFailure failure = EHttpFailure::None;   // why there was no answer
+};
+
+// Asks the host for the package's headers (no body is read). Only Missing
+// is the host's word that it has no package; the others may change at the
+// next request.
+SRemoteAnswer CheckRemotePackage(const std::string& url, const SHttpOptions& options);
 
 class CQuenlowApp;
 // The media's lesson is still being fetched: it plays with the blank lesson

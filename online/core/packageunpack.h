@@ -12,12 +12,17 @@
 // The most members a subtitle package may have.
 constexpr size_t kMaxPackageMembers = 16;
 
+// How unpacking ended; every result but Unpacked says why no lesson came.
 enum class EUnpackResult {
-    Unpacked,   // the staging lesson holds a lesson with sentences
-    Missing,    // no package file
-    Damaged,    // not a zip archive, one without members, or one of more
-                // than kMaxPackageMembers members
-    NoLesson,   // members, none of which extracts as a lesson
+    Unpacked,         // the staging lesson holds a lesson with sentences
+    Missing,          // no package file
+    NotZip,           // not a zip archive at all (a page, other bytes)
+    Truncated,        // begins as a zip archive, but its directory cannot be read
+    Empty,            // an archive without members
+    TooManyMembers,   // more than kMaxPackageMembers members
+    TooLarge,         // no lesson, and a member would inflate past the zip layer's bounds
+    BrokenMembers,    // no lesson, and a member could not be extracted (damaged data)
+    NoLesson,         // every member extracted, none is a lesson with sentences
 };
 
 // The staging lesson is deleted first, so a lesson of an earlier package is

@@ -30,6 +30,7 @@ const char* ZipResultTextOf(int code, bool withPassword)
     case kZipUnseekable: return "Zip-bug: trying to seek the unseekable";
     case kZipNoChange: return "Zip-bug: tried to change mind, but not allowed";
     case kZipFlation: return "Zip-bug: an internal error during flation";
+    case kZipTooManyMembers: return "More members than this reader takes";
     default: break;
     }
     return "unknown zip result code";

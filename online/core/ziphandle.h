@@ -61,6 +61,8 @@ constexpr int kZipNotInitialised = 0x1000000;
 constexpr int kZipUnseekable = 0x2000000;
 constexpr int kZipNoChange = 0x4000000;
 constexpr int kZipFlation = 0x5000000;
+// A bounded open: the directory states or holds more members than allowed.
+constexpr int kZipTooManyMembers = 0x6000000;
 
 // The code given to the text functions to mean "the last result".
 constexpr int kZipLastResult = 1;

@@ -374,30 +374,35 @@ int ExtractPart(SReaderState& state, int index, void* destination, size_t length
 // Lists where each member's directory entry is, for random access by index.
 // An archive that states more than maxMembers, or holds more, is refused
 // without walking its directory further.
-bool ListMembers(SReaderState& state, size_t maxMembers)
+// Walks the directory into state.members: kZipOk, kZipTooManyMembers when it
+// states or holds more than maxMembers entries, kZipNoFile when it cannot be
+// read.
+int ListMembers(SReaderState& state, size_t maxMembers)
 {
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(state.archive, &global) != UNZ_OK)
-        return false;
+        return kZipNoFile;
     if (global.number_entry == 0)
-        return true;
+        return kZipOk;
     if (global.number_entry > maxMembers && global.number_entry != 0xFFFF)
-        return false;
+        return kZipTooManyMembers;
     int result = unzGoToFirstFile(state.archive);
     while (result == UNZ_OK) {
         if (state.members.size() >= maxMembers)
-            return false;
+            return kZipTooManyMembers;
         unz64_file_pos pos{};
         if (unzGetFilePos64(state.archive, &pos) != UNZ_OK)
-            return false;
+            return kZipNoFile;
         state.members.push_back(pos);
         result = unzGoToNextFile(state.archive);
     }
     if (result == UNZ_END_OF_LIST_OF_FILE)
-        return true;
+        return kZipOk;
     // A count of 0xFFFF may stand for "more than the field holds"; the walk
     // then ends at the first entry that is no directory entry.
-    return global.number_entry == 0xFFFF && state.members.size() >= std::min<size_t>(0xFFFF, maxMembers);
+    if (global.number_entry == 0xFFFF && state.members.size() >= std::min<size_t>(0xFFFF, maxMembers))
+        return kZipOk;
+    return kZipNoFile;
 }
 
 bool NamesMatch(const char* stored, const char* wanted, bool ignoreCase, bool utf8)
@@ -482,8 +487,9 @@ SZipHandle* ZipReaderCreateBounded(const void* source, size_t length, int kind, 
 
     zlib_filefunc64_def functions = ZipStreamFunctions(&state->source);
     state->archive = unzOpen2_64("", &functions);
-    if (state->archive == nullptr || !ListMembers(*state, std::min(maxMembers, kMaxMembers))) {
-        Record(kZipNoFile);
+    const int listed = state->archive == nullptr ? kZipNoFile : ListMembers(*state, std::min(maxMembers, kMaxMembers));
+    if (listed != kZipOk) {
+        Record(listed);
         return nullptr;
     }
     auto* handle = new SZipHandle{kZipReaderKind, state.release()};

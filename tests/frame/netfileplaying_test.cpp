@@ -58,6 +58,24 @@ protected:
         bar->m_editAddress->ChangeValue(address);
         bar->OnBnClickedConfirm();
     }
+    // Runs the window until the caption bar says `expected`, noting each
+    // caption shown on the way.
+    bool CaptionComes(const CString& expected, std::chrono::milliseconds within, std::vector<std::string>& captions)
+    {
+        return testsupport::RunLoopUntil([&] {
+            const std::string caption = frame->m_wndCaptionBar->GetText().str();
+            if (!caption.empty() && (captions.empty() || captions.back() != caption))
+                captions.push_back(caption);
+            return frame->m_wndCaptionBar->GetText() == expected;
+        }, within);
+    }
+    static std::string Joined(const std::vector<std::string>& captions)
+    {
+        std::string seen;
+        for (const std::string& caption : captions)
+            seen += "[" + caption + "] ";
+        return seen;
+    }
     CString m_downloaderPath;
     std::string CachedFile() const { return program.path() + "CacheFolder/halviksoft.mp4"; }
 };
@@ -215,15 +233,8 @@ TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
         const CString expected = CString(c.message) + (c.reply.silent ? CString() : CString(address.c_str()));
         std::vector<std::string> captions;
         TypeAddress(address);
-        const bool told = testsupport::RunLoopUntil([&] {
-            const std::string caption = frame->m_wndCaptionBar->GetText().str();
-            if (!caption.empty() && (captions.empty() || captions.back() != caption))
-                captions.push_back(caption);
-            return frame->m_wndCaptionBar->GetText() == expected;
-        }, c.within);
-        std::string seen;
-        for (const std::string& caption : captions)
-            seen += "[" + caption + "] ";
+        const bool told = CaptionComes(expected, c.within, captions);
+        const std::string seen = Joined(captions);
         EXPECT_TRUE(told) << seen;
         for (const std::string& caption : captions)
             EXPECT_EQ(caption.find("CacheFolder"), std::string::npos) << seen;
@@ -245,6 +256,48 @@ TEST_F(NetFilePlayingTest, AMissingAddressIsReportedAsSoonAsTheServerAnswers)
     // the program reads its report at the next second.
     EXPECT_LT(answered - asked, 4s);
     EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /missing.mp4"});
+}
+
+// A page or junk at a typed address is told with its own cause only: the
+// lesson look-up that ran on the downloaded bytes (whose digest the subtitle
+// host does not know) says nothing of a media that never played.
+TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
+{
+    CLoopbackServer subtitles([](const std::string&) { return Reply(404, "0"); }, 16, 90s);
+    const std::string settings = program.path() + "AppData/CommonData/Product.cfg";
+    program.write("AppData/CommonData/Product.cfg", testsupport::ReadBytes(settings) + "SubtitleHost=127.0.0.1:" +
+                                                        std::to_string(subtitles.port()) + "\n");
+    std::string junk;
+    for (int i = 0; i < 48 * 1024; ++i)
+        junk += static_cast<char>((i * 7919 + 13) % 251);
+    struct SCase {
+        const char* what;
+        SReply reply;
+        const char* message;   // followed by the address
+    };
+    const SCase cases[] = {
+        {"a page served as media",
+         Body("<!DOCTYPE html><html><body>" + std::string(4000, 'x') + "</body></html>"),
+         "网络地址提供的是网页，不是媒体文件："},
+        {"junk served as media", Body(junk), "无法播放媒体："},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 60s);
+        const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4";
+        const CString expected = CString(c.message) + CString(address.c_str());
+        std::vector<std::string> captions;
+        TypeAddress(address);
+        const bool told = CaptionComes(expected, 20s, captions);
+        const std::string seen = Joined(captions);
+        EXPECT_TRUE(told) << seen;
+        // The look-up ran: the host was asked about the downloaded bytes.
+        EXPECT_FALSE(subtitles.requests().empty());
+        for (const std::string& caption : captions)
+            EXPECT_EQ(caption.find("没有匹配到字幕文件"), std::string::npos) << seen;
+        testsupport::RunLoopFor(1500ms);
+        EXPECT_NE(frame->m_wndCaptionBar->GetText(), "没有匹配到字幕文件！");
+    }
 }
 
 } // namespace

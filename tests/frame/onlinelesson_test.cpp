@@ -1,8 +1,9 @@
 // A media without a lesson beside it, whose lesson is looked up on the
 // subtitle host (a loopback server): the media plays at once whatever the
-// host does, a lesson that comes late is put in while it plays, the host's
-// answer holds for the run while a failed look-up is tried again, and a
-// hostile package never stops the window.
+// host does, a lesson that comes late is put in beside the video while it
+// plays, the host's answer holds for the run while a failed look-up is tried
+// again at the learner's next open (not at every loop), no look-up waits
+// behind another's silent host, and a hostile package never stops the window.
 // Real frame, real media engine (dummy outputs), timers running for real.
 #include <gtest/gtest.h>
 
@@ -11,9 +12,14 @@
 #include <cstdio>
 #include <string>
 
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include "lesson/quenlowview.h"
 #include "online/core/subtitlestore.h"
+#include "online/inputnetadressdlg.h"
+#include "playback/playerpane.h"
 #include "online/core/zipwriter.h"
 #include "online/updatedlg.h"
 #include "core/quenlow.h"
@@ -85,6 +91,7 @@ protected:
         return Player().GetState() == kPlaying && theApp.m_strMediaPath == media;
     }
     ESubtitleJobEnd LookUp() const { return frame->m_dlgUpdate->JobEnd(frame->m_nLessonJobId); }
+    std::string Host(const CLoopbackServer& server) const { return "127.0.0.1:" + std::to_string(server.port()); }
     // Runs the window until `text` is the message of the caption slot.
     bool MessageComes(const CString& text, std::chrono::milliseconds timeout)
     {
@@ -115,13 +122,16 @@ TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndAFailedLookUpIsTriedAgain)
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 30s);
         PointSubtitleHostAt(server);
         const CString media = Clip(std::string("clip") + std::to_string(c.seconds) + ".mp4", c.seconds);
+        const CString told = c.reply.silent ? "下载字幕文件失败：字幕服务器 " + CString(Host(server).c_str()) + " 没有回应。"
+                                            : "下载字幕文件失败：从字幕服务器 " + CString(Host(server).c_str()) +
+                                                  " 下载字幕包超时。";
 
         RequestPlay(media);
         ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
         EXPECT_EQ(LookUp(), ESubtitleJobEnd::Running);
         EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);
 
-        EXPECT_TRUE(MessageComes("下载字幕文件失败！", 10s));
+        EXPECT_TRUE(MessageComes(told, 10s));
         EXPECT_TRUE(Playing(media));
         EXPECT_GE(server.requests().size(), 1u);
 
@@ -139,59 +149,215 @@ TEST_F(OnlineLessonTest, TheMediaPlaysAtOnceAndAFailedLookUpIsTriedAgain)
 }
 
 // The host's answer, once it gave one, holds for the run; a failure does
-// not. Down when the clip is first played (nothing listens at its address),
-// up the second time: the lesson comes then. A host without the clip's
-// lesson says so once.
+// not. The first play meets the host silent, failing or without the clip's
+// lesson; at the second the host serves the package. A host that gave no
+// answer or failed (5xx) is asked again and the lesson comes; a host that
+// said it has none (404, its placeholder) is not asked again, and its "no
+// match" is told once.
 TEST_F(OnlineLessonTest, TheHostIsAskedAgainAfterAFailureAndItsAnswerHeld)
 {
+    frame->m_dlgUpdate->m_checkOptions.totalTimeoutMs = 2000;
     const std::string package = LessonPackage();
+    const auto status = [](int code) {
+        SReply reply = Page("<html>" + std::to_string(code) + "</html>");
+        reply.status = code;
+        return reply;
+    };
     struct Case {
         const char* what;
-        bool downFirst;
-        SReply reply;
-        const char* firstMessage;
-        int sentencesAtSecond;
+        SReply first;
+        const char* firstMessage;   // "%s": the host
+        bool askedAgain;
     };
     const Case cases[] = {
-        {"down, then up", true, Body(package), "下载字幕文件失败！", 2},
-        {"no lesson for the clip", false, Reply(404, "0"), "没有匹配到字幕文件！", 0},
+        {"no answer", NoAnswer(), "下载字幕文件失败：字幕服务器 %s 没有回应。", true},
+        {"502", status(502), "下载字幕文件失败：字幕服务器 %s 出错（回答 502）。", true},
+        {"503", status(503), "下载字幕文件失败：字幕服务器 %s 出错（回答 503）。", true},
+        {"404", status(404), "没有匹配到字幕文件！", false},
+        {"the placeholder", Page(std::string(26808, 'p')), "没有匹配到字幕文件！", false},
     };
     int seconds = 11;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 40s);
-        const auto asked = [&] { return server.requests().size(); };
-        if (c.downFirst)
-            program.write("AppData/CommonData/Product.cfg", "SubtitleHost=127.0.0.1:1\n");
-        else
-            PointSubtitleHostAt(server);
-        const CString media = Clip("downup" + std::to_string(seconds) + ".mp4", seconds);
+        // The host as the first play meets it, and serving the package
+        // afterwards (a silent server answers nothing more).
+        CLoopbackServer before([&](const std::string&) { return c.first; }, 8, 40s);
+        CLoopbackServer after([&](const std::string&) { return Body(package); }, 8, 40s);
+        PointSubtitleHostAt(before);
+        const CString media = Clip("twoplays" + std::to_string(seconds) + ".mp4", seconds);
         ++seconds;
+        CString firstMessage;
+        firstMessage.Format(c.firstMessage, Host(before).c_str());
 
         RequestPlay(media);
-        ASSERT_TRUE(MessageComes(c.firstMessage, 10s));
+        ASSERT_TRUE(MessageComes(firstMessage, 8s));
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
-        const size_t afterFirst = asked();
+        const size_t askedFirst = before.requests().size();
 
-        PointSubtitleHostAt(server);
+        PointSubtitleHostAt(after);
         RequestPlay(media);
-        ASSERT_TRUE(testsupport::RunLoopUntil(
-            [&] { return LookUp() != ESubtitleJobEnd::Running && LookUp() != ESubtitleJobEnd::Queued; }, 10s));
-        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_nSentenceCount == c.sentencesAtSecond; }, 5s));
-        EXPECT_EQ(asked() > afterFirst, c.downFirst) << "asked again only after a failure";
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return LookUp() != ESubtitleJobEnd::Running; }, 10s));
+        EXPECT_EQ(!after.requests().empty(), c.askedAgain);
+        if (c.askedAgain) {
+            EXPECT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_nSentenceCount == 2; }, 5s));
+        } else {
+            testsupport::RunLoopFor(1500ms);
+            EXPECT_EQ(theApp.m_nSentenceCount, 0);
+            EXPECT_EQ(testsupport::TakeMessage(), "") << "the host's answer is told once";
+        }
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
 
         // Once more: the answer holds (the store has the lesson, or the host
         // has none), so nobody is asked and nothing is said again.
-        const size_t afterSecond = asked();
+        const size_t askedSecond = after.requests().size();
         while (!testsupport::TakeMessage().IsEmpty()) {
         }
         RequestPlay(media);
         ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
-        EXPECT_EQ(asked(), afterSecond);
-        EXPECT_NE(testsupport::TakeMessage(), "没有匹配到字幕文件！");
+        testsupport::RunLoopFor(500ms);
+        EXPECT_EQ(after.requests().size(), askedSecond);
+        EXPECT_EQ(before.requests().size(), askedFirst);
+        EXPECT_EQ(testsupport::TakeMessage(), "");
         Player().Stop();
     }
+}
+
+// A host down (nothing listens) or silent while a short clip plays on in a
+// loop: the failed look-up is told once and not asked again at each loop;
+// opening the clip again asks again.
+TEST_F(OnlineLessonTest, AFailedLookUpIsToldOnceOverLoops)
+{
+    frame->m_dlgUpdate->m_checkOptions.totalTimeoutMs = 1500;
+    struct Case {
+        const char* what;
+        bool down;
+        int seconds;
+    };
+    const Case cases[] = {{"a host that is down", true, 3}, {"a silent host", false, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([](const std::string&) { return NoAnswer(); }, 8, 60s);
+        if (c.down)
+            program.write("AppData/CommonData/Product.cfg", "SubtitleHost=127.0.0.1:1\n");
+        else
+            PointSubtitleHostAt(server);
+        const CString media = Clip("loop" + std::to_string(c.seconds) + ".mp4", c.seconds);
+        theApp.m_nPlayOrder = 3;   // the same media again at its end
+
+        RequestPlay(media);
+        // Three loops: the clip starts over three times.
+        int starts = 0;
+        int failures = 0;
+        bool wasPlaying = false;
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                for (CString m = testsupport::TakeMessage(); !m.IsEmpty(); m = testsupport::TakeMessage())
+                    failures += m.Find("下载字幕文件失败") == 0 ? 1 : 0;
+                // Each open empties the flag; it is set again as the clip plays.
+                const bool playing = theApp.m_strPlaybackStarted == "true";
+                if (playing && !wasPlaying)
+                    ++starts;
+                wasPlaying = playing;
+                return starts >= 4;
+            },
+            std::chrono::seconds(10 + 5 * c.seconds)))
+            << starts << " starts";
+        testsupport::RunLoopFor(2s);
+        for (CString m = testsupport::TakeMessage(); !m.IsEmpty(); m = testsupport::TakeMessage())
+            failures += m.Find("下载字幕文件失败") == 0 ? 1 : 0;
+        EXPECT_EQ(failures, 1);
+        if (!c.down) {
+            EXPECT_EQ(server.requests().size(), 1u);
+        }
+
+        // The learner opens it again: the host is asked again (here one that
+        // answers, as the silent one answers nothing more).
+        theApp.m_nPlayOrder = 1;
+        CLoopbackServer up([](const std::string&) { return Reply(404, "0"); }, 4, 20s);
+        PointSubtitleHostAt(up);
+        RequestPlay(media);
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return !up.requests().empty(); }, 4s));
+        Player().Stop();
+    }
+}
+
+// The host of the first media is silent; the second media's lesson, which
+// another host serves, comes at once, not after the first host's silence.
+TEST_F(OnlineLessonTest, NoLookUpWaitsBehindAnotherHostsSilence)
+{
+    frame->m_dlgUpdate->m_checkOptions.totalTimeoutMs = 8000;
+    CLoopbackServer silent([](const std::string&) { return NoAnswer(); }, 2, 20s);
+    const std::string package = LessonPackage();
+    CLoopbackServer serving([&](const std::string&) { return Body(package); }, 8, 20s);
+    const CString first = Clip("first.mp4", 12);
+    const CString second = Clip("second.mp4", 13);
+
+    PointSubtitleHostAt(silent);
+    RequestPlay(first);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return silent.requests().size() == 1; }, 4s));
+    ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
+
+    PointSubtitleHostAt(serving);
+    const auto opened = Clock::now();
+    RequestPlay(second);
+    ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_nSentenceCount == 2; }, 8s));
+    const auto took = Clock::now() - opened;
+    std::printf("the second media's lesson came after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_LT(took, 3500ms);
+    EXPECT_TRUE(Playing(second));
+    Player().Stop();
+}
+
+// A video's lesson arrives from the host two seconds after the video began
+// to play: the video first takes the width (there is no lesson text to
+// show), then the lesson takes its place beside it, as a lesson found
+// before playback does. The video is opened as a learner opens it: its path
+// typed into the address bar.
+TEST_F(OnlineLessonTest, ALessonArrivingAfterPlaybackBeganShowsBesideTheVideo)
+{
+    const std::string package = LessonPackage();
+    SReply late = Body(package);
+    late.pieces = 2;
+    late.pieceGap = 2500ms;
+    CLoopbackServer server([&](const std::string&) { return late; }, 8, 30s);
+    PointSubtitleHostAt(server);
+    const CString media = Clip("late.mp4", 30);
+
+    CInputNetAdressDlg* bar = frame->m_dlgNetAddress;
+    bar->ShowAt(frame->ClientToScreen(wxPoint(40, 40)));
+    testsupport::RunLoopFor(300ms);
+    wxUIActionSimulator input;
+    const wxRect box = bar->m_editAddress->GetScreenRect();
+    input.MouseMove(box.GetPosition() + box.GetSize() / 2);
+    input.MouseClick();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return bar->m_editAddress->HasFocus(); }, 2s));
+    input.Text(wxString::FromUTF8(media.str()));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return bar->m_editAddress->GetValue() == wxString::FromUTF8(media.str()); },
+                                          5s))
+        << bar->m_editAddress->GetValue();
+    input.Char(WXK_RETURN);
+
+    CPlayerPane* pane = frame->m_wndPlayerPane;
+    const auto paneWidth = [&] { return pane->GetSize().x; };
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return Playing(media) && !frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun); }, 6s));
+    testsupport::RunLoopFor(200ms);
+    const int client = frame->GetClientSize().x;
+    ASSERT_EQ(theApp.m_nSentenceCount, 0) << "the lesson came before playback began";
+    EXPECT_GT(paneWidth(), client * 3 / 4) << "without a lesson the video takes the width";
+
+    ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_nSentenceCount == 2; }, 10s));
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return paneWidth() <= client / 2 + 8; }, 2s))
+        << "the video keeps " << paneWidth() << " of " << client << " px";
+    auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsShownOnScreen());
+    EXPECT_GE(view->GetSize().x, client / 2 - 16) << "the lesson text is hidden";
+    std::printf("player pane %d px, lesson text %d px of %d px\n", paneWidth(), view->GetSize().x, client);
+    EXPECT_TRUE(Playing(media));
+    Player().Stop();
 }
 
 // The package comes after the lesson timer has run well past its own ticks:
@@ -263,10 +429,12 @@ TEST_F(OnlineLessonTest, AHostilePackageNeverStopsTheWindow)
     beat.Stop();
     EXPECT_LT(took, 1s);
     EXPECT_LT(longestGap, 200ms);
-    EXPECT_EQ(testsupport::TakeMessage(), "字幕库文件已经破损!");
     EXPECT_FALSE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, theApp.m_strMediaSha1));
     frame->OnTimer(CMainFrame::kTimerLessonOpen);
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
+    // Told once the media plays, naming the host and the package's fault.
+    EXPECT_TRUE(MessageComes("字幕服务器 " + CString(Host(server).c_str()) + " 提供的字幕包无法使用：压缩包中的文件太多。",
+                             4s));
     Player().Stop();
 }
 

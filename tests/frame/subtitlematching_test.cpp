@@ -111,10 +111,14 @@ TEST_F(SubtitleMatchingTest, TheHostsPackageArrivesAndIsStoredAndAMissingOneGive
     frame->KillTimer(CMainFrame::kTimerMessageSlot);
     theApp.m_strPlayFilePath = other;
     frame->FindSubtitleFile(other);
-    // It plays with the blank lesson meanwhile and keeps it.
+    // (This file is no media the engine could play: it is not opened.)
+    frame->KillTimer(CMainFrame::kTimerLessonOpen);
+    // It plays with the blank lesson meanwhile and keeps it; why waits
+    // until the media plays.
     EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);
-    ASSERT_TRUE(testsupport::RunLoopUntil([] { return testsupport::TakeMessage() == "没有匹配到字幕文件！"; }, 8s));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return frame->m_strHeldNoLessonNotice == "没有匹配到字幕文件！"; }, 8s));
     EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);
+    EXPECT_EQ(testsupport::TakeMessage(), "");
 }
 
 TEST_F(SubtitleMatchingTest, BatchFetchReportsWhatItFetched)

@@ -3,7 +3,9 @@
 // a package is fetched, unpacked into the staging lesson and kept in the
 // store under the digest its job started with; every failure ends the job
 // in bounded time with a message.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +21,8 @@
 #include "tests/appstateguard.h"
 #include "tests/loopbackserver.h"
 #include "tests/online/core/lessonbytes.h"
+#include "tests/online/core/overlappingzip.h"
+#include "tests/online/core/rawzip.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 
@@ -83,7 +87,7 @@ protected:
         return testsupport::RunLoopUntil(
             [&] {
                 const ESubtitleJobEnd end = m_dialog->JobEnd(job);
-                return end != ESubtitleJobEnd::Queued && end != ESubtitleJobEnd::Running;
+                return end != ESubtitleJobEnd::Running;
             },
             timeout);
     }
@@ -110,40 +114,102 @@ TEST_F(UpdateDlgTest, APackageBecomesTheLessonAndIsKeptInTheStore)
     EXPECT_EQ(server.requests().size(), 2u);   // the check and the download
 }
 
-TEST_F(UpdateDlgTest, FailuresEndTheJobWithTheBlankLessonAndAMessage)
+// Every way a job gets no lesson ends it in bounded time with the blank
+// lesson and a message saying what failed, at which host and why; a host
+// that has no package for the media says so. A refused package never reads
+// as damage to the learner's own subtitle store.
+TEST_F(UpdateDlgTest, FailuresEndTheJobWithTheBlankLessonAndTheirCause)
 {
-    SReply notFound = Page("<html>no such package</html>");
-    notFound.status = 404;
+    const auto status = [](int code) {
+        SReply reply = Page("<html>error</html>");
+        reply.status = code;
+        return reply;
+    };
+    SReply placeholder = Page(std::string(26808, 'p'));
+    SReply truncated = Page(Package("the lesson").substr(0, 60));
+    std::vector<std::pair<std::string, std::string>> seventeen;
+    for (int i = 0; i < 17; ++i)
+        seventeen.emplace_back(std::to_string(i) + ".script", testzip::LessonBytes("lesson"));
+    SRawMember bomb{"lesson.script", "small"};
+    bomb.uncompressedSize = int64_t{1} << 30;
+    SRawMember link{"lesson.script", "../lessons/talk.script"};
+    link.versionMadeBy = (3 << 8) | 20;
+    link.external = 0120777u << 16;
+    SRawMember damaged{"lesson.script", testzip::LessonBytes("lesson")};
+    damaged.wrongCrc = true;
+    const std::string package = Package("the lesson");
+    SReply broken = Body(package);
+    broken.closeAt = package.size() / 2;
     struct Case {
         const char* what;
         SReply reply;
         ESubtitleJobEnd end;
-        const char* message;
+        const char* message;   // "%s" stands for the host
     };
     const Case cases[] = {
-        {"the host has none", notFound, ESubtitleJobEnd::Missing, "没有匹配到字幕文件！"},
-        {"the host never answers", NoAnswer(), ESubtitleJobEnd::Failed, "下载字幕文件失败！"},
-        {"the package is no zip", Page(std::string(500, 'x')), ESubtitleJobEnd::Failed, "字幕库文件已经破损!"},
-        {"the package holds no lesson", Page(Package("<html>a page</html>", true)), ESubtitleJobEnd::Failed,
-         "字幕库文件已经破损!"},
+        {"the host has none", status(404), ESubtitleJobEnd::Missing, "没有匹配到字幕文件！"},
+        {"the host's placeholder", placeholder, ESubtitleJobEnd::Missing, "没有匹配到字幕文件！"},
+        {"the host never answers", NoAnswer(), ESubtitleJobEnd::Failed, "下载字幕文件失败：字幕服务器 %s 没有回应。"},
+        {"the host hangs up", HangUp(), ESubtitleJobEnd::Failed, "下载字幕文件失败：与字幕服务器 %s 的连接中断。"},
+        {"a 500", status(500), ESubtitleJobEnd::Failed, "下载字幕文件失败：字幕服务器 %s 出错（回答 500）。"},
+        {"a 502", status(502), ESubtitleJobEnd::Failed, "下载字幕文件失败：字幕服务器 %s 出错（回答 502）。"},
+        {"a 503", status(503), ESubtitleJobEnd::Failed, "下载字幕文件失败：字幕服务器 %s 出错（回答 503）。"},
+        {"a 408", status(408), ESubtitleJobEnd::Failed,
+         "下载字幕文件失败：字幕服务器 %s 暂时无法处理请求（回答 408）。"},
+        {"a 429", status(429), ESubtitleJobEnd::Failed,
+         "下载字幕文件失败：字幕服务器 %s 暂时无法处理请求（回答 429）。"},
+        {"the transfer breaks off", broken, ESubtitleJobEnd::Failed,
+         "下载字幕文件失败：与字幕服务器 %s 的连接中断。"},
+        {"a page instead of a package", Page("<html><body>not here</body></html>"), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：不是zip压缩包。"},
+        {"garbage", Page(std::string("\x1f\x8b\x08\x00junk\xff\xfe", 10)), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：不是zip压缩包。"},
+        {"a truncated package", truncated, ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：压缩包不完整或已损坏。"},
+        {"no lesson in the package", Page(Package("<html>a page</html>", true)), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：压缩包中没有课文。"},
+        {"only a symbolic link", Page(BuildRawZip({link})), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：压缩包中没有课文。"},
+        {"a damaged member", Page(BuildRawZip({damaged})), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：压缩包中的文件已损坏。"},
+        {"a bomb", Page(BuildRawZip({bomb})), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：压缩包中的文件解压后太大。"},
+        {"seventeen members", Page(testzip::WriterPackage(seventeen)), ESubtitleJobEnd::Failed,
+         "字幕服务器 %s 提供的字幕包无法使用：压缩包中的文件太多。"},
+        {"250,000 entries",
+         Page(testzip::RepeatedEntriesPackage({{"b", "broken"}, {"lesson.script", testzip::LessonBytes("x")}}, 250'000,
+                                              true)),
+         ESubtitleJobEnd::Failed, "字幕服务器 %s 提供的字幕包无法使用：压缩包中的文件太多。"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         theApp.m_strScriptPath.Empty();
         CLoopbackServer server([&](const std::string&) { return c.reply; });
+        const std::string host = "127.0.0.1:" + std::to_string(server.port());
         const auto start = Clock::now();
         const int job = m_dialog->StartSubtitleDownload(Url(server, kDigestA).c_str(), kDigestA, "/media/a.mp4", false);
-        ASSERT_TRUE(WaitForEnd(job)) << c.what;
-        EXPECT_LT(Clock::now() - start, 5s) << c.what;
-        EXPECT_EQ(m_dialog->JobEnd(job), c.end) << c.what;
-        EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath) << c.what;
-        EXPECT_EQ(testsupport::TakeMessage(), c.message) << c.what;
-        EXPECT_FALSE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, kDigestA)) << c.what;
+        ASSERT_TRUE(WaitForEnd(job));
+        EXPECT_LT(Clock::now() - start, 5s);
+        EXPECT_EQ(m_dialog->JobEnd(job), c.end);
+        EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);
+        CString expected;
+        expected.Format(c.message, host.c_str());
+        const CString told = testsupport::TakeMessage();
+        EXPECT_EQ(told, expected) << told.str();
+        std::printf("%-28s %s\n", c.what, told.str().c_str());
+        EXPECT_FALSE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, kDigestA));
     }
+    // Nothing listens at port 1.
+    theApp.m_strScriptPath.Empty();
+    const int job = m_dialog->StartSubtitleDownload("http://127.0.0.1:1/subtitles/a/a.jpg", kDigestA, "/media/a.mp4",
+                                                    false);
+    ASSERT_TRUE(WaitForEnd(job));
+    EXPECT_EQ(testsupport::TakeMessage(), "下载字幕文件失败：无法连接字幕服务器 127.0.0.1:1（连接被拒绝）。");
 }
 
 // The learner moves on to another media while the first one's package is on
 // its way: the package is kept under the first media's digest and does not
-// become the lesson of the second; the second media's job runs after it.
+// become the lesson of the second; the second media's job runs beside it.
 TEST_F(UpdateDlgTest, SwitchingMediaDuringADownloadKeepsEachPackageWithItsDigest)
 {
     const std::string packageA = Package("lesson A");
@@ -154,7 +220,7 @@ TEST_F(UpdateDlgTest, SwitchingMediaDuringADownloadKeepsEachPackageWithItsDigest
     const int jobA = m_dialog->StartSubtitleDownload(Url(server, kDigestA).c_str(), kDigestA, "/media/a.mp4", false);
     theApp.m_strPlayFilePath = "/media/b.mp4";
     const int jobB = m_dialog->StartSubtitleDownload(Url(server, kDigestB).c_str(), kDigestB, "/media/b.mp4", false);
-    EXPECT_EQ(m_dialog->JobEnd(jobB), ESubtitleJobEnd::Queued);
+    EXPECT_EQ(m_dialog->JobEnd(jobB), ESubtitleJobEnd::Running);
     ASSERT_TRUE(WaitForEnd(jobA));
     EXPECT_EQ(m_dialog->JobEnd(jobA), ESubtitleJobEnd::Fetched);
     EXPECT_TRUE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, kDigestA));
@@ -168,11 +234,38 @@ TEST_F(UpdateDlgTest, SwitchingMediaDuringADownloadKeepsEachPackageWithItsDigest
                                       theApp.m_strSubtitleStorePath),
               ELibraryLoad::Loaded);
     EXPECT_EQ(testzip::FirstSentence(staging), "lesson A");
-    // One at a time: A's check and download came before B's.
+    // Each job asked for its own package: a check and a download each.
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_NE(requests[1].find(kDigestA), std::string::npos);
-    EXPECT_NE(requests[2].find(kDigestB), std::string::npos);
+    for (const char* digest : {kDigestA, kDigestB})
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [&](const std::string& r) { return r.find(digest) != std::string::npos; }),
+                  2);
+}
+
+// A job never waits behind another's silent host: the second media's
+// package comes while the first media's host has not answered yet.
+TEST_F(UpdateDlgTest, AJobDoesNotWaitBehindASilentHost)
+{
+    m_dialog->m_checkOptions.totalTimeoutMs = 6000;
+    CLoopbackServer silent([](const std::string&) { return NoAnswer(); }, 1, std::chrono::seconds(8));
+    const std::string packageB = Package("lesson B");
+    CLoopbackServer serving([&](const std::string&) { return Page(packageB); });
+    const int jobA = m_dialog->StartSubtitleDownload(Url(silent, kDigestA).c_str(), kDigestA, "/media/a.mp4", false);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return silent.requests().size() == 1; }, 3s));
+    theApp.m_strPlayFilePath = "/media/b.mp4";
+    const auto start = Clock::now();
+    const int jobB = m_dialog->StartSubtitleDownload(Url(serving, kDigestB).c_str(), kDigestB, "/media/b.mp4", false);
+    ASSERT_TRUE(WaitForEnd(jobB, 4s));
+    EXPECT_LT(Clock::now() - start, 2500ms);
+    EXPECT_EQ(m_dialog->JobEnd(jobB), ESubtitleJobEnd::Fetched);
+    EXPECT_EQ(testzip::FirstSentence(theApp.m_strScriptPath), "lesson B");
+    EXPECT_EQ(m_dialog->JobEnd(jobA), ESubtitleJobEnd::Running);
+    ASSERT_TRUE(WaitForEnd(jobA, 10s));
+    EXPECT_EQ(m_dialog->JobEnd(jobA), ESubtitleJobEnd::Failed);
+    // A's failure is not B's to tell, and B keeps its lesson.
+    EXPECT_EQ(testsupport::TakeMessage(), "");
+    EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strTmpScriptPath);
 }
 
 // A look-up reads the store on the worker first: a stored lesson needs no
@@ -221,7 +314,7 @@ TEST_F(UpdateDlgTest, ALookUpTakesAStoredLessonAndReplacesOneThatGivesNone)
     ASSERT_TRUE(WaitForEnd(job));
     EXPECT_EQ(m_dialog->JobEnd(job), ESubtitleJobEnd::Failed);
     EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);
-    EXPECT_EQ(testsupport::TakeMessage(), "字幕库文件已经破损!");
+    EXPECT_EQ(testsupport::TakeMessage(), "字幕库文件已经破损！");
     EXPECT_FALSE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, kDigestA));
     EXPECT_EQ(server.requests().size(), 2u);
 }

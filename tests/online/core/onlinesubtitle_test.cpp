@@ -23,34 +23,55 @@ TEST(OnlineSubtitleTest, AddressOfADigest)
     EXPECT_EQ(OnlineSubtitleAddress("sub.example", ""), "");
 }
 
-TEST(OnlineSubtitleTest, OnlyASuccessfulAnswerThatIsNotThePlaceholderHoldsAPackage)
+// Only a successful answer that is not the placeholder holds a package; the
+// host's refusal (404, the placeholder) is its word that it has none, while
+// a host failing (5xx, 408, 429) or not answering may serve the package at
+// the next request, and says why it gave none.
+TEST(OnlineSubtitleTest, TheHostsAnswerTellsAPackageNoneOrAFailure)
 {
-    SReply notFound = Page("<html>404</html>");
-    notFound.status = 404;
-    SReply serverError = Page("<html>error</html>");
-    serverError.status = 500;
+    const auto status = [](int code) {
+        SReply reply = Page("<html>" + std::to_string(code) + "</html>");
+        reply.status = code;
+        return reply;
+    };
     struct Case {
         const char* what;
         SReply reply;
         ERemotePackage expected;
+        long status;
+        EHttpFailure failure;
     };
     const Case cases[] = {
-        {"a package", Page(std::string(3000, 'p')), ERemotePackage::Available},
-        {"the placeholder's length", Page(std::string(26808, 'p')), ERemotePackage::Missing},
-        {"a 404 page", notFound, ERemotePackage::Missing},
-        {"a 500 page", serverError, ERemotePackage::Missing},
-        {"no answer", NoAnswer(), ERemotePackage::NoAnswer},
+        {"a package", Page(std::string(3000, 'p')), ERemotePackage::Available, 200, EHttpFailure::None},
+        {"the placeholder's length", Page(std::string(26808, 'p')), ERemotePackage::Missing, 200, EHttpFailure::None},
+        {"a 404 page", status(404), ERemotePackage::Missing, 404, EHttpFailure::None},
+        {"a 403 page", status(403), ERemotePackage::Missing, 403, EHttpFailure::None},
+        {"a 500 page", status(500), ERemotePackage::HostFailed, 500, EHttpFailure::None},
+        {"a 502 page", status(502), ERemotePackage::HostFailed, 502, EHttpFailure::None},
+        {"a 503 page", status(503), ERemotePackage::HostFailed, 503, EHttpFailure::None},
+        {"a 408 page", status(408), ERemotePackage::HostFailed, 408, EHttpFailure::None},
+        {"a 429 page", status(429), ERemotePackage::HostFailed, 429, EHttpFailure::None},
+        {"no answer", NoAnswer(), ERemotePackage::NoAnswer, 0, EHttpFailure::TimedOut},
+        {"the connection closed unanswered", HangUp(), ERemotePackage::NoAnswer, 0, EHttpFailure::Broken},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 1);
         SHttpOptions options;
         options.totalTimeoutMs = 800;
         const auto start = Clock::now();
         const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/subtitles/a/a.jpg";
-        EXPECT_EQ(CheckRemotePackage(url, options), c.expected) << c.what;
-        EXPECT_LT(Clock::now() - start, 3s) << c.what;
+        const SRemoteAnswer answer = CheckRemotePackage(url, options);
+        EXPECT_EQ(answer.kind, c.expected);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.failure, c.failure);
+        EXPECT_LT(Clock::now() - start, 3s);
     }
-    EXPECT_EQ(CheckRemotePackage("", SHttpOptions()), ERemotePackage::NoAnswer);
+    // Nothing listens at port 1.
+    const SRemoteAnswer refused = CheckRemotePackage("http://127.0.0.1:1/subtitles/a/a.jpg", SHttpOptions());
+    EXPECT_EQ(refused.kind, ERemotePackage::NoAnswer);
+    EXPECT_EQ(refused.failure, EHttpFailure::Refused);
+    EXPECT_EQ(CheckRemotePackage("", SHttpOptions()).kind, ERemotePackage::NoAnswer);
 }
 
 // A host that sends its headers at once and the package later: the answer
@@ -64,7 +85,7 @@ TEST(OnlineSubtitleTest, TheHeadersAnswerWithoutWaitingForTheBody)
     options.totalTimeoutMs = 5000;
     const auto start = Clock::now();
     const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/subtitles/a/a.jpg";
-    EXPECT_EQ(CheckRemotePackage(url, options), ERemotePackage::Available);
+    EXPECT_EQ(CheckRemotePackage(url, options).kind, ERemotePackage::Available);
     EXPECT_LT(Clock::now() - start, 1s);
 }
 

@@ -62,7 +62,7 @@ TEST(PackageUnpackTest, APackageOfManyEntriesIsRefusedAtOnce)
         // The work is measured in processor time: a loaded machine stretches
         // the wall-clock time of even a bounded unpack.
         const double start = ThreadSeconds();
-        EXPECT_EQ(UnpackLessonPackage(CString(package), CString(staging)), EUnpackResult::Damaged);
+        EXPECT_EQ(UnpackLessonPackage(CString(package), CString(staging)), EUnpackResult::TooManyMembers);
         EXPECT_LT(ThreadSeconds() - start, 0.1);
         EXPECT_FALSE(fs::exists(staging));
     }
@@ -71,7 +71,7 @@ TEST(PackageUnpackTest, APackageOfManyEntriesIsRefusedAtOnce)
 // The first member that is a lesson with sentences becomes the lesson,
 // whatever its name; anything else in the package is passed over, and a
 // package without such a member gives none (it must not be stored and
-// shown as an unreadable lesson).
+// shown as an unreadable lesson), with the reason the learner is told.
 TEST(PackageUnpackTest, TheFirstMemberThatIsALessonBecomesTheLesson)
 {
     const std::string first = LessonBytes("first lesson");
@@ -83,6 +83,13 @@ TEST(PackageUnpackTest, TheFirstMemberThatIsALessonBecomesTheLesson)
     for (int i = 1; i < 16; ++i)
         sixteen.emplace_back(std::to_string(i) + ".txt", "not a lesson");
     sixteen.emplace_back("last.script", second);
+    // A member that states 1 GiB: refused before a byte is inflated.
+    SRawMember bomb{"lesson.script", "small"};
+    bomb.uncompressedSize = int64_t{1} << 30;
+    // A Unix symbolic link to a lesson name: only the link's text is there.
+    SRawMember link{"lesson.script", "../lessons/talk.script"};
+    link.versionMadeBy = (3 << 8) | 20;
+    link.external = 0120777u << 16;
     struct SRow {
         const char* what;
         bool present;
@@ -108,10 +115,13 @@ TEST(PackageUnpackTest, TheFirstMemberThatIsALessonBecomesTheLesson)
         {"only a text", true, WriterPackage({{"lesson.script", "<html>404</html>"}}), EUnpackResult::NoLesson, nullptr},
         {"only a blank lesson", true, WriterPackage({{"lesson.script", LessonBytes("", false)}}),
          EUnpackResult::NoLesson, nullptr},
-        {"no member extracts", true, BuildRawZip({broken}), EUnpackResult::NoLesson, nullptr},
-        {"no members", true, BuildRawZip({}), EUnpackResult::Damaged, nullptr},
-        {"not a zip archive", true, "<html>404</html>", EUnpackResult::Damaged, nullptr},
-        {"a truncated archive", true, WriterPackage({{"a.script", first}}).substr(0, 40), EUnpackResult::Damaged,
+        {"only a symbolic link", true, BuildRawZip({link}), EUnpackResult::NoLesson, nullptr},
+        {"no member extracts", true, BuildRawZip({broken}), EUnpackResult::BrokenMembers, nullptr},
+        {"a member stating 1 GiB", true, BuildRawZip({bomb}), EUnpackResult::TooLarge, nullptr},
+        {"no members", true, BuildRawZip({}), EUnpackResult::Empty, nullptr},
+        {"not a zip archive", true, "<html>404</html>", EUnpackResult::NotZip, nullptr},
+        {"random bytes", true, std::string("\x1f\x8b\x08\x00junk\xff\xfe", 10), EUnpackResult::NotZip, nullptr},
+        {"a truncated archive", true, WriterPackage({{"a.script", first}}).substr(0, 40), EUnpackResult::Truncated,
          nullptr},
         {"no package", false, "", EUnpackResult::Missing, nullptr},
     };
