@@ -207,6 +207,7 @@ void CMainFrame::ReportUnplayable()
     if (m_wndPlayerPane && m_wndPlayerPane->m_dlgPlayer && m_wndPlayerPane->m_dlgPlayer->m_staticVideo)
         m_wndPlayerPane->m_dlgPlayer->m_staticVideo->Refresh();
     theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
+    m_downloadProgress.DiscardRefusedDownload(theApp.m_strMediaPath);
 }
 
 bool CMainFrame::CheckPlayback(CVlcPlayer& player)
