@@ -37,6 +37,8 @@ constexpr const char* kZeroStatus = "速度:0000 KB/s 进度:0000%";
 constexpr const char* kNetFileFailedMessage = "网络文件下载失败，请检查网络地址！";
 constexpr const char* kNetFileFailedMessagePrefix = "网络文件下载失败：";
 constexpr const char* kNetFileBrokenMessage = "网络文件下载中断，已下载%s%%，请稍后重试！";
+constexpr const char* kNetFileBrokenPrefix = "网络文件下载中断：";
+constexpr const char* kAddressLead = "，地址：";
 constexpr const char* kCompleteStatus = "速度:0 KB/s 进度:100%";
 constexpr const char* kBufferingState = "正在缓冲...";
 constexpr const char* kNothingLoadedState = "未载入文件";
@@ -131,6 +133,17 @@ bool StartsAsWebPage(const CString& path)
             return true;
     }
     return false;
+}
+
+// Why the task of a progress file ended short, as the downloader tells it
+// (an older downloader wrote only "noanswer"); "" when it does not say.
+CString EndCause(const CStringArray& lines)
+{
+    if (lines.GetSize() <= kProgressEndLine)
+        return CString();
+    if (lines[kProgressEndLine] == kProgressEndNoAnswer)
+        return kNoAnswerCause;
+    return lines[kProgressEndLine];
 }
 
 CString BufferingText(int percent)
@@ -255,6 +268,13 @@ void CDownloadProgress::ReadDownloadProgress()
         return;
     }
     m_nSecondsWithoutReport = 0;
+    // Before this window asked for a download, every task is another's (a
+    // window closed before, whose download the downloader ends): its figures
+    // are not this window's to show.
+    if (!m_bDlAndPlayAsked) {
+        DeleteFile(path);
+        return;
+    }
     // After a download-and-play request, what the downloader wrote before it
     // took the request tells of earlier tasks: dropped unread. (It removes
     // the files it has not handed over when it takes the request.)
@@ -329,9 +349,10 @@ void CDownloadProgress::ReadDownloadProgress()
         m_bAwaitingTask = false;
         m_bDownloadBroken = watched;
         AbandonNetFile();
-        const bool silent = lines.GetSize() > kProgressEndLine && lines[kProgressEndLine] == kProgressEndNoAnswer;
-        m_app.SetMessage(kMessageError, silent ? CString(kNetFileFailedMessagePrefix) + kNoAnswerCause
-                                                : CString(kNetFileFailedMessage),
+        const CString cause = EndCause(lines);
+        m_app.SetMessage(kMessageError,
+                         cause.IsEmpty() ? CString(kNetFileFailedMessage)
+                                         : kNetFileFailedMessagePrefix + cause + kAddressLead + m_strRequestedAddress,
                          5);
     }
     // The task being played ended short after its retries: said once, and
@@ -339,8 +360,13 @@ void CDownloadProgress::ReadDownloadProgress()
     if (endedShort && m_nDownloadedBytes > 0 && watched && !m_bDownloadBroken) {
         m_bDownloadBroken = true;
         KillTimer(kDlTimerDlAndPlayWatch);
+        const CString cause = EndCause(lines);
         CString text;
-        text.Format(kNetFileBrokenMessage, m_app.m_strDownloadPercent.GetString());
+        if (cause.IsEmpty())
+            text.Format(kNetFileBrokenMessage, m_app.m_strDownloadPercent.GetString());
+        else
+            text.Format("%s%s，已下载%s%%%s%s", kNetFileBrokenPrefix, cause.GetString(),
+                        m_app.m_strDownloadPercent.GetString(), kAddressLead, m_strRequestedAddress.GetString());
         m_app.SetMessage(kMessageError, text, 5);
     }
 
@@ -368,6 +394,11 @@ bool CDownloadProgress::BeginDlAndPlay(const CString& dlAndPlayCommand)
         return false;
     LeaveUnfinishedNetFile();
     m_strRequestedAddress = AddressOfDlAndPlay(dlAndPlayCommand);
+    m_bDlAndPlayAsked = true;
+    // The figures shown are the task's before: they go until the new one reports.
+    m_nTaskActivity = 0;
+    m_nSecondsWithoutReport = 0;
+    ShowDownloadStatus(kZeroStatus);
     SetTimer(kDlTimerDlAndPlayWatch, 1000);
     m_bNetTaskAccepted = false;
     m_bAwaitingTask = true;
@@ -577,6 +608,12 @@ CString CDownloadProgress::UnplayableMessage(const CString& mediaPath) const
     if (IsDownloadComplete() && StartsAsWebPage(mediaPath))
         return kPageMessage + m_strRequestedAddress;
     return kUnplayableMessage + m_strRequestedAddress;
+}
+
+void CDownloadProgress::DiscardRefusedDownload(const CString& mediaPath)
+{
+    if (IsDownloadTarget(mediaPath) && IsDownloadComplete() && IsRegularFile(mediaPath))
+        DeleteFile(mediaPath);
 }
 
 bool CDownloadProgress::IsDownloadTarget(const CString& mediaPath) const

@@ -129,12 +129,16 @@ public:
     // the download-and-play file, the address asked for (and whether a web
     // page came instead of media), never the cache file.
     CString UnplayableMessage(const CString& mediaPath) const;
+    // The whole download-and-play file that the engine refused is no media:
+    // it leaves the cache folder, where the play list would offer it as one.
+    void DiscardRefusedDownload(const CString& mediaPath);
 
     // ---- State (frame members of the download watches) ----
     CString m_strProgressFilePath;     // the file chosen by the last reading
     CString m_strStaleTaskTag;         // the task read last before a new request
     CString m_strWatchedTaskTag;       // the task the watch took over
     CString m_strRequestedAddress;     // the address of the last download-and-play
+    bool m_bDlAndPlayAsked = false;    // this window has asked for a download-and-play
     bool m_bDownloadBroken = false;    // the watched task ended short (reported)
     int m_nReopenTries = 0;            // reopenings before the file was whole
     bool m_bReopenedWhole = false;     // the whole file was opened again

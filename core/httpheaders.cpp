@@ -66,8 +66,10 @@ void ReadHeaderLine(std::string_view line, SHttpHeaders& headers)
         headers.contentLength = std::string(TrimBlanks(line.substr(colon + 1)));
     else if (name == "content-range")
         headers.contentRange = std::string(TrimBlanks(line.substr(colon + 1)));
-    else if (name == "location")
+    else if (name == "location") {
         headers.hasLocation = true;
+        headers.location = std::string(TrimBlanks(line.substr(colon + 1)));
+    }
 }
 
 int64_t ContentLengthOf(const SHttpHeaders& headers) { return SmallNumber(headers.contentLength); }

@@ -18,6 +18,7 @@ struct SHttpHeaders {
     std::string contentLength;   // trimmed value, empty when absent
     std::string contentRange;    // trimmed value, e.g. "bytes 100-199/200"
     bool hasLocation = false;
+    std::string location;        // trimmed value of the last Location header
     bool complete = false;       // the blank line that ends the headers arrived
 };
 

@@ -15,7 +15,7 @@ int ParsePercent(const CString& text);
 // down, so never "100.0" early), "100" only when complete.
 CString PercentText(int64_t written, int64_t total, bool complete);
 
-// Line 12 of a progress file, once its task has ended short without a byte
+// Line 12 of a progress file from an older downloader, once its task had ended short without a byte
 // because the server took the request and never answered (empty otherwise).
 constexpr const char* kProgressEndNoAnswer = "noanswer";
 // How the learner is told of such a server.

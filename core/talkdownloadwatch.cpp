@@ -1,5 +1,7 @@
 #include "core/talkdownloadwatch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
@@ -19,6 +21,9 @@ constexpr int kFailedMessageSeconds = 10;
 constexpr const char* kDownloaderGone = "下载程序已停止";
 // Readings the figures of an ended download stay in the pane.
 constexpr int kEndShownReadings = 10;
+// A report written this much before the window opened is from an earlier run
+// (file times are coarse, and a talk may end while the window comes up).
+constexpr auto kBeforeMargin = std::chrono::seconds(2);
 
 struct SNumberedFile {
     CString number;   // without leading zeros
@@ -75,7 +80,7 @@ void ShowEnds(CQuenlowApp& app, const std::vector<STalkDownloadReport>& ends)
 
 CTalkDownloadWatch::CTalkDownloadWatch(CQuenlowApp& app) : m_app(app) {}
 
-std::vector<STalkDownloadReport> CTalkDownloadWatch::TakeReports() const
+std::vector<CTalkDownloadWatch::SReadReport> CTalkDownloadWatch::TakeReports() const
 {
     std::vector<SNumberedFile> files;
     for (const SFolderEntry& entry : ListFolder(TalkReportFolder(m_app.m_strAppDir))) {
@@ -86,13 +91,16 @@ std::vector<STalkDownloadReport> CTalkDownloadWatch::TakeReports() const
         files.push_back({number, entry.path});
     }
     std::sort(files.begin(), files.end(), NumberLess);
-    std::vector<STalkDownloadReport> reports;
+    std::vector<SReadReport> reports;
     for (const SNumberedFile& file : files) {
         std::string bytes;
+        struct stat st {};
+        const bool before = ::stat(ToFsPath(file.path).c_str(), &st) == 0 &&
+                            std::chrono::system_clock::from_time_t(st.st_mtime) < m_opened - kBeforeMargin;
         // Anything else in the folder shows nothing and is not read again.
         if (ReadRegularFile(file.path, bytes, kExchangeFileLimit) == EFileReadResult::Read) {
             if (std::optional<STalkDownloadReport> report = ParseTalkReport(CString(bytes)))
-                reports.push_back(std::move(*report));
+                reports.push_back({std::move(*report), before});
         }
         DeleteFile(file.path);
     }
@@ -102,11 +110,17 @@ std::vector<STalkDownloadReport> CTalkDownloadWatch::TakeReports() const
 STalkDownloadNews CTalkDownloadWatch::ReadReports()
 {
     STalkDownloadNews news;
-    const std::vector<STalkDownloadReport> reports = TakeReports();
+    const std::vector<SReadReport> reports = TakeReports();
+    // What the downloader reported before this window opened (a talk that
+    // went on after the program closed) is told by its end, but its figures
+    // are no download under way now.
+    bool fromBefore = false;
     std::vector<STalkDownloadReport> ends;
-    for (const STalkDownloadReport& report : reports) {
+    for (const SReadReport& report : reports) {
+        fromBefore = report.before;
         if (report.state == ETalkDownloadState::Running) {
-            m_running = report;
+            if (!report.before)
+                m_running = report;
             continue;
         }
         ends.push_back(report);
@@ -125,7 +139,7 @@ STalkDownloadNews CTalkDownloadWatch::ReadReports()
         m_running.reset();
     }
     ShowEnds(m_app, ends);
-    if (!ends.empty()) {
+    if (!ends.empty() && !fromBefore) {
         m_ended = ends.back();
         m_endShownReadings = 0;
     }

@@ -6,6 +6,7 @@
 // the talk list when a talk arrived.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -31,11 +32,15 @@ public:
     STalkDownloadNews ReadReports();
 
 private:
-    std::vector<STalkDownloadReport> TakeReports() const;
+    struct SReadReport : STalkDownloadReport {
+        bool before = false;   // written before this window opened
+    };
+    std::vector<SReadReport> TakeReports() const;
 
     CQuenlowApp& m_app;
     std::optional<STalkDownloadReport> m_running;
     int m_quietReadings = 0;   // readings without a report while a talk runs
     std::optional<STalkDownloadReport> m_ended;   // the last end, still shown
     int m_endShownReadings = 0;
+    const std::chrono::system_clock::time_point m_opened = std::chrono::system_clock::now();
 };

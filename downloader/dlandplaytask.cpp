@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "downloader/fetchfailure.h"
 #include "downloader/resumerule.h"
 #include "platform/file.h"
 
@@ -28,6 +29,7 @@ void CDlAndPlayTask::Start()
         // there is nothing to wait for.
         if (m_url.empty()) {
             m_state.error = "the address is refused";
+            m_state.cause = "不支持的网络地址（只能下载http、https和ftp地址）";
             ++m_state.endedRuns;
             return;
         }
@@ -45,6 +47,23 @@ void CDlAndPlayTask::Stop()
     m_cancel = true;
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void CDlAndPlayTask::Abandon()
+{
+    Stop();
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_state.complete)
+        RemovePart();
+}
+
+// With the lock held.
+void CDlAndPlayTask::RemovePart()
+{
+    if (m_ownsTarget && FileExists(m_target))
+        DeleteFile(m_target);
+    m_ownsTarget = false;
+    m_state.written = 0;
 }
 
 SDlAndPlayState CDlAndPlayTask::State() const
@@ -87,6 +106,12 @@ void CDlAndPlayTask::Run(int64_t offset)
     if (result.total >= 0)
         m_state.total = result.total;
     m_state.error = result.complete ? std::string() : result.error;
+    m_state.cause = result.complete ? CString() : FetchFailureCause(result, m_limits.maxBytes, "缓存文件夹");
     m_state.failure = result.failure;
+    // What can never become a whole media file does not stay in the cache.
+    // (An empty answer has nothing to play either.)
+    if (result.failure == EFetchFailure::TooLarge || result.failure == EFetchFailure::NotMedia ||
+        (result.complete && result.written == 0))
+        RemovePart();
     ++m_state.endedRuns;
 }

@@ -23,7 +23,8 @@ struct SDlAndPlayState {
     int runs = 0;         // transfers started
     int endedRuns = 0;    // transfers that have ended
     int resumes = 0;      // tries again after a break, in all
-    std::string error;    // why the last transfer ended short
+    std::string error;    // why the last transfer ended short (English, for the log)
+    CString cause;        // the same for the learner
     EFetchFailure failure = EFetchFailure::None;   // of the last transfer
 };
 
@@ -44,6 +45,9 @@ public:
     // Ends the transfer under way (within about a second) and waits for it;
     // the bytes that arrived stay.
     void Stop();
+    // Stops, and removes the target unless it is whole: nobody will play
+    // the part, and a part left in the cache would be taken for media.
+    void Abandon();
 
     SDlAndPlayState State() const;
     const CString& Target() const { return m_target; }
@@ -52,6 +56,7 @@ public:
 
 private:
     void Run(int64_t offset);
+    void RemovePart();
 
     const CString m_target;
     const std::string m_url;

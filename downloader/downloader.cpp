@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 #include "downloader/address.h"
+#include "core/playerpresence.h"
 #include "downloader/talkdownloads.h"
 #include "downloader/transferlimits.h"
 #include "downloader/updatedownload.h"
@@ -22,6 +25,10 @@ constexpr auto kProgressEvery = 1000ms;
 // there, so a lone last file would go unread, and a second one at once lets
 // it tell the learner of a failed address without waiting a second more.
 constexpr int kEndRepeats = 10;
+// How often the program's windows are looked for.
+constexpr auto kPresenceLookEvery = 250ms;
+// The speed is the bytes of this last stretch of time.
+constexpr auto kSpeedWindow = 5s;
 
 void Log(const char* text) { std::fprintf(stderr, "HalvikSoftDownloader: %s\n", text); }
 
@@ -106,26 +113,56 @@ void CDownloader::StartDlAndPlay(const SCommand& command)
     SFetchLimits limits;
     limits.connectTimeoutMs = kConnectTimeoutMs;
     limits.stallSeconds = kStallSeconds;
+    limits.maxBytes = kMaxDlAndPlayBytes;
+    limits.checkMedia = true;
     m_dlAndPlay = std::make_unique<CDlAndPlayTask>(command.target, url, tag, limits);
+    m_dlAndPlayOwners = PresentPlayers(m_paths.playerPresence);
     m_reportedEnds = 0;
     m_lastReport = Clock::now();
     m_lastReportedBytes = 0;
+    m_speedSamples.assign(1, {m_lastReport, 0});
     m_dlAndPlay->Start();
+}
+
+bool CDownloader::DlAndPlayOrphaned(const std::vector<int64_t>& present) const
+{
+    if (m_dlAndPlayOwners.empty())
+        return m_sawPlayer && present.empty();
+    return std::none_of(m_dlAndPlayOwners.begin(), m_dlAndPlayOwners.end(), [&](int64_t owner) {
+        return std::find(present.begin(), present.end(), owner) != present.end();
+    });
+}
+
+void CDownloader::AbandonDlAndPlay(const char* why)
+{
+    Log(why);
+    m_dlAndPlay->Abandon();
+    m_dlAndPlay.reset();
+    m_dlAndPlayOwners.clear();
+    m_progressFiles.RemoveAll();
 }
 
 void CDownloader::Tick(Clock::time_point now)
 {
+    // Taken before the reports are written, so a talk that ends now is
+    // reported before the downloader may end.
+    const bool transfersIdle = m_talks.Idle() && m_update.Idle();
     m_talkReports.Tick(now);
+    if (now - m_lastPresenceLook >= kPresenceLookEvery) {
+        m_lastPresenceLook = now;
+        m_present = PresentPlayers(m_paths.playerPresence);
+        m_sawPlayer = m_sawPlayer || !m_present.empty();
+    }
+    if (m_dlAndPlay && DlAndPlayOrphaned(m_present))
+        AbandonDlAndPlay("the window that asked for the download-and-play has closed: the task ends");
+    m_finished = m_sawPlayer && m_present.empty() && transfersIdle && !m_dlAndPlay;
     if (!m_dlAndPlay)
         return;
     const SDlAndPlayState state = m_dlAndPlay->State();
     if (state.running && m_progressFiles.Unread() >= m_unreadLimit) {
         // Nobody plays the file any more: fetching on would only fill the
         // disk unseen, and a later run would read a stranger's figures.
-        Log("the program reads no progress: the download-and-play task ends");
-        m_dlAndPlay->Stop();
-        m_dlAndPlay.reset();
-        m_progressFiles.RemoveAll();
+        AbandonDlAndPlay("the program reads no progress: the download-and-play task ends");
         return;
     }
     if (state.running ? now - m_lastReport >= kProgressEvery : state.endedRuns != m_reportedEnds) {
@@ -145,16 +182,21 @@ void CDownloader::WriteProgress(Clock::time_point now, bool repeat)
         ++m_endRepeats;
     else if (!state.running)
         m_endRepeats = 0;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastReport).count();
     SProgressFigures figures;
     figures.target = m_dlAndPlay->Target();
     figures.total = state.total;
     figures.written = state.written;
     figures.complete = state.complete;
     figures.active = state.running;
-    figures.noAnswer = !state.running && state.failure == EFetchFailure::NoAnswer;
-    if (state.running && elapsed > 0 && state.written > m_lastReportedBytes)
-        figures.bytesPerSecond = (state.written - m_lastReportedBytes) * 1000 / elapsed;
+    if (!state.running && !state.complete)
+        figures.cause = state.cause;
+    m_speedSamples.emplace_back(now, state.written);
+    while (m_speedSamples.size() > 1 && now - m_speedSamples[1].first >= kSpeedWindow)
+        m_speedSamples.pop_front();
+    const auto [since, bytesThen] = m_speedSamples.front();
+    const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(now - since).count();
+    if (state.running && span > 0 && state.written > bytesThen)
+        figures.bytesPerSecond = (state.written - bytesThen) * 1000 / span;
     figures.seconds = std::chrono::duration_cast<std::chrono::seconds>(now - m_dlAndPlay->Created()).count();
     figures.tag = m_dlAndPlay->Tag();
     if (!m_progressFiles.Write(ProgressLines(figures)))

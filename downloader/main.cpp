@@ -3,7 +3,9 @@
 // the download-and-play task in progress files, and fetches the talks whose
 // download commands appear on the clipboard. One runs per program folder;
 // SIGTERM (or SIGINT, SIGHUP) ends it: the tasks stop (the bytes of the
-// download-and-play file stay) and the lock file goes.
+// download-and-play file stay) and the lock file goes. It ends by itself
+// once the program's windows have closed and the talk and update downloads
+// the learner asked for are done.
 #include <signal.h>
 
 #include <chrono>
@@ -48,6 +50,10 @@ int main()
         if (const std::optional<CString> text = TakeCommand(paths))
             downloader.Perform(ParseCommand(*text));
         downloader.Tick(std::chrono::steady_clock::now());
+        if (downloader.Finished()) {
+            std::fprintf(stderr, "HalvikSoftDownloader: the program has closed and nothing is left to fetch\n");
+            break;
+        }
         if (sigtimedwait(&ending, nullptr, &pause) > 0)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "core/downloaderprocess.h"
+#include "core/playerpresence.h"
 #include "core/talkdownloadreport.h"
 
 SDownloaderPaths DownloaderPaths(const CString& programFolder)
@@ -18,6 +19,7 @@ SDownloaderPaths DownloaderPaths(const CString& programFolder)
     paths.talkReportFolder = TalkReportFolder(dir);
     paths.talkReportTemp = dir + "AppData/DataExchange/talkreport.tmp";
     paths.lockFile = DownloaderLockPath(dir);
+    paths.playerPresence = PlayerPresencePath(dir);
     paths.playlistFolder = dir + "Playlist/";
     paths.productSettings = dir + "AppData/CommonData/Product.cfg";
     paths.productIdFile = dir + "AppData/CommonData/PrdID.data";

@@ -14,6 +14,7 @@ struct SDownloaderPaths {
     CString talkReportFolder; // numbered reports of the talk downloads, with its trailing "/"
     CString talkReportTemp;   // where a talk report is written before it moves in
     CString lockFile;         // held while a downloader runs; names its pid
+    CString playerPresence;   // the program's windows hold locks in it (core/playerpresence.h)
     CString playlistFolder;   // talk downloads, with its trailing "/"
     CString productSettings;  // Product.cfg: the update server
     CString productIdFile;    // the product id the update check wrote

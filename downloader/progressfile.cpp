@@ -21,6 +21,14 @@ CString Number(int64_t value)
     return text;
 }
 
+// A cause is one line of the file whatever it holds.
+CString OneLine(CString text)
+{
+    text.Replace("\r", " ");
+    text.Replace("\n", " ");
+    return text;
+}
+
 struct SNumberedFile {
     int64_t number;
     CString path;
@@ -59,7 +67,7 @@ std::vector<CString> ProgressLines(const SProgressFigures& f)
         f.tag,
         Number(f.written),
         Number(f.written + 1),
-        f.noAnswer ? kProgressEndNoAnswer : "",
+        OneLine(f.cause),
     };
 }
 

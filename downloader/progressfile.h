@@ -13,8 +13,8 @@
 //  10  bytes in the file from its start (the part a player can read)
 //  11  line 10 plus one: the program takes the first value that is smaller
 //      than the value after it as the readable part
-//  12  why the task ended short: "noanswer" for a server that never
-//      answered, else empty
+//  12  why the task ended short, in the learner's words (empty while it
+//      runs and once it is whole)
 // Each file gets the next number and appears whole: it is written outside
 // the folder and renamed in.
 #pragma once
@@ -32,7 +32,7 @@ struct SProgressFigures {
     int64_t written = 0;
     bool complete = false;
     bool active = false;
-    bool noAnswer = false;   // ended: the server never answered
+    CString cause;           // ended short: why
     int64_t bytesPerSecond = 0;
     int64_t seconds = 0;
     CString tag;

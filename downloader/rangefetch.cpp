@@ -60,6 +60,8 @@ struct SSink {
     int64_t written = 0;
     int64_t total = -1;
     int64_t maxBytes = 0;
+    bool checkMedia = false;
+    bool headAllZero = true;   // the body's first kMediaHeadBytes so far
     std::string error;
     EFetchFailure failure = EFetchFailure::None;
 
@@ -157,6 +159,15 @@ struct SSink {
             return Fail(EFetchFailure::TooLarge, "the file is larger than " + std::to_string(maxBytes) + " bytes");
         if (!WriteAll(fd, data + skipped, length - skipped))
             return Fail(EFetchFailure::CannotWrite, "cannot write " + path);
+        if (checkMedia && offset == 0 && headAllZero && written < kMediaHeadBytes) {
+            const size_t head = static_cast<size_t>(std::min<int64_t>(kMediaHeadBytes - written, length - skipped));
+            headAllZero = std::all_of(data + skipped, data + skipped + head, [](char c) { return c == 0; });
+            if (headAllZero && written + static_cast<int64_t>(head) >= kMediaHeadBytes) {
+                written += static_cast<int64_t>(length - skipped);
+                return Fail(EFetchFailure::NotMedia, "the file starts with " + std::to_string(kMediaHeadBytes) +
+                                                         " zero bytes");
+            }
+        }
         written += static_cast<int64_t>(length - skipped);
         if (*progress)
             (*progress)(written, total);
@@ -185,7 +196,9 @@ EFetchFailure FailureOf(CURLcode code)
         return EFetchFailure::Stopped;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
+        return EFetchFailure::NoHost;
     case CURLE_COULDNT_CONNECT:
+        return EFetchFailure::Refused;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_LOGIN_DENIED:
@@ -205,6 +218,10 @@ EFetchFailure FailureOf(CURLcode code)
         return EFetchFailure::CannotWrite;
     case CURLE_FILESIZE_EXCEEDED:
         return EFetchFailure::TooLarge;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return EFetchFailure::Redirects;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return EFetchFailure::RedirectRefused;   // the address itself was checked before
     default:
         return EFetchFailure::Broken;
     }
@@ -217,6 +234,7 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
 {
     SFetchResult result;
     result.written = offset;
+    result.ftp = IsFtpAddress(url);
     const SCurlApi* api = Curl();
     CURL* curl = api ? api->easy_init() : nullptr;
     if (!curl) {
@@ -232,6 +250,7 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
     sink.path = ToFsPath(target);
     sink.offset = offset;
     sink.maxBytes = limits.maxBytes;
+    sink.checkMedia = limits.checkMedia;
     sink.answer = &answer;
     sink.progress = &progress;
 
@@ -328,6 +347,8 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
         // greeting): the server is silent, not the address wrong.
         if (result.failure == EFetchFailure::Stalled && answer.status == 0 && !sink.decided)
             result.failure = EFetchFailure::NoAnswer;
+        if (result.failure == EFetchFailure::RedirectRefused)
+            result.location = answer.location;
     } else {
         result.error = "status " + std::to_string(answer.status);
         result.failure = EFetchFailure::Status;

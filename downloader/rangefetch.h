@@ -18,16 +18,26 @@ struct SFetchLimits {
     long stallSeconds = 30;
     // A file announced or grown larger than this is refused.
     int64_t maxBytes = kMaxDownloadBytes;
+    // A body whose first kMediaHeadBytes are all zero bytes is no media file
+    // (a server sending zeros without end): the transfer ends (NotMedia).
+    bool checkMedia = false;
 };
+
+constexpr int64_t kMediaHeadBytes = 64 * 1024;
 
 // Why a fetch is not complete, in the learner's terms.
 enum class EFetchFailure {
     None,
     NoTransfer,     // the transfer library is missing or refused the request
-    NoConnection,   // no server reached (no such host, refused, no login)
+    NoHost,         // the server's name is not known
+    Refused,        // the server refused the connection
+    NoConnection,   // no server reached otherwise (no login, a broken greeting)
     Status,         // an error answer (HTTP status, FTP refusal, no such file)
     WrongPart,      // the server sent another part of the file than asked for
+    Redirects,      // too many redirections (a loop)
+    RedirectRefused,// redirected to an address of a kind not fetched (ftp://, file://)
     TooLarge,       // larger than the bound
+    NotMedia,       // the start of the file shows it is no media (SFetchLimits::checkMedia)
     CannotWrite,    // the target cannot be written
     Stalled,        // no data came for too long
     NoAnswer,       // the server took the request and never answered
@@ -42,6 +52,8 @@ struct SFetchResult {
     int64_t total = -1;      // the file's length, -1 when unknown
     int64_t written = 0;     // bytes in the target, from its start
     std::string error;       // why it is not complete (English, for the log)
+    std::string location;    // where the last redirection pointed, when it was refused
+    bool ftp = false;        // an ftp:// address (status holds an FTP reply)
     EFetchFailure failure = EFetchFailure::None;
 };
 

@@ -27,6 +27,16 @@ bool CResumeTries::Again(const SFetchResult& result, int64_t offset, const std::
     // again, as long each time.
     if (result.failure == EFetchFailure::NoAnswer && m_retries == 0 && offset == 0)
         return false;
+    // Answers that another try would only repeat.
+    switch (result.failure) {
+    case EFetchFailure::Redirects:
+    case EFetchFailure::RedirectRefused:
+    case EFetchFailure::TooLarge:
+    case EFetchFailure::NotMedia:
+        return false;
+    default:
+        break;
+    }
     m_triesWithoutBytes = result.written > offset ? 0 : m_triesWithoutBytes + 1;
     if (cancel || errorAnswer || m_triesWithoutBytes > m_rule.retries || !PauseUnlessCancelled(m_rule.pause, cancel))
         return false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "downloader/address.h"
+#include "downloader/fetchfailure.h"
 #include "downloader/resumerule.h"
 #include "core/progressfileformat.h"
 #include "platform/codepage.h"
@@ -13,48 +14,17 @@ namespace {
 
 constexpr std::string_view kKeyword = "HalvikSoftDL:";
 
-// What went wrong, in the learner's words.
-const char* FailureText(EFetchFailure failure)
-{
-    switch (failure) {
-    case EFetchFailure::NoTransfer:
-        return "无法启动下载";
-    case EFetchFailure::NoConnection:
-        return "无法连接服务器";
-    case EFetchFailure::Status:
-        return "服务器拒绝提供文件";
-    case EFetchFailure::WrongPart:
-        return "服务器不支持断点续传";
-    case EFetchFailure::TooLarge:
-        return "文件太大";
-    case EFetchFailure::CannotWrite:
-        return "无法写入播放列表文件夹";
-    case EFetchFailure::Stalled:
-        return "长时间没有收到数据";
-    case EFetchFailure::NoAnswer:
-        return kNoAnswerCause;
-    case EFetchFailure::Stopped:
-        return kTalkCancelledCause;
-    case EFetchFailure::None:
-    case EFetchFailure::Broken:
-        break;
-    }
-    return "传输中断";
-}
-
 // The learner reads the cause in the failure message, in Chinese only; the
 // transfer's own (English) reason goes to the log.
-CString FailureCause(const SFetchResult& result, int64_t written, int64_t total, int retries)
+CString FailureCause(const SFetchResult& result, int64_t written, int64_t total, int retries, int64_t maxBytes)
 {
+    const CString what = FetchFailureCause(result, maxBytes, "播放列表文件夹");
+    // An answer of the server, or nothing came and there was nothing to take up again.
+    if (result.status >= 400 ||
+        (written == 0 && result.failure != EFetchFailure::Broken && result.failure != EFetchFailure::Stalled))
+        return what;
     CString cause;
-    if (result.status >= 400) {
-        cause.Format("服务器回答 %ld", result.status);
-        return cause;
-    }
-    // Nothing came and there was nothing to take up again.
-    if (written == 0 && result.failure != EFetchFailure::Broken && result.failure != EFetchFailure::Stalled)
-        return FailureText(result.failure);
-    cause.Format("%s；已从断点重试%d次，收到%s%%", FailureText(result.failure), retries,
+    cause.Format("%s；已从断点重试%d次，收到%s%%", what.str().c_str(), retries,
                  PercentText(written, total, false).str().c_str());
     return cause;
 }
@@ -134,7 +104,7 @@ void DownloadTalk(const std::string& address, const CString& playlistFolder, con
             total = result.total;
         if (!tries.Again(result, from, cancel)) {
             DeleteFile(partial);
-            reports.Failed(cancel ? CString(kTalkCancelledCause) : FailureCause(result, offset, total, tries.retries()));
+            reports.Failed(cancel ? CString(kTalkCancelledCause) : FailureCause(result, offset, total, tries.retries(), rules.limits.maxBytes));
             return;
         }
         reports.Retrying(offset);

@@ -11,6 +11,9 @@ constexpr long kConnectTimeoutMs = 10000;
 constexpr long kStallSeconds = 30;
 // No talk video or update comes near this; a server that sends without end does.
 constexpr int64_t kMaxDownloadBytes = int64_t{16} << 30;
+// The download-and-play file in the cache folder: a film of a few hours at a
+// good quality; more is refused (announced) or ended (sent).
+constexpr int64_t kMaxDlAndPlayBytes = int64_t{4} << 30;
 
 inline SHttpOptions DownloadOptions(const std::atomic<bool>& cancel)
 {

@@ -296,6 +296,9 @@ bool CMainFrame::InitPaths()
     theApp.m_strProductId = GetProductSetting("ProductId", theApp.m_strProductId);
     theApp.m_strPanHomeUrl = GetProductSetting("PanHomeUrl", theApp.m_strPanHomeUrl);
     m_strNewDownloaderPath = m_strAppFolder + kNewDownloaderRelPath;
+    if (!m_playerPresence.Hold(PlayerPresencePath(m_strAppFolder)))
+        std::fprintf(stderr, "quenlow: cannot hold the window's place in %s\n",
+                     theApp.AnsiToUtf8(PlayerPresencePath(m_strAppFolder)).GetString());
     m_strFirstStartPath = m_strAppFolder + kFirstStartRelPath;
     m_strPanelsShown = kPanelsShownDefault;
     m_wndPlayerPane->m_dlgPlayer->Show();

@@ -18,6 +18,7 @@
 #include "platform/wintypes.h"
 #include "core/commandids.h"
 #include "core/downloaderexchange.h"
+#include "core/playerpresence.h"
 #include "core/downloadprogress.h"
 #include "core/messagekind.h"
 #include "core/playbackwatch.h"
@@ -329,6 +330,9 @@ public:
     // The time the practice's clip plays from, until the engine reports it.
     int64_t m_nPracticePlayFrom = -1;
     CDownloaderExchange m_downloaderExchange;
+    // Held while the window is open: the downloader ends the window's
+    // download-and-play once it closes, and itself once no window is open.
+    CPlayerPresence m_playerPresence;
     CDownloadProgress m_downloadProgress;
     CPlaybackWatch m_playbackWatch;
     CTalkDownloadWatch m_talkDownloads;

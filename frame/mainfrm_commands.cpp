@@ -195,5 +195,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     m_worker.Stop();
     theApp.SetNoticeListener(nullptr);
     DestroyAppWindows();
-    event.Skip();   // the window goes; the downloader keeps running
+    // The downloader sees the window gone: it ends the window's
+    // download-and-play, and itself once the learner's other downloads are done.
+    m_playerPresence.Release();
+    event.Skip();
 }

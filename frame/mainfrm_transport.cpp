@@ -215,6 +215,7 @@ void CMainFrame::ReportUnplayable()
         m_wndPlayerPane->m_dlgPlayer->m_staticVideo->Refresh();
     theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000,
                        theApp.m_strPlayingNetFile.IsEmpty() ? kNoticeIndependent : kNoticeNetDownload);
+    m_downloadProgress.DiscardRefusedDownload(theApp.m_strMediaPath);
 }
 
 bool CMainFrame::CheckPlayback(CVlcPlayer& player)

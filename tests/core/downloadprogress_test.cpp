@@ -93,6 +93,8 @@ protected:
     {
         ApplyStartupDefaults(app, program.ansi());
         ASSERT_TRUE(CreateFolders(app.m_strDownloaderDataDir));
+        // Most cases read a download this window asked for.
+        progress.m_bDlAndPlayAsked = true;
         app.m_strPlayStateText = "播放中";
 
         progress.playerTime = [this] { return player.time; };
@@ -942,8 +944,11 @@ TEST_F(DownloadProgressTest, ADownloadThatGivesNothingIsToldWithItsCause)
     };
     const SCase cases[] = {
         {"an empty answer", "0", "100", {"0", "1", ""}, "网络地址没有提供媒体文件：http://media.cn/a.mp4"},
-        {"a silent server", "0", "0.0", {"0", "1", "noanswer"}, "网络文件下载失败：服务器没有回应"},
-        {"an error answer", "0", "0.0", {"0", "1", ""}, "网络文件下载失败，请检查网络地址！"},
+        {"a silent server (an older downloader's word)", "0", "0.0", {"0", "1", "noanswer"},
+         "网络文件下载失败：服务器没有回应，地址：http://media.cn/a.mp4"},
+        {"an error answer with its cause", "0", "0.0", {"0", "1", "服务器上没有这个文件（回答404）"},
+         "网络文件下载失败：服务器上没有这个文件（回答404），地址：http://media.cn/a.mp4"},
+        {"an error answer without a cause", "0", "0.0", {"0", "1", ""}, "网络文件下载失败，请检查网络地址！"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1089,6 +1094,60 @@ TEST_F(DownloadProgressTest, TheEndOfWhatArrivedIsNoEndOfTheMedia)
     Second();
     EXPECT_EQ(player.resumes, 1);
     EXPECT_FALSE(timers.Running(kDlTimerBufferingWait));
+}
+
+} // namespace
+
+namespace {
+
+// A window reads the downloads it asked for only: the reports of another
+// window's task (one closed just before this window opened) are dropped
+// unread, and a new address never shows the speed of the download before.
+TEST_F(DownloadProgressTest, AWindowShowsNoFiguresButThoseOfItsOwnRequest)
+{
+    CDownloadProgress fresh(app);
+    fresh.showStatus = progress.showStatus;
+    Task other;
+    other.tag = "closed-window-task";
+    other.percent = "17.0";
+    other.speed = "56320";
+    WriteThreeReports(other);
+    for (int second = 0; second < 3; ++second)
+        fresh.ReadDownloadProgress();
+    EXPECT_EQ(status[kStatusDownloadElement], "速度:0000 KB/s 进度:0000%");
+    EXPECT_EQ(app.m_nNetFileSize, 0);
+    EXPECT_FALSE(DataFileExists("1.data")) << "read by nobody, shown by nobody";
+
+    // This window's own download, then a new address.
+    ASSERT_TRUE(progress.BeginDlAndPlay(ComposeDlAndPlayCommand("http://media.cn/a.mp4", app.m_strCacheDir)));
+    Task own;
+    own.speed = "204800";
+    WriteThreeReports(own);
+    progress.ReadDownloadProgress();
+    progress.ReadDownloadProgress();
+    ASSERT_EQ(status[kStatusDownloadElement], "速度:200 KB/s 进度:10.5%");
+    for (const auto& entry : fs::directory_iterator(DataFolder()))
+        fs::remove(entry.path());
+    ASSERT_TRUE(progress.BeginDlAndPlay(ComposeDlAndPlayCommand("http://media.cn/b.mp4", app.m_strCacheDir)));
+    EXPECT_EQ(status[kStatusDownloadElement], "速度:0000 KB/s 进度:0000%");
+    progress.ReadDownloadProgress();   // the new task has not reported yet
+    EXPECT_EQ(status[kStatusDownloadElement], "速度:0000 KB/s 进度:0000%");
+}
+
+// A download that breaks off after some bytes says why, how far it came
+// and where from.
+TEST_F(DownloadProgressTest, ABrokenDownloadIsToldWithItsCause)
+{
+    WatchedDownload(300000);
+    Task broken;
+    broken.percent = "30.0";
+    broken.activity = "0";
+    broken.written = "300000";
+    broken.parts = {"300000", "300001", "长时间没有收到数据"};
+    WriteThreeReports(broken);
+    progress.ReadDownloadProgress();
+    progress.ReadDownloadProgress();
+    EXPECT_EQ(TakeMessage(), "网络文件下载中断：长时间没有收到数据，已下载30.0%，地址：http://media.cn/a.mp4");
 }
 
 } // namespace

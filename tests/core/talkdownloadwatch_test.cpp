@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,8 +106,8 @@ TEST_F(TalkDownloadWatchTest, EndsOfOneSecondMakeOneMessageInTheirOrder)
     };
     const std::vector<SCase> cases = {
         {"a missing talk",
-         {Report(ETalkDownloadState::Failed, "A.mp4", 0, 0, 0, "服务器回答 404")},
-         "下载失败：A.mp4（服务器回答 404）", kMessageError, {}},
+         {Report(ETalkDownloadState::Failed, "A.mp4", 0, 0, 0, "服务器上没有这个文件（回答404）")},
+         "下载失败：A.mp4（服务器上没有这个文件（回答404））", kMessageError, {}},
         {"a broken transfer after its retries",
          {Report(ETalkDownloadState::Running, "A.mp4", 1000, 650),
           Report(ETalkDownloadState::Failed, "A.mp4", 1000, 650, 0, "传输中断：已从断点重试3次，收到65.0%")},
@@ -158,6 +159,25 @@ TEST_F(TalkDownloadWatchTest, ADownloaderThatFallsSilentIsReportedOnce)
     EXPECT_EQ(TakeMessage(), "下载失败：Talk.mp4（下载程序已停止）");
     watch.ReadReports();
     EXPECT_EQ(TakeMessage(), "");
+}
+
+// A talk that went on after the program closed and arrived meanwhile: the
+// next window tells its end as it was, and shows none of its figures as a
+// download under way.
+TEST_F(TalkDownloadWatchTest, ATalkThatEndedWhileTheProgramWasClosedIsToldButNotShownAsRunning)
+{
+    Write(1, Report(ETalkDownloadState::Running, "Talk-light.mp4", 200000, 130000, 51200));
+    Write(2, Report(ETalkDownloadState::Done, "Talk-light.mp4", 200000, 200000));
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        fs::last_write_time(entry.path(), anHourAgo);
+
+    const STalkDownloadNews news = watch.ReadReports();
+    EXPECT_FALSE(news.running);
+    EXPECT_EQ(news.done, (std::vector<CString> {"Talk-light.mp4"}));
+    EXPECT_EQ(TakeMessage(), "下载完成：Talk-light.mp4");
+    EXPECT_EQ(news.statusText.str(), "") << "no speed or percentage of a download under way";
+    EXPECT_EQ(watch.ReadReports().statusText.str(), "");
 }
 
 TEST(TalkDownloadReportTest, TextReadsBackAndOnlyAReportIsTaken)

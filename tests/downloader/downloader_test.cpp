@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/codepage.h"
 #include "core/downloaderexchange.h"
 #include "core/downloaderprocess.h"
+#include "core/playerpresence.h"
 #include "core/quenlow.h"
 #include "core/startupdefaults.h"
 #include "core/updateresult.h"
@@ -589,7 +591,7 @@ TEST_F(DownloaderTest, ADownloadAndPlayThatNobodyFollowsEnds)
     SReply paced = Body(media);
     paced.pieces = 400;
     paced.pieceGap = 200ms;   // 80 s for what it sends
-    paced.contentLength = "5368709120";   // and 5 GiB announced
+    paced.contentLength = "1073741824";   // and 1 GiB announced
     CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/big.mp4"), CacheFolder())));
     ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
@@ -601,6 +603,135 @@ TEST_F(DownloaderTest, ADownloadAndPlayThatNobodyFollowsEnds)
     EXPECT_LT(left, static_cast<int64_t>(media.size()));
     EXPECT_FALSE(WaitFor([&] { return FileSize(TargetPath()) > left || !run.ProgressFiles().empty(); }, 3s))
         << "the file no longer grows and nothing more is reported";
+}
+
+} // namespace
+
+namespace {
+
+// The program window that asked for a download-and-play closed, and a new
+// one opened at once (the learner started the program again) and reads
+// every report as a window does: the closed window's download ends all the
+// same, and its part leaves the cache.
+TEST_F(DownloaderTest, ARestartDoesNotKeepTheClosedWindowsDownload)
+{
+    const CString presence = PlayerPresencePath(run.folder().ansi());
+    auto closing = std::make_unique<CPlayerPresence>();
+    ASSERT_TRUE(closing->Hold(presence));
+    run.Start();
+    SReply paced = Body(MediaBytes(4 * 1024 * 1024));
+    paced.pieces = 400;
+    paced.pieceGap = 200ms;                 // 80 s for what it sends
+    paced.contentLength = "104857600";     // and 100 MB announced
+    CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
+    ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/long.mp4"), CacheFolder())));
+    ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
+
+    closing.reset();
+    CPlayerPresence opened;
+    ASSERT_TRUE(opened.Hold(presence));
+    const auto readReports = [&] {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(run.ProgressFolder(), error))
+            fs::remove(entry.path(), error);
+    };
+    EXPECT_TRUE(WaitFor([&] { readReports(); return !fs::exists(TargetPath()); }, 2s))
+        << "the closed window's part is removed";
+    EXPECT_FALSE(WaitFor([&] { readReports(); return fs::exists(TargetPath()); }, 3s))
+        << "and nothing is fetched for it any more";
+    int status = 0;
+    EXPECT_FALSE(run.WaitEnded(0ms, status)) << "the new window's downloader stays";
+}
+
+// When the last window has closed the downloader ends, once the downloads
+// the learner asked for are done: an update under way still arrives whole.
+TEST(DownloaderEndTest, ItEndsAfterTheLastWindowOnceTheLearnersDownloadsAreDone)
+{
+    CDownloaderRun local;
+    auto window = std::make_unique<CPlayerPresence>();
+    ASSERT_TRUE(window->Hold(PlayerPresencePath(local.folder().ansi())));
+    local.Start();
+    SReply paced = Body(std::string(200 * 1024, 'u'));
+    paced.pieces = 20;
+    paced.pieceGap = 150ms;   // 3 s
+    CLoopbackServer server([&](const std::string&) { return paced; }, 1);
+    local.folder().write("AppData/CommonData/Product.cfg",
+                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
+    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
+    ASSERT_TRUE(local.Send(kCmdUpdate));
+    const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
+    ASSERT_TRUE(WaitFor([&] { return ReadUpdateProgress(result).has_value(); }, 4s));
+
+    window.reset();
+    int status = 0;
+    EXPECT_FALSE(local.WaitEnded(1s, status)) << "the update is still under way";
+    ASSERT_TRUE(local.WaitEnded(8s, status)) << "the downloader ends once it is done";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::optional<SUpdateDownloadEnd> end = TakeUpdateResult(result);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
+    EXPECT_FALSE(fs::exists(local.Path("AppData/DataExchange/downloader.lock")));
+}
+
+// What the downloader refuses to keep in the cache: a file announced above
+// the bound is not fetched at all, and a body that starts with zeros and
+// nothing else ends at once; each report says why.
+TEST_F(DownloaderTest, TheCacheHoldsNothingAboveItsBoundOrThatIsNoMedia)
+{
+    run.Start();
+    SReply huge = Body(MediaBytes(70000));
+    huge.contentLength = "5368709120";   // 5 GiB
+    const SReply zeros = Body(std::string(4 << 20, '\0'));
+    struct SCase {
+        const char* what;
+        const SReply& reply;
+        const char* total;   // tells the case's reports from the case's before
+        const char* cause;
+    };
+    for (const SCase& c : {SCase {"5 GiB announced", huge, "5368709120", "文件超过4 GB的上限"},
+                           SCase {"a body of zeros", zeros, "4194304", "收到的内容不是媒体文件"}}) {
+        SCOPED_TRACE(c.what);
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 4);
+        ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/film.mp4"), CacheFolder())));
+        SProgressFile end;
+        ASSERT_TRUE(run.WaitForProgress(
+            [&](const SProgressFile& f) { return IsFinal(f) && f.lines.size() > 12 && f.lines[kTotal] == c.total; }, 5s,
+            &end));
+        EXPECT_EQ(end.lines[12], std::string(c.cause));
+        EXPECT_FALSE(fs::exists(TargetPath()));
+        EXPECT_EQ(server.requests().size(), 1u) << "not asked again";
+    }
+}
+
+// The speed of a slow server that sends in bursts is an average, not the
+// burst of the last second or its absence.
+TEST_F(DownloaderTest, TheSpeedOfASlowServerIsSteady)
+{
+    run.Start();
+    SReply slow = Body(MediaBytes(60 * 1024));
+    slow.pieces = 8;
+    slow.pieceGap = 2500ms;   // 7.5 KB every 2.5 s: 3 KB/s
+    CLoopbackServer server([&](const std::string&) { return slow; }, 2, 30s);
+    ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/slow.mp4"), CacheFolder())));
+    std::map<int64_t, int64_t> speeds;   // by file number
+    WaitFor([&] {
+        for (const SProgressFile& file : run.ProgressFiles()) {
+            if (file.lines.size() > kActive && file.lines[kActive] == "1")
+                speeds[file.number] = Number(file.lines[5]);
+        }
+        return speeds.size() >= 12;
+    }, 16s);
+    ASSERT_GE(speeds.size(), 10u);
+    std::string seen;
+    for (const auto& [number, speed] : speeds)
+        seen += std::to_string(speed) + " ";
+    size_t index = 0;
+    for (const auto& [number, speed] : speeds) {
+        if (index++ < 5)
+            continue;   // the first seconds average over less
+        EXPECT_GE(speed, 1500) << seen;
+        EXPECT_LE(speed, 5000) << seen;
+    }
 }
 
 } // namespace

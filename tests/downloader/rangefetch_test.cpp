@@ -129,8 +129,8 @@ TEST(RangeFetchTest, ASilentServerIsAskedOnceAndReportedAsSilent)
     SReply stalled = Body(video);
     stalled.stallAfter = 0;
     const SCase cases[] = {
-        {"no answer at all", NoAnswer(), 1, kProgressEndNoAnswer},
-        {"an answer whose body never comes", stalled, 4, ""},
+        {"no answer at all", NoAnswer(), 1, kNoAnswerCause},
+        {"an answer whose body never comes", stalled, 4, "长时间没有收到数据"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +147,7 @@ TEST(RangeFetchTest, ASilentServerIsAskedOnceAndReportedAsSilent)
         EXPECT_EQ(server.requests().size(), c.requests);
 
         SProgressFigures figures;
-        figures.noAnswer = state.failure == EFetchFailure::NoAnswer;
+        figures.cause = state.cause;
         const std::vector<CString> lines = ProgressLines(figures);
         ASSERT_EQ(lines.size(), 13u);
         EXPECT_EQ(lines[12], c.endLine);

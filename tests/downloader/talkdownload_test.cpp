@@ -231,13 +231,13 @@ TEST(TalkDownloadTest, ADownloadThatCannotFinishIsReportedAsFailedAndLeavesNothi
 }
 
 // No server answers at the address (nothing listens on port 1 of the
-// loopback): the cause says so in Chinese, without the library's reason.
+// loopback, which refuses the connection): the cause says so in Chinese, without the library's reason.
 TEST(TalkDownloadTest, ATalkWithoutAServerIsReportedInChinese)
 {
     const STalkRun run = RunTalkDownload("http://127.0.0.1:1/talks/Talk.mp4", "Talk.mp4");
     ASSERT_FALSE(run.reports.empty());
     EXPECT_EQ(run.reports.back().state, ETalkDownloadState::Failed);
-    EXPECT_EQ(run.reports.back().cause, "无法连接服务器");
+    EXPECT_EQ(run.reports.back().cause, "服务器拒绝连接");
 }
 
 TEST(TalkDownloadTest, DroppedTalksAreReportedAndNeverFetched)

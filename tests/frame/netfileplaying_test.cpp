@@ -5,6 +5,8 @@
 // is reported.
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #include "core/commandids.h"
 #include "core/quenlow.h"
 #include "frame/mainfrm.h"
+#include "frame/ribbonstatusbar.h"
 #include "tests/lessonmedia.h"
+#include "tests/loopbackftpserver.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
@@ -182,7 +186,11 @@ TEST_F(NetFilePlayingTest, AnUnfinishedDownloadIsNotPlayedOnAfterANewOneFails)
 
     TypeAddress(base + "/missing.mp4");
     ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return frame->m_wndCaptionBar->GetText() == "网络文件下载失败，请检查网络地址！"; }, 15s));
+        [&] {
+            return frame->m_wndCaptionBar->GetText() ==
+                   CString("网络文件下载失败：服务器上没有这个文件（回答404），地址：") + (base + "/missing.mp4").c_str();
+        },
+        15s));
     bool playedAgain = false;
     testsupport::RunLoopUntil([&] {
         playedAgain = playedAgain || Player().GetState() == CVlcPlayer::kStatePlaying ||
@@ -224,13 +232,13 @@ TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
         {"an empty answer", Reply(200, "0"), "网络地址没有提供媒体文件：", 6s},
         {"a 37-byte page", tinyPage, "网络地址提供的是网页，不是媒体文件：", 10s},
         {"a page served as media", bigPage, "网络地址提供的是网页，不是媒体文件：", 10s},
-        {"a silent server", NoAnswer(), "网络文件下载失败：服务器没有回应", 40s},
+        {"a silent server", NoAnswer(), "网络文件下载失败：服务器没有回应，地址：", 40s},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 60s);
         const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4";
-        const CString expected = CString(c.message) + (c.reply.silent ? CString() : CString(address.c_str()));
+        const CString expected = CString(c.message) + CString(address.c_str());
         std::vector<std::string> captions;
         TypeAddress(address);
         const bool told = CaptionComes(expected, c.within, captions);
@@ -240,6 +248,7 @@ TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
             EXPECT_EQ(caption.find("CacheFolder"), std::string::npos) << seen;
         EXPECT_EQ(server.requests().size(), 1u);
         EXPECT_NE(theApp.m_strPlayStateText, "正在下载......");
+        EXPECT_FALSE(fs::exists(CachedFile())) << "what cannot play is not kept in the cache";
     }
 }
 
@@ -248,9 +257,14 @@ TEST_F(NetFilePlayingTest, AMissingAddressIsReportedAsSoonAsTheServerAnswers)
 {
     CLoopbackServer server([](const std::string&) { return Reply(404, "0"); }, 2);
     const auto asked = std::chrono::steady_clock::now();
-    TypeAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/missing.mp4");
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/missing.mp4";
+    TypeAddress(address);
     ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return frame->m_wndCaptionBar->GetText() == "网络文件下载失败，请检查网络地址！"; }, 15s));
+        [&] {
+            return frame->m_wndCaptionBar->GetText() ==
+                   CString("网络文件下载失败：服务器上没有这个文件（回答404），地址：") + address.c_str();
+        },
+        15s));
     const auto answered = std::chrono::steady_clock::now();
     // The downloader starts, takes two commands a second apart and asks;
     // the program reads its report at the next second.
@@ -298,6 +312,143 @@ TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
         testsupport::RunLoopFor(1500ms);
         EXPECT_NE(frame->m_wndCaptionBar->GetText(), "没有匹配到字幕文件！");
     }
+}
+
+
+// Each address that brings no media says what failed, why, and where: the
+// caption names the cause and the address typed, and nothing is left in the
+// cache to be taken for media.
+TEST_F(NetFilePlayingTest, EachFailedDownloadIsToldWithItsCauseAndAddress)
+{
+    SFtpFile talk;
+    talk.bytes = std::string(1000, 'x');
+    CLoopbackFtpServer ftp({{"/pub/talk.mp4", talk}}, 120s);
+    const std::string ftpAddress = "ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/pub/talk.mp4";
+    // A port nothing listens on: a server that is closed, found by binding and closing one.
+    const int closedPort = [] {
+        CLoopbackServer probe([](const std::string&) { return Reply(404, "0"); }, 0, 1s);
+        return probe.port();
+    }();
+    SReply announcedHuge = Body(std::string(70000, 'v'));
+    announcedHuge.contentLength = "5368709120";   // 5 GiB
+    struct SCase {
+        const char* what;
+        std::function<SReply(const std::string& path)> reply;   // null: the closed port
+        std::string path;
+        const char* cause;
+    };
+    const std::vector<SCase> cases = {
+        {"a missing file", [](const std::string&) { return Reply(404, "0"); }, "/talk.mp4",
+         "服务器上没有这个文件（回答404）"},
+        {"a refused connection", nullptr, "/talk.mp4", "服务器拒绝连接"},
+        {"a redirection loop", [](const std::string&) { return Reply(302, "0", "/loop.mp4"); }, "/loop.mp4",
+         "网址被反复转向（转向次数过多）"},
+        {"a redirection to ftp", [&](const std::string&) { return Reply(302, "0", ftpAddress); }, "/talk.mp4",
+         nullptr},
+        {"a file the FTP server lacks", nullptr, "ftp", "FTP服务器上没有这个文件（回答550）"},
+        {"5 GiB announced", [&](const std::string&) { return announcedHuge; }, "/huge.mp4", "文件超过4 GB的上限"},
+        {"a body of zeros", [](const std::string&) { return Body(std::string(1 << 20, '\0')); }, "/zeros.mp4",
+         "收到的内容不是媒体文件"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<CLoopbackServer> server;
+        std::string address;
+        if (c.path == "ftp") {
+            address = "ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/pub/missing.mp4";
+        } else if (!c.reply) {
+            address = "http://127.0.0.1:" + std::to_string(closedPort) + c.path;
+        } else {
+            server.emplace(c.reply, 8, 60s);
+            address = "http://127.0.0.1:" + std::to_string(server->port()) + c.path;
+        }
+        const CString cause = c.cause ? CString(c.cause) : CString("网址被转向不支持的地址：") + ftpAddress.c_str();
+        const CString expected = "网络文件下载失败：" + cause + "，地址：" + address.c_str();
+        std::vector<std::string> captions;
+        TypeAddress(address);
+        const bool told = testsupport::RunLoopUntil([&] {
+            const std::string caption = frame->m_wndCaptionBar->GetText().str();
+            if (!caption.empty() && (captions.empty() || captions.back() != caption))
+                captions.push_back(caption);
+            return frame->m_wndCaptionBar->GetText() == expected;
+        }, 15s);
+        std::string seen;
+        for (const std::string& caption : captions)
+            seen += "[" + theApp.AnsiToUtf8(CString(caption.c_str())).str() + "] ";
+        EXPECT_TRUE(told) << seen;
+        EXPECT_FALSE(fs::exists(CachedFile())) << "nothing that cannot play stays in the cache";
+    }
+}
+
+// The program closed while a download-and-play runs and started again two
+// seconds later: the closed window's download ends (its part is removed)
+// and the new window never shows its figures.
+TEST_F(NetFilePlayingTest, ARestartWhileADownloadRunsEndsItAndShowsNoneOfItsFigures)
+{
+    SReply paced = Body(std::string(4 << 20, 'm'));
+    paced.pieces = 400;
+    paced.pieceGap = 200ms;                 // 80 s for what it sends
+    paced.contentLength = "104857600";     // and 100 MB announced
+    paced.ranges = true;
+    CLoopbackServer server([&](const std::string&) { return paced; }, 8, 120s);
+    TypeAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/long.mp4");
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return testsupport::ReadBytes(CachedFile()).size() > 20000 && theApp.m_strDownloadStatusText.Find("进度:0.") < 0 &&
+                     theApp.m_strDownloadStatusText.Find("KB/s 进度:") > 0; },
+        20s));
+    const pid_t downloader = RunningDownloader(m_downloaderPath);
+    ASSERT_NE(downloader, 0);
+
+    frame->Close(true);
+    testsupport::DestroyApplicationWindows();
+    frame = nullptr;
+    testsupport::RunLoopFor(2s);   // the learner starts the program again
+    frame = testsupport::ShowTestFrame(program.ansi(), document);
+    ASSERT_NE(frame, nullptr);
+    frame->m_downloaderExchange.isDownloaderRunning = [] { return RunningDownloader(theApp.m_strDownloaderPath) != 0; };
+    frame->m_downloaderExchange.startProgram = [](const CString& path) { return StartDownloader(path); };
+
+    std::vector<std::string> statuses;
+    std::vector<int64_t> sizes;
+    testsupport::RunLoopUntil([&] {
+        const std::string status = frame->m_wndStatusBar->FindElement(kStatusDownloadElement)->GetText().str();
+        if (statuses.empty() || statuses.back() != status)
+            statuses.push_back(status);
+        std::error_code error;
+        const auto size = fs::file_size(CachedFile(), error);
+        const int64_t now = error ? -1 : static_cast<int64_t>(size);
+        if (sizes.empty() || sizes.back() != now)
+            sizes.push_back(now);
+        return false;
+    }, 6s);
+    std::string seen;
+    for (const std::string& status : statuses)
+        seen += "[" + theApp.AnsiToUtf8(CString(status.c_str())).str() + "] ";
+    for (const std::string& status : statuses)
+        EXPECT_NE(status.find("速度:0000 KB/s"), std::string::npos) << seen;
+    std::string growth;
+    for (const int64_t size : sizes)
+        growth += std::to_string(size) + " ";
+    EXPECT_EQ(sizes.back(), -1) << "the part of the closed window's download is gone: " << growth;
+}
+
+// Once the window has closed, the downloader it started ends as well (it
+// has nothing left to fetch) instead of idling on for minutes.
+TEST_F(NetFilePlayingTest, TheDownloaderEndsAfterTheWindow)
+{
+    const std::string clip = program.path() + "clip.mp4";
+    testsupport::MakeH264Clip(clip, 2, testsupport::EMp4Index::AtStart);
+    const SReply whole = Body(testsupport::ReadBytes(clip));
+    CLoopbackServer server([&](const std::string&) { return whole; }, 8, 60s);
+    TypeAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/short.mp4");
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_strDownloadStatusText == "速度:0 KB/s 进度:100%"; }, 20s));
+    const pid_t downloader = RunningDownloader(m_downloaderPath);
+    ASSERT_NE(downloader, 0);
+
+    frame->Close(true);
+    testsupport::DestroyApplicationWindows();
+    frame = nullptr;
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return RunningDownloader(m_downloaderPath) == 0; }, 5s));
 }
 
 } // namespace
