@@ -78,6 +78,7 @@ public:
         kTimerSubtitleToPlayer = 500,   // subtitle file and audio track to the player
         kTimerPlaybackBegun = 600,
         kTimerLessonOpen = 2300,
+        kTimerLessonAfterPractice = 2350,   // a lesson asked for during a practice run
         // Frame commands, mailboxes and the update check (mainfrm_work.cpp,
         // mainfrm_framecommands.cpp).
         kTimerSearchBox = 700,
@@ -270,6 +271,11 @@ public:
     void PlayNext();
     // "HalvikSoftPlayerPlayLocalFile:"; false ends the dispatch.
     bool PlayLocalFile();
+    // A practice run has the main player: the lesson asked for waits (the
+    // learner is told) and opens once the run is over or the learner leaves
+    // the practice. True when it waits.
+    bool LessonWaitsForPractice();
+    void OnLessonAfterPracticeTick();
     void SetMiniStyle(bool compact);
     // Binds the keyword event and the transport commands (called by OnCreate).
     void BindTransportCommands();
@@ -320,6 +326,8 @@ public:
     // The practice asked the main player to play and the engine has reported
     // nothing since but that it is opening the media.
     bool m_bPracticePlayStarting = false;
+    // A lesson waits for the practice run (LessonWaitsForPractice).
+    bool m_bLessonWaitsForPractice = false;
     // The time the practice's clip plays from, until the engine reports it.
     int64_t m_nPracticePlayFrom = -1;
     CDownloaderExchange m_downloaderExchange;

@@ -965,6 +965,9 @@ bool CMainFrame::OnTransportTimer(int id)
     case kTimerLessonOpen:
         OnLessonOpenTick();
         return true;
+    case kTimerLessonAfterPractice:
+        OnLessonAfterPracticeTick();
+        return true;
     case kTimerDlAndPlayWatch:
         m_downloadProgress.OnDlAndPlayTick();
         return true;

@@ -12,7 +12,7 @@
 void CSpeechPractice::PlayLesson(int ms)
 {
     if (IPracticePlayer* lesson = m_view.LessonPlayer()) {
-        lesson->Open(theApp.m_strMediaPath);
+        lesson->Open(m_strPracticeMedia);
         lesson->PlayFrom(MediaTime(ms));
     }
 }
@@ -62,13 +62,25 @@ bool CSpeechPractice::LessonReached(int ms)
     return lesson == nullptr || lesson->HasFinished() || lesson->GetTime() >= ms;
 }
 
-void CSpeechPractice::BeginRecordingTurn(int progressTimer, const CString& path)
+bool CSpeechPractice::BeginRecordingTurn(int progressTimer, const CString& path)
 {
     m_nProgress = 0;
-    m_view.SetTimer(progressTimer, std::min(kProgressStep, TimerPeriod(m_nRecordLength)));
     StartRecording(path);
+    if (!m_bRecording) {
+        EndRunWithoutRecording();
+        return false;
+    }
+    m_view.SetTimer(progressTimer, std::min(kProgressStep, TimerPeriod(m_nRecordLength)));
     // The turn is timed from the moment the microphone records.
     m_nTurnStartedAt = m_now();
+    return true;
+}
+
+void CSpeechPractice::EndRunWithoutRecording()
+{
+    // StartRecording has told the learner why; the message stays while the
+    // run is taken down.
+    ResetPractice();
 }
 
 bool CSpeechPractice::RecordingProgressTick(int timer)
@@ -97,10 +109,12 @@ bool CSpeechPractice::ReplayRecording(int cleanupTimer)
         return false;
     const CString& record = theApp.m_strRecordWavPath;
     const CString& temporary = theApp.m_strTmpRecordWavPath;
+    // The record file stays: after the run the last turn can be replayed and
+    // exported.
     if (FileExists(record)) {
         if (FileExists(temporary))
             DeleteFile(temporary);
-        if (!MoveFile(record, temporary)) {
+        if (!CopyFile(record, temporary)) {
             theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
             return false;
         }
@@ -118,14 +132,24 @@ bool CSpeechPractice::ReplayRecording(int cleanupTimer)
 
 // ---- Automatic follow-reading ----
 
+bool CSpeechPractice::IsFollowReadingMode()
+{
+    return theApp.m_strSpeechMode == "sentenceauto" || theApp.m_strSpeechMode == "sentencemanu";
+}
+
 void CSpeechPractice::OnFollowReading()
 {
+    if (!MayReplaceRecording())
+        return;
     m_nPracticeIndex = 0;
     OnSentenceAuto();
 }
 
 void CSpeechPractice::OnSentenceAuto()
 {
+    // Within follow-reading the turns replace one another as they should.
+    if (!IsFollowReadingMode() && !MayReplaceRecording())
+        return;
     ResetPractice();
     theApp.m_strSpeechMode = "sentenceauto";
     m_view.SetTimer(kTimerAutoClip, 100);
@@ -159,16 +183,24 @@ void CSpeechPractice::OnAutoNext()
     ReleaseVoicePlayer();
     if (FileExists(theApp.m_strTmpRecordWavPath))
         DeleteFile(theApp.m_strTmpRecordWavPath);
-    if (theApp.m_strSpeechMode == "sentenceauto" && m_nPracticeIndex + 1 < m_nPracticeCount) {
+    if (theApp.m_strSpeechMode != "sentenceauto")
+        return;
+    if (m_nPracticeIndex + 1 < m_nPracticeCount) {
         ++m_nPracticeIndex;
         m_view.SetTimer(kTimerAutoClip, 100);
+        return;
     }
+    // The run is over: the practice is idle again, its last turn left to
+    // replay or export.
+    theApp.m_strSpeechMode.Empty();
 }
 
 // ---- Manual follow-reading ----
 
 void CSpeechPractice::OnSentenceManual()
 {
+    if (!IsFollowReadingMode() && !MayReplaceRecording())
+        return;
     ResetPractice();
     theApp.m_strSpeechMode = "sentencemanu";
 }
@@ -305,6 +337,8 @@ void CSpeechPractice::OnPerformance()
 
 void CSpeechPractice::OnDubAll()
 {
+    if (!MayReplaceRecording())
+        return;
     ResetPractice();
     if (m_nPracticeCount == 0)
         return;
@@ -313,11 +347,14 @@ void CSpeechPractice::OnDubAll()
     m_view.SetTimer(kTimerDubPrepare, 100);
     // The learner dubs the video they see.
     m_view.ShowPlayerPane(true);
-    PlayLesson(m_nSentenceStart[0] - kDubLeadIn);
+    m_nDubRecordFrom = MediaTime(m_nSentenceStart[0] - kDubLeadIn);
+    PlayLesson(m_nDubRecordFrom);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->SetVolume(0);
     m_view.ShowSentence(0);
     StartRecording(theApp.m_strRecordWavPath);
+    if (!m_bRecording)
+        EndRunWithoutRecording();
 }
 
 void CSpeechPractice::OnDubPrepare()
@@ -382,7 +419,8 @@ void CSpeechPractice::OnDubAllFinish()
     if (!CopyFile(theApp.m_strRecordWavPath, temporary))
         theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
     m_view.ShowPlayerPane(true);
-    PlayLesson(m_nSentenceStart[0] - kDubPlaybackLeadIn);
+    // From where the recording began, so each word plays at its picture.
+    PlayLesson(m_nDubRecordFrom);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->SetVolume(0);
     if (IPracticePlayer* voice = m_view.VoicePlayer()) {

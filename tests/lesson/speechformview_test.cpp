@@ -22,6 +22,7 @@
 #include "playback/playerpane.h"
 #include "playback/purewmpdialog.h"
 #include "playback/vlcplayer.h"
+#include "ui/messagebox.h"
 #include "ui/mycaptionbar.h"
 #include "ui/wxtext.h"
 #include "core/commandids.h"
@@ -134,6 +135,11 @@ protected:
         theApp.m_nTimeOffset = 0;
         theApp.m_nVolume = 70;
         TakeMessage();
+        // A recording not exported is replaced when the learner agrees.
+        SetMessageBoxHandler([this](const CString& text, const CString&, long) {
+            questions.push_back(text);
+            return wxOK;
+        });
         PutLesson(kLesson);
         m_frame = new wxFrame(nullptr, wxID_ANY, "speech", wxDefaultPosition, wxSize(640, 400));
         view = new CSpeechFormView;
@@ -152,6 +158,7 @@ protected:
         if (m_frame)
             m_frame->Destroy();
         testsupport::DrainEvents();
+        SetMessageBoxHandler(nullptr);
     }
 
     bool Menu(int id)
@@ -182,6 +189,7 @@ protected:
     CAlsaTestConfig alsa{CAlsaTestConfig::FileDevice(folder.write("voice.raw", TestSignal(44'100 * 4)), "/dev/null")};
     CStandInPlayer lesson;
     CStandInPlayer voice;
+    std::vector<CString> questions;   // the message boxes asked
     wxFrame* m_frame = nullptr;
     CSpeechFormView* view = nullptr;
 };
@@ -463,12 +471,17 @@ protected:
         theApp.m_nTimeOffset = 0;
         PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 800, 1400}});
         TakeMessage();
+        SetMessageBoxHandler([this](const CString& text, const CString&, long) {
+            questions.push_back(text);
+            return wxOK;
+        });
     }
     void TearDown() override
     {
         if (CSpeechFormView* speech = View())
             speech->ResetPractice();
         PlayingFrameTest::TearDown();
+        SetMessageBoxHandler(nullptr);
     }
 
     void EnterCategory(const char* name)
@@ -490,6 +503,7 @@ protected:
     }
 
     SpeechStateGuard guard;
+    std::vector<CString> questions;   // the message boxes asked
     testsupport::TempFolder feed;
     const std::string signal = TestSignal(44'100 * 6);
     CAlsaTestConfig alsa{CAlsaTestConfig::FileDevice(feed.write("voice.raw", signal), "/dev/null")};
