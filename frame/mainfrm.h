@@ -275,6 +275,8 @@ public:
     // learner is told) and opens once the run is over or the learner leaves
     // the practice. True when it waits.
     bool LessonWaitsForPractice();
+    static constexpr const char* kLessonWaitsForPracticeMessage =
+        "口语练习进行中，新的课程将在这次练习结束后打开。";
     void OnLessonAfterPracticeTick();
     void SetMiniStyle(bool compact);
     // Binds the keyword event and the transport commands (called by OnCreate).

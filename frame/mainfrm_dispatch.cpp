@@ -26,7 +26,6 @@
 namespace {
 
 constexpr const char* kPlayLocalFileKeyword = "HalvikSoftPlayerPlayLocalFile:";
-constexpr const char* kLessonWaitsForPracticeMessage = "口语练习进行中，新的课程将在这次练习结束后打开。";
 // How often a waiting lesson looks whether the practice run is over.
 constexpr int kLessonAfterPracticeInterval = 200;
 constexpr const char* kCurrentPlaylistItem = "当前播放列表";

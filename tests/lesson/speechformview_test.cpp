@@ -19,6 +19,7 @@
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
+#include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/purewmpdialog.h"
 #include "playback/vlcplayer.h"
@@ -817,6 +818,124 @@ TEST_F(SpeechFrameTest, RealTimeDubbingWithTheEngineLeavesACompleteRecording)
         [&] { return StatusText(kStatusPlayStateElement) == theApp.m_strPlayStateText; }, 3s))
         << StatusText(kStatusPlayStateElement) << " / " << theApp.m_strPlayStateText;
     EXPECT_EQ(StatusText(kStatusTimeElement), theApp.m_strTimeText);
+}
+
+// A lesson opened during a practice run, by a drop or by the player's open
+// dialog, waits for the run: the next clip and the playback come from the
+// media the practice was built from, the learner is told, and the new
+// lesson opens once the run is over (or on 重置), its practice built anew.
+TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
+{
+    testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                    &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
+    testsupport::MakeClip(program.path() + "other.mp4", 3);
+    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    const std::string talk = ToFsPath(program.ansi() + "talk.mp4");
+    const auto loaded = [&](const char* text) {
+        return testsupport::RunLoopUntil(
+            [&] {
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
+                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
+                       FromWx(View()->m_editText->GetText()) == text;
+            },
+            10s);
+    };
+    const auto openTalk = [&] {
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add(program.ansi() + "talk.mp4");
+        theApp.m_nPlayIndex = 0;
+        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    };
+    const auto dropOther = [&] {
+        auto* target = dynamic_cast<wxFileDropTarget*>(View()->m_editText->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        wxArrayString names;
+        names.Add(ToWx(program.ansi() + "other.mp4"));
+        EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    };
+    const auto chooseOther = [&] {
+        CPlayerDlg* dialog = frame->m_wndPlayerPane->m_dlgPlayer;
+        dialog->SetFileChooser([&](const CPlayerDlg::SFileRequest&) {
+            return std::vector<CString>{program.ansi() + "other.mp4"};
+        });
+        dialog->OnOpenLocalMedia();
+    };
+    struct SMode {
+        const char* name;
+        std::function<void(CSpeechFormView&)> start;
+        // After the lesson was opened mid-turn: brings the run to its next
+        // clip or its playback.
+        std::function<void(CSpeechFormView&)> next;
+    };
+    const SMode modes[] = {
+        {"逐句跟读", [&](CSpeechFormView&) { Menu(kCmdFollowRead); },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_practice.m_nPracticeIndex == 1 && v.m_timers.IsRunning(CSpeechPractice::kTimerAutoRecord); },
+                 15s));
+         }},
+        {"手动",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdFollowReadManual);
+             v.m_practice.m_nPracticeIndex = 0;
+             v.m_practice.PlayManualSentence();
+         },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !v.m_practice.IsRunning(); }, 15s));
+             v.m_practice.m_nPracticeIndex = 1;
+             v.m_practice.PlayManualSentence();
+             testsupport::RunLoopFor(300ms);
+         }},
+        {"角色扮演",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdRolePlay);
+             v.ToggleSentenceSelected(0);
+             v.ToggleSentenceSelected(1);
+             Menu(kCmdRolePlayStart);
+         },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 15s));
+         }},
+        {"全文配音", [&](CSpeechFormView&) { Menu(kCmdDubbing); },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_practice.m_nPracticeIndex == v.m_practice.m_nPracticeCount; }, 15s));
+             Menu(kCmdDubbingEnd);
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> opens[] = {{"drop", dropOther}, {"dialog", chooseOther}};
+
+    openTalk();
+    EnterCategory("口语练习");
+    for (const SMode& mode : modes) {
+        for (const auto& [how, open] : opens) {
+            SCOPED_TRACE(std::string(mode.name) + " / " + how);
+            ASSERT_TRUE(loaded("1. One.\n2. Two.\n"));
+            CSpeechFormView& speech = *View();
+            TakeMessage();
+            mode.start(speech);
+            ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech.m_practice.m_bRecording != 0; }, 10s));
+            open();
+            testsupport::RunLoopFor(300ms);
+            // In the message slot, or already taken to the caption bar.
+            CString told = TakeMessage();
+            if (told.IsEmpty())
+                told = frame->m_wndCaptionBar->GetText();
+            EXPECT_EQ(told, CMainFrame::kLessonWaitsForPracticeMessage);
+            mode.next(speech);
+            EXPECT_EQ(Player().OpenedMedia(), talk) << "the practice's own media";
+            EXPECT_EQ(FromWx(speech.m_editText->GetText()), "1. One.\n2. Two.\n");
+
+            // Once the run is over, or reset, the new lesson opens.
+            Menu(kCmdSpeechReset);
+            EXPECT_TRUE(loaded("1. Other.\n"));
+            EXPECT_EQ(theApp.m_strMediaPath, program.ansi() + "other.mp4");
+            openTalk();
+        }
+    }
 }
 
 // The engine drops a volume given while its audio output is stopped or
