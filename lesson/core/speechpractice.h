@@ -74,6 +74,8 @@ public:
         kTimerDubPlayback = 4100,    // 50 ms, sentenceallfinish: video and recording together
     };
     static constexpr int kProgressStep = 50;
+    // The role play's voice track, beside the record file.
+    static constexpr const char* kPerformanceTrackName = "performance.wav";
     // Replay after a recording: the clean-up waits this much longer than the
     // recording lasts.
     static constexpr int kReplayExtra = 2000;
@@ -221,6 +223,9 @@ private:
     void OnRoleNext();
     void OnRoleRecord();
     void OnPerformance();
+    // Writes the learner's recordings of this run into one track and loads
+    // it into the second player (not yet playing).
+    void PreparePerformanceVoice();
     void OnDubPrepare();
     void OnDubFollow();
     void OnDubPlayback();
@@ -235,6 +240,9 @@ private:
     // See HasUnexportedRecording.
     bool m_bUnexported = false;
     CString m_strPracticeMedia;
+    // The performance's voice track is loaded, and playing.
+    bool m_bPerformanceVoice = false;
+    bool m_bPerformanceVoicePlaying = false;
     // Where the dubbing's recording began on the video's time line.
     int m_nDubRecordFrom = 0;
     // The clip played last runs to the media's end; when it began (m_now).

@@ -3,6 +3,7 @@
 // failed) as having reached it, so no chain waits for ever.
 #include <algorithm>
 
+#include "lesson/core/performancetrack.h"
 #include "lesson/core/speechpractice.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
@@ -282,6 +283,7 @@ void CSpeechPractice::OnRoleNext()
     // Every chosen sentence is recorded: the performance.
     m_view.ShowPlayerPane(true);
     m_nClipStart = m_nSentenceStart[0];
+    PreparePerformanceVoice();
     PlayLesson(m_nClipStart);
     m_view.SetTimer(kTimerPerformance, 100);
     m_nPracticeIndex = 0;
@@ -314,23 +316,52 @@ void CSpeechPractice::OnPerformance()
             lesson->SetVolume(theApp.m_nVolume);
         return;
     }
-    if (k >= m_nPracticeCount || lesson->GetTime() < m_nSentenceStart[static_cast<size_t>(k)])
-        return;
-    m_view.ShowSentence(k);
-    const CString file = RolePlayRecordingPath(theApp.m_strRecordWavPath, k);
-    // A chosen sentence whose recording is missing keeps the lesson's voice.
-    if (m_nSelected[static_cast<size_t>(k)] && voice != nullptr && FileExists(file)) {
-        lesson->SetVolume(0);
-        voice->Open(file);
-        voice->Play();
+    const int64_t time = lesson->GetTime();
+    // The voice track starts where the lesson is once it plays: from then on
+    // the two run side by side and only the lesson's volume changes.
+    if (m_bPerformanceVoice && !m_bPerformanceVoicePlaying && time >= m_nClipStart && voice != nullptr) {
+        voice->PlayFrom(MediaTime(time - m_nClipStart));
         voice->SetVolume(100);
         m_view.SetTimer(kTimerVoiceVolume, 100);
-    } else {
-        lesson->SetVolume(theApp.m_nVolume);
-        if (voice != nullptr)
-            voice->Stop();
+        m_bPerformanceVoicePlaying = true;
     }
+    if (k >= m_nPracticeCount || time < m_nSentenceStart[static_cast<size_t>(k)])
+        return;
+    m_view.ShowSentence(k);
+    // A chosen sentence whose recording is missing keeps the lesson's voice.
+    const bool learners = m_bPerformanceVoice && m_nSelected[static_cast<size_t>(k)] &&
+                          FileExists(RolePlayRecordingPath(theApp.m_strRecordWavPath, k));
+    lesson->SetVolume(learners ? 0 : theApp.m_nVolume);
     ++m_nPracticeIndex;
+}
+
+void CSpeechPractice::PreparePerformanceVoice()
+{
+    m_bPerformanceVoice = false;
+    m_bPerformanceVoicePlaying = false;
+    IPracticePlayer* voice = m_view.VoicePlayer();
+    if (voice == nullptr)
+        return;
+    std::vector<SPlacedRecording> parts;
+    for (int k = 0; k < m_nPracticeCount; ++k) {
+        const CString file = RolePlayRecordingPath(theApp.m_strRecordWavPath, k);
+        if (!m_nSelected[static_cast<size_t>(k)] || !FileExists(file))
+            continue;
+        const size_t i = static_cast<size_t>(k);
+        // Each recording ends where the next sentence begins, as the lesson's
+        // own voice does.
+        const int most = k + 1 < m_nPracticeCount ? m_nSentenceStart[i + 1] - m_nSentenceStart[i] : -1;
+        parts.push_back({m_nSentenceStart[i] - m_nClipStart, std::max(most, 0), file});
+    }
+    if (parts.empty())
+        return;
+    const CString& record = theApp.m_strRecordWavPath;
+    const CString track = record.Left(record.ReverseFind('/') + 1) + kPerformanceTrackName;
+    if (!WritePerformanceTrack(track, parts)) {
+        theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
+        return;
+    }
+    m_bPerformanceVoice = voice->Open(track);
 }
 
 // ---- Whole-text dubbing ----

@@ -5,6 +5,7 @@
 // time, with the media engine and a capture device fed from a file (ALSA's
 // file plug-in), follow-reading and dubbing that leave complete WAV files.
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -936,6 +937,36 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
             openTalk();
         }
     }
+}
+
+// The role play's performance of eight chosen lines, each recording longer
+// than the gap to the next line: the window answers throughout, also where
+// the learner's voice takes over from the lesson's and back.
+TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
+{
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 10);
+    theApp.m_nRepeatMargin = 40;   // 200 ms before and after each line
+    std::vector<SLine> lines;
+    static const char* const english[] = {"One.", "Two.", "Three.", "Four.", "Five.", "Six.", "Seven.", "Eight."};
+    for (int k = 0; k < 8; ++k)
+        lines.push_back({english[k], "句", 300 + 1000 * k, 300 + 1000 * k + 800});
+    PutLesson(lines);
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_EQ(speech->m_practice.m_nPracticeCount, 8);
+    ASSERT_TRUE(Menu(kCmdRolePlay));
+    for (int k = 0; k < 8; ++k)
+        speech->ToggleSentenceSelected(k);
+    ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s));
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
+    EXPECT_TRUE(stall.shown) << "the performance ends";
+    std::printf("longest stall of the performance: %.0f ms\n", stall.longestMs);
+    EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
+    EXPECT_EQ(TakeMessage(), "");
 }
 
 // The engine drops a volume given while its audio output is stopped or

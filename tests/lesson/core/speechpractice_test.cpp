@@ -302,21 +302,28 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     EXPECT_EQ(view.lesson.opened, theApp.m_strMediaPath);
     EXPECT_EQ(view.lesson.playedFrom, 0);
     EXPECT_EQ(Period(P::kTimerPerformance), 100);
+    // The learner's recordings play as one track beside the lesson, loaded
+    // before the lesson starts and started once it plays: no recording is
+    // opened while another still plays.
+    EXPECT_EQ(view.voice.opened, Path("performance.wav"));
+    EXPECT_FALSE(view.voice.playing);
+    int voiceOpens = 0;
+    view.voice.onOpen = [&](const CString&) { ++voiceOpens; };
     struct SStep {
         int64_t time;
         int lessonVolume;       // after the tick
-        const char* voiceFile;  // what the second player holds ("" when stopped)
+        bool voicePlaying;
         bool running;           // the performance goes on
     };
     view.lesson.time = -1;   // the engine has not reported yet
     const SStep steps[] = {
-        {-1, 80, "", true},
-        {0, 0, "0.wav", true},          // chosen: the learner's voice
-        {1499, 0, "0.wav", true},
-        {1500, 80, "", true},            // not chosen: the lesson's own voice
-        {3000, 0, "2.wav", true},        // the last sentence is the learner's too
-        {3999, 0, "2.wav", true},
-        {4000, 80, "2.wav", false},      // its end ends the performance, the sound comes back
+        {-1, 80, false, true},
+        {0, 0, true, true},           // chosen: the learner's voice
+        {1499, 0, true, true},
+        {1500, 80, true, true},       // not chosen: the lesson's own voice (the track is silent)
+        {3000, 0, true, true},        // the last sentence is the learner's too
+        {3999, 0, true, true},
+        {4000, 80, true, false},      // its end ends the performance, the sound comes back
     };
     view.lesson.volume = 80;
     for (const SStep& step : steps) {
@@ -324,14 +331,12 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
         view.lesson.time = step.time;
         Tick(P::kTimerPerformance);
         EXPECT_EQ(view.lesson.volume, step.lessonVolume);
-        if (*step.voiceFile != 0) {
-            EXPECT_EQ(view.voice.opened, Path(step.voiceFile));
-            EXPECT_TRUE(view.voice.playing);
-        } else {
-            EXPECT_FALSE(view.voice.playing);
-        }
+        EXPECT_EQ(view.voice.playing, step.voicePlaying);
         EXPECT_EQ(Running(P::kTimerPerformance), step.running);
     }
+    EXPECT_EQ(view.voice.playedFrom, 0) << "the track from where the lesson was when it began to play";
+    EXPECT_EQ(voiceOpens, 0);
+    view.voice.onOpen = nullptr;
     view.voice.volume = 30;
     Tick(P::kTimerVoiceVolume);
     EXPECT_EQ(view.voice.volume, 100);
@@ -371,11 +376,10 @@ TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithARecordingGone)
     view.lesson.time = 0;
     Tick(P::kTimerPerformance);
     EXPECT_EQ(view.lesson.volume, 80) << "sentence 0 has no recording";
-    EXPECT_FALSE(view.voice.playing);
     view.lesson.time = 1500;
     Tick(P::kTimerPerformance);
     EXPECT_EQ(view.lesson.volume, 0);
-    EXPECT_EQ(view.voice.opened, Path("1.wav"));
+    EXPECT_EQ(view.voice.opened, Path("performance.wav"));
 
     // Media that ends early ends the performance with the lesson's sound back.
     view.lesson.finished = true;
