@@ -298,6 +298,8 @@ public:
     // The lesson's own state and time (m_strPlayStateText, m_strTimeText)
     // back in the status bar once the practice no longer shows its clips.
     void ShowLessonPlayback();
+    // The lesson's place on the slider and its sentence in the counter.
+    void ShowLessonPosition();
     // Sets a status bar element's text, redrawing it only when it changed.
     void ShowStatusText(int element, const CString& text);
     // Starts the watch of a playback the window now shows as playing.
@@ -330,6 +332,8 @@ public:
     bool m_bPracticePlayStarting = false;
     // A lesson waits for the practice run (LessonWaitsForPractice).
     bool m_bLessonWaitsForPractice = false;
+    // The lesson played when the learner left 主页: it plays on on return.
+    bool m_bLessonPlayingWhenLeft = false;
     // The time the practice's clip plays from, until the engine reports it.
     int64_t m_nPracticePlayFrom = -1;
     CDownloaderExchange m_downloaderExchange;

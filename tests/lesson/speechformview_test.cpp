@@ -969,6 +969,71 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     EXPECT_EQ(TakeMessage(), "");
 }
 
+// Leaving practice for 主页 brings the lesson back as it was left: a lesson
+// the learner had paused stays paused, its own time, place and sentence in
+// the status bar at once, and 播放 goes on from there; a lesson that was
+// playing plays on.
+TEST_F(SpeechFrameTest, RealTimeLeavingPracticeBringsTheLessonBackAsItWasLeft)
+{
+    testsupport::AppStateGuard state(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                     &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted,
+                                     &CQuenlowApp::m_strPlayStateText, &CQuenlowApp::m_strTimeText);
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 6);
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:01,000\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:01,500 --> 00:00:02,500\r\nTwo.\r\n二。\r\n\r\n"
+                              "3\r\n00:00:04,000 --> 00:00:05,000\r\nThree.\r\n三。\r\n");
+    theApp.m_arrPlayList.RemoveAll();
+    theApp.m_arrPlayList.Add(theApp.m_strMediaPath);
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
+        10s));
+    for (const bool pausedByLearner : {true, false}) {
+        SCOPED_TRACE(pausedByLearner ? "paused by the learner" : "playing");
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 1600; }, 10s));
+        if (pausedByLearner) {
+            ASSERT_TRUE(Menu(kCmdPause));
+            testsupport::RunLoopFor(1200ms);   // the time display's next tick
+        }
+        EnterCategory("口语练习");
+        const CString stateText = theApp.m_strPlayStateText;
+        const CString timeText = theApp.m_strTimeText;
+        const int position = theApp.m_nPlayProgress;
+        const int64_t leftAt = theApp.m_nResumeTime;
+        ASSERT_TRUE(Menu(kCmdFollowReadManual));
+        View()->m_practice.m_nPracticeIndex = 2;
+        View()->m_practice.PlayManualSentence();
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetTime() > 4000; }, 5s));
+        frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+        ASSERT_EQ(StatusText(kStatusSentenceElement), "第3句/共3句");
+
+        EnterCategory("主页");
+        if (pausedByLearner) {
+            EXPECT_EQ(StatusText(kStatusPlayStateElement), stateText);
+            EXPECT_EQ(StatusText(kStatusTimeElement), timeText);
+            EXPECT_EQ(frame->m_pProgressSlider->GetPos(), position);
+            EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共3句");
+            testsupport::RunLoopFor(1500ms);
+            EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying) << "paused stays paused";
+            EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+            EXPECT_EQ(StatusText(kStatusTimeElement), timeText);
+            // 播放 goes on from where the learner paused.
+            ASSERT_TRUE(Menu(kCmdPlay));
+            ASSERT_TRUE(testsupport::RunLoopUntil(
+                [&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 5s));
+            EXPECT_GE(Player().GetTime(), leftAt - 300);
+            EXPECT_LT(Player().GetTime(), leftAt + 1500);
+        } else {
+            EXPECT_TRUE(testsupport::RunLoopUntil(
+                [&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 5s))
+                << "a lesson that played plays on";
+            EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
+        }
+    }
+}
+
 // The engine drops a volume given while its audio output is stopped or
 // starting; the practice's player gives it again until it holds, so a clip
 // after a muted run is heard.
