@@ -80,6 +80,7 @@ public:
         kTimerSubtitleToPlayer = 500,   // subtitle file and audio track to the player
         kTimerPlaybackBegun = 600,
         kTimerLessonOpen = 2300,
+        kTimerLessonAfterPractice = 2350,   // a lesson asked for during a practice run
         // Frame commands, mailboxes and the update check (mainfrm_work.cpp,
         // mainfrm_framecommands.cpp).
         kTimerSearchBox = 700,
@@ -277,6 +278,13 @@ public:
     void PlayNext();
     // "HalvikSoftPlayerPlayLocalFile:"; false ends the dispatch.
     bool PlayLocalFile();
+    // A practice run has the main player: the lesson asked for waits (the
+    // learner is told) and opens once the run is over or the learner leaves
+    // the practice. True when it waits.
+    bool LessonWaitsForPractice();
+    static constexpr const char* kLessonWaitsForPracticeMessage =
+        "口语练习进行中，新的课程将在这次练习结束后打开。";
+    void OnLessonAfterPracticeTick();
     void SetMiniStyle(bool compact);
     // Binds the keyword event and the transport commands (called by OnCreate).
     void BindTransportCommands();
@@ -297,6 +305,8 @@ public:
     // The lesson's own state and time (m_strPlayStateText, m_strTimeText)
     // back in the status bar once the practice no longer shows its clips.
     void ShowLessonPlayback();
+    // The lesson's place on the slider and its sentence in the counter.
+    void ShowLessonPosition();
     // Sets a status bar element's text, redrawing it only when it changed.
     void ShowStatusText(int element, const CString& text);
     // Starts the watch of a playback the window now shows as playing.
@@ -327,6 +337,10 @@ public:
     // The practice asked the main player to play and the engine has reported
     // nothing since but that it is opening the media.
     bool m_bPracticePlayStarting = false;
+    // A lesson waits for the practice run (LessonWaitsForPractice).
+    bool m_bLessonWaitsForPractice = false;
+    // The lesson played when the learner left 主页: it plays on on return.
+    bool m_bLessonPlayingWhenLeft = false;
     // The time the practice's clip plays from, until the engine reports it.
     int64_t m_nPracticePlayFrom = -1;
     CDownloaderExchange m_downloaderExchange;

@@ -8,6 +8,7 @@
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
 #include "lesson/quenlowview.h"
+#include "lesson/speechformview.h"
 #include "online/panhtmlview.h"
 #include "online/playfrompanpane.h"
 #include "platform/file.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr const char* kPlayLocalFileKeyword = "HalvikSoftPlayerPlayLocalFile:";
+// How often a waiting lesson looks whether the practice run is over.
+constexpr int kLessonAfterPracticeInterval = 200;
 constexpr const char* kCurrentPlaylistItem = "当前播放列表";
 
 // What a keyword is about; the frame has one step for each kind.
@@ -263,8 +266,37 @@ void CMainFrame::PlayNext()
     DispatchCommand(kPlayLocalFileKeyword);
 }
 
+bool CMainFrame::LessonWaitsForPractice()
+{
+    auto* speech = ActiveViewKind() == kViewSpeech ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
+    if (speech == nullptr || !speech->m_practice.IsRunning())
+        return false;
+    if (!m_bLessonWaitsForPractice)
+        theApp.ShowMessage(kLessonWaitsForPracticeMessage, "msg", 5000);
+    m_bLessonWaitsForPractice = true;
+    if (!IsTimerRunning(kTimerLessonAfterPractice))
+        SetTimer(kTimerLessonAfterPractice, kLessonAfterPracticeInterval);
+    return true;
+}
+
+void CMainFrame::OnLessonAfterPracticeTick()
+{
+    auto* speech = ActiveViewKind() == kViewSpeech ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
+    if (speech != nullptr && speech->m_practice.IsRunning())
+        return;
+    KillTimer(kTimerLessonAfterPractice);
+    m_bLessonWaitsForPractice = false;
+    // The play list as it stands now: the learner's latest choice.
+    DispatchCommand(kPlayLocalFileKeyword);
+}
+
 bool CMainFrame::PlayLocalFile()
 {
+    // The practice plays its clips and records from the media it was built
+    // from until its run is over.
+    if (LessonWaitsForPractice())
+        return true;
+
     // A lesson that was just opened and has not begun to play keeps the
     // player: the request is refused before anything is torn down. Only a
     // start still in progress refuses; a finished or failed one does not.

@@ -75,6 +75,7 @@ void CMainFrame::OnTimer(int id)
     case kTimerSubtitleToPlayer:
     case kTimerPlaybackBegun:
     case kTimerLessonOpen:
+    case kTimerLessonAfterPractice:
     case kTimerDlAndPlayWatch:
     case kTimerBufferingWait:
     case kTimerRestartRearm:

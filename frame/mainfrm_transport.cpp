@@ -976,6 +976,15 @@ void CMainFrame::ShowLessonPlayback()
     ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
 }
 
+void CMainFrame::ShowLessonPosition()
+{
+    if (m_pProgressSlider->GetPos() != theApp.m_nPlayProgress) {
+        m_pProgressSlider->SetPos(theApp.m_nPlayProgress);
+        m_pProgressSlider->Refresh();
+    }
+    ShowSentenceCounter();
+}
+
 void CMainFrame::ShowStatusText(int element, const CString& text)
 {
     CStatusBarPane* pane = m_wndStatusBar->FindElement(element);
@@ -1014,6 +1023,9 @@ bool CMainFrame::OnTransportTimer(int id)
         return true;
     case kTimerLessonOpen:
         OnLessonOpenTick();
+        return true;
+    case kTimerLessonAfterPractice:
+        OnLessonAfterPracticeTick();
         return true;
     case kTimerDlAndPlayWatch: {
         const CNoticeTopicScope downloadNotices(kNoticeNetDownload);

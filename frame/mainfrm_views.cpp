@@ -172,6 +172,15 @@ void CMainFrame::OnRibbonPageChanged(wxRibbonBarEvent& event)
 // subtitle file is handed over again.
 void CMainFrame::ResumeLessonAfterOtherView()
 {
+    // A lesson that was not playing when 主页 was left stays as it was: its
+    // state, time and sentence show at once, and 播放 opens it again from
+    // where it was (OnPlay).
+    if (!m_bLessonPlayingWhenLeft) {
+        ShowLessonPlayback();
+        ShowLessonPosition();
+        return;
+    }
+    m_bLessonPlayingWhenLeft = false;
     const int64_t resumeAt = theApp.m_nResumeTime;
     if (CVlcPlayer* player = GetMainPlayer()) {
         player->Stop();
@@ -226,8 +235,10 @@ void CMainFrame::ResetSpeechPracticeIfShown(int category)
         speech->ResetPractice();
     // The status bar showed the practice's clips; the lesson's state and
     // time come back at once, not at the time display's next tick.
-    if (category != kCategorySpeech)
+    if (category != kCategorySpeech) {
         ShowLessonPlayback();
+        ShowLessonPosition();
+    }
 }
 
 // The word book's example video window does not stay, nor play on, over
@@ -246,6 +257,8 @@ void CMainFrame::StopExampleVideoOnLeavingWordBook(int category)
 // than 主页 is chosen; a file played from the net plays on.
 void CMainFrame::PauseLessonOnLeavingHome(int category)
 {
+    if (category != kCategoryHome && ActiveViewKind() == kViewLesson)
+        m_bLessonPlayingWhenLeft = theApp.m_strPlayState == "OnPlay";
     if (category == kCategoryHome || theApp.m_strPlayState != "OnPlay" || !theApp.m_bScriptLoaded ||
         !theApp.m_strPlayingNetFile.IsEmpty())
         return;

@@ -14,6 +14,7 @@
 #include "playback/vlcplayer.h"
 #include "ui/lessontextstyle.h"
 #include "ui/mainframehost.h"
+#include "ui/messagebox.h"
 #include "ui/wxtext.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
@@ -70,6 +71,9 @@ CSpeechFormView::CSpeechFormView()
           return theApp.m_pStreamDlg != nullptr ? theApp.m_pStreamDlg->m_player.get() : nullptr;
       })
 {
+    m_practice.m_confirmReplaceRecording = [this] {
+        return ShowMessageBox(kReplaceRecordingQuestion, "HalvikEnglish", wxOK | wxCANCEL, this) == wxOK;
+    };
 }
 
 CSpeechFormView::~CSpeechFormView()
@@ -206,9 +210,15 @@ void CSpeechFormView::BuildPracticeText()
 
 void CSpeechFormView::DeleteTempRecordings()
 {
+    // A recording the learner made and has not exported stays theirs, to
+    // replay or export with the next lesson too.
+    const bool keepRecord = m_practice.HasUnexportedRecording();
     for (const SFolderEntry& entry : ListFolder(theApp.m_strAppDir + "AppData/Temp/")) {
-        if (!entry.isFolder && entry.name.Find(".wav") >= 0)
-            DeleteFile(entry.path);
+        if (entry.isFolder || entry.name.Find(".wav") < 0)
+            continue;
+        if (keepRecord && entry.path == theApp.m_strRecordWavPath)
+            continue;
+        DeleteFile(entry.path);
     }
 }
 

@@ -60,11 +60,14 @@ public:
     void ShowMicrophoneNeeded();
     static constexpr const char* kNoMicrophoneText =
         "口语练习需要话筒。请接入话筒，然后换到其他页面再回到“口语练习”。";
+    // Asked before a new recording replaces one not yet exported.
+    static constexpr const char* kReplaceRecordingQuestion =
+        "上一次的录音还没有导出，新的录音会替换它。\n要先保存，请点“取消”，再点“导出”。\n\n确定要开始新的录音吗？";
     // Joins the lesson's lines into practice sentences and shows them
     // numbered, with the caption and the progress below.
     void BuildPracticeText();
     // Deletes every file with ".wav" in its name from the program's
-    // "AppData/Temp/" folder.
+    // "AppData/Temp/" folder, except a recording not yet exported.
     void DeleteTempRecordings();
 
     // ---- Recording and practice lines ----
@@ -111,6 +114,7 @@ public:
     // ---- ISpeechPracticeView ----
     void SetTimer(int id, int milliseconds) override { m_timers.SetTimer(id, milliseconds); }
     void KillTimer(int id) override { m_timers.KillTimer(id); }
+    bool IsTimerRunning(int id) const override { return m_timers.IsRunning(id); }
     IPracticePlayer* LessonPlayer() override;
     IPracticePlayer* VoicePlayer() override;
     void ShowPlayerPane(bool show) override;

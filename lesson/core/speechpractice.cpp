@@ -52,6 +52,30 @@ void CSpeechPractice::SetSentences(const std::vector<SPracticeSentence>& sentenc
     m_nSelected.assign(sentences.size(), 0);
     m_nSelectedCount = 0;
     m_nPracticeIndex = 0;
+    m_strPracticeMedia = theApp.m_strMediaPath;
+}
+
+bool CSpeechPractice::IsRunning() const
+{
+    if (m_bRecording)
+        return true;
+    for (int id : {kTimerAutoClip, kTimerAutoRecord, kTimerAutoProgress, kTimerAutoNext, kTimerManualWait,
+                   kTimerManualProgress, kTimerManualDone, kTimerRoleNext, kTimerRoleRecord, kTimerRoleProgress,
+                   kTimerPerformance, kTimerDubPrepare, kTimerDubFollow, kTimerDubPlayback}) {
+        if (m_view.IsTimerRunning(id))
+            return true;
+    }
+    return false;
+}
+
+bool CSpeechPractice::MayReplaceRecording()
+{
+    if (!m_bUnexported || !FileExists(theApp.m_strRecordWavPath))
+        return true;
+    if (m_confirmReplaceRecording && !m_confirmReplaceRecording())
+        return false;
+    m_bUnexported = false;
+    return true;
 }
 
 // ---- Recording ----
@@ -61,6 +85,7 @@ void CSpeechPractice::StartRecording(const CString& path, int messageMs)
     if (path.IsEmpty())
         return;
     m_bRecordingMade = false;
+    m_strRecordingPath = path;
     const ERecordingStart result = m_recorder.Start(path);
     m_bPaused = 0;
     if (result != ERecordingStart::Started) {
@@ -75,8 +100,11 @@ void CSpeechPractice::StartRecording(const CString& path, int messageMs)
 
 void CSpeechPractice::StopRecording()
 {
+    const bool wasRecording = m_bRecording != 0;
     if (!m_recorder.Stop())
         theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
+    else if (wasRecording && m_bRecordingMade && m_strRecordingPath == theApp.m_strRecordWavPath)
+        m_bUnexported = true;
     m_bRecording = 0;
     m_bPaused = 0;
 }
@@ -90,6 +118,8 @@ void CSpeechPractice::OnRecordStart()
         return;
     }
     if (m_bPaused == 0) {
+        if (!MayReplaceRecording())
+            return;
         // A practice mode that has run (or runs between turns) ends here: its
         // timers would otherwise play over the free recording.
         if (!theApp.m_strSpeechMode.IsEmpty() && theApp.m_strSpeechMode != "DIY")
@@ -156,6 +186,7 @@ bool CSpeechPractice::ExportRecording(const CString& target)
         theApp.ShowMessage("导出失败！", "error", 5000);
         return false;
     }
+    m_bUnexported = false;
     theApp.ShowMessage("保存完了！", "msg", 5000);
     return true;
 }

@@ -35,6 +35,7 @@ public:
     // Starts (or restarts) timer id; OnTimer(id) follows every period.
     virtual void SetTimer(int id, int milliseconds) = 0;
     virtual void KillTimer(int id) = 0;
+    virtual bool IsTimerRunning(int id) const = 0;
     // The main player (the lesson) and the second player (recordings); null
     // while the program has none.
     virtual IPracticePlayer* LessonPlayer() = 0;
@@ -73,13 +74,14 @@ public:
         kTimerDubPlayback = 4100,    // 50 ms, sentenceallfinish: video and recording together
     };
     static constexpr int kProgressStep = 50;
+    // The role play's voice track, beside the record file.
+    static constexpr const char* kPerformanceTrackName = "performance.wav";
     // Replay after a recording: the clean-up waits this much longer than the
     // recording lasts.
     static constexpr int kReplayExtra = 2000;
-    // The dubbing recording starts this much before the first sentence, its
-    // playback that much.
+    // The dubbing recording and its playback start this much before the
+    // first sentence: the voice plays back at the picture it was spoken over.
     static constexpr int kDubLeadIn = 2000;
-    static constexpr int kDubPlaybackLeadIn = 3000;
     // Told when the dubbing has no sentence left to follow and the recording
     // runs on: the command that ends it sits in the dubbing button's menu.
     static constexpr const char* kDubVideoEndedMessage = "视频已播完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
@@ -92,8 +94,16 @@ public:
     CSpeechPractice& operator=(const CSpeechPractice&) = delete;
 
     // ---- Sentences ----
-    // Takes the practice sentences; none is chosen, k is 0.
+    // Takes the practice sentences of the lesson now open; none is chosen, k
+    // is 0. Their clips are played from the media open now
+    // (theApp.m_strMediaPath), whatever is opened later.
     void SetSentences(const std::vector<SPracticeSentence>& sentences);
+    // The media the practice sentences' clips come from.
+    const CString& PracticeMedia() const { return m_strPracticeMedia; }
+    // A practice run uses the main player or the microphone now: a recording,
+    // a clip, a replay, a performance or a dubbing is under way. Another
+    // lesson must not be opened into the player meanwhile.
+    bool IsRunning() const;
 
     // ---- Recording ----
     // Records into a new file at path (nothing for an empty path). A start
@@ -101,6 +111,13 @@ public:
     void StartRecording(const CString& path, int messageMs = 3000);
     // Stops the recording and completes its file.
     void StopRecording();
+
+    // Asked before an action replaces a recording in the record file that
+    // the learner has not exported; false keeps it and the action is not
+    // taken. Unset: nobody to ask, the action goes ahead.
+    std::function<bool()> m_confirmReplaceRecording;
+    // The record file holds a recording made here that was not exported.
+    bool HasUnexportedRecording() const { return m_bUnexported; }
 
     // ---- Free recording ("DIY") ----
     void OnRecordStart();
@@ -163,6 +180,8 @@ public:
     std::function<int64_t()> m_now;
 
 private:
+    // The mode is 逐句跟读's, automatic or manual.
+    static bool IsFollowReadingMode();
     // Sentence k exists.
     bool HasSentence(int k) const { return k >= 0 && k < m_nPracticeCount; }
     // The main player opens the lesson's media and plays clip k; the clip's
@@ -176,8 +195,15 @@ private:
     int ClipWaitPeriod() const;
     // The lesson's length in ms from ms on (-1 while unknown).
     int64_t LessonLengthFrom(int ms);
-    // Starts the recording of the learner's turn with its progress timer.
-    void BeginRecordingTurn(int progressTimer, const CString& path);
+    // Starts the recording of the learner's turn with its progress timer;
+    // false when it could not start (the run has ended, told).
+    bool BeginRecordingTurn(int progressTimer, const CString& path);
+    // A run whose recording cannot start ends at once: nothing plays on, no
+    // older recording is presented as this one.
+    void EndRunWithoutRecording();
+    // The learner agrees that an action may replace the record file's
+    // unexported recording (asked only when there is one).
+    bool MayReplaceRecording();
     // Opens the media in the main player and plays it from ms.
     void PlayLesson(int ms);
     // A progress tick of a recording; true when the recording ended with it.
@@ -197,6 +223,9 @@ private:
     void OnRoleNext();
     void OnRoleRecord();
     void OnPerformance();
+    // Writes the learner's recordings of this run into one track and loads
+    // it into the second player (not yet playing).
+    void PreparePerformanceVoice();
     void OnDubPrepare();
     void OnDubFollow();
     void OnDubPlayback();
@@ -206,6 +235,16 @@ private:
     // The last StartRecording recorded: only then is there a recording to
     // replay (an older record file may still lie there).
     bool m_bRecordingMade = false;
+    // The file the running recording goes into.
+    CString m_strRecordingPath;
+    // See HasUnexportedRecording.
+    bool m_bUnexported = false;
+    CString m_strPracticeMedia;
+    // The performance's voice track is loaded, and playing.
+    bool m_bPerformanceVoice = false;
+    bool m_bPerformanceVoicePlaying = false;
+    // Where the dubbing's recording began on the video's time line.
+    int m_nDubRecordFrom = 0;
     // The clip played last runs to the media's end; when it began (m_now).
     bool m_bClipToMediaEnd = false;
     int64_t m_nClipStartedAt = 0;

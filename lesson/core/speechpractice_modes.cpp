@@ -3,6 +3,7 @@
 // failed) as having reached it, so no chain waits for ever.
 #include <algorithm>
 
+#include "lesson/core/performancetrack.h"
 #include "lesson/core/speechpractice.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
@@ -12,7 +13,7 @@
 void CSpeechPractice::PlayLesson(int ms)
 {
     if (IPracticePlayer* lesson = m_view.LessonPlayer()) {
-        lesson->Open(theApp.m_strMediaPath);
+        lesson->Open(m_strPracticeMedia);
         lesson->PlayFrom(MediaTime(ms));
     }
 }
@@ -62,13 +63,25 @@ bool CSpeechPractice::LessonReached(int ms)
     return lesson == nullptr || lesson->HasFinished() || lesson->GetTime() >= ms;
 }
 
-void CSpeechPractice::BeginRecordingTurn(int progressTimer, const CString& path)
+bool CSpeechPractice::BeginRecordingTurn(int progressTimer, const CString& path)
 {
     m_nProgress = 0;
-    m_view.SetTimer(progressTimer, std::min(kProgressStep, TimerPeriod(m_nRecordLength)));
     StartRecording(path);
+    if (!m_bRecording) {
+        EndRunWithoutRecording();
+        return false;
+    }
+    m_view.SetTimer(progressTimer, std::min(kProgressStep, TimerPeriod(m_nRecordLength)));
     // The turn is timed from the moment the microphone records.
     m_nTurnStartedAt = m_now();
+    return true;
+}
+
+void CSpeechPractice::EndRunWithoutRecording()
+{
+    // StartRecording has told the learner why; the message stays while the
+    // run is taken down.
+    ResetPractice();
 }
 
 bool CSpeechPractice::RecordingProgressTick(int timer)
@@ -97,10 +110,12 @@ bool CSpeechPractice::ReplayRecording(int cleanupTimer)
         return false;
     const CString& record = theApp.m_strRecordWavPath;
     const CString& temporary = theApp.m_strTmpRecordWavPath;
+    // The record file stays: after the run the last turn can be replayed and
+    // exported.
     if (FileExists(record)) {
         if (FileExists(temporary))
             DeleteFile(temporary);
-        if (!MoveFile(record, temporary)) {
+        if (!CopyFile(record, temporary)) {
             theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
             return false;
         }
@@ -118,14 +133,24 @@ bool CSpeechPractice::ReplayRecording(int cleanupTimer)
 
 // ---- Automatic follow-reading ----
 
+bool CSpeechPractice::IsFollowReadingMode()
+{
+    return theApp.m_strSpeechMode == "sentenceauto" || theApp.m_strSpeechMode == "sentencemanu";
+}
+
 void CSpeechPractice::OnFollowReading()
 {
+    if (!MayReplaceRecording())
+        return;
     m_nPracticeIndex = 0;
     OnSentenceAuto();
 }
 
 void CSpeechPractice::OnSentenceAuto()
 {
+    // Within follow-reading the turns replace one another as they should.
+    if (!IsFollowReadingMode() && !MayReplaceRecording())
+        return;
     ResetPractice();
     theApp.m_strSpeechMode = "sentenceauto";
     m_view.SetTimer(kTimerAutoClip, 100);
@@ -159,16 +184,24 @@ void CSpeechPractice::OnAutoNext()
     ReleaseVoicePlayer();
     if (FileExists(theApp.m_strTmpRecordWavPath))
         DeleteFile(theApp.m_strTmpRecordWavPath);
-    if (theApp.m_strSpeechMode == "sentenceauto" && m_nPracticeIndex + 1 < m_nPracticeCount) {
+    if (theApp.m_strSpeechMode != "sentenceauto")
+        return;
+    if (m_nPracticeIndex + 1 < m_nPracticeCount) {
         ++m_nPracticeIndex;
         m_view.SetTimer(kTimerAutoClip, 100);
+        return;
     }
+    // The run is over: the practice is idle again, its last turn left to
+    // replay or export.
+    theApp.m_strSpeechMode.Empty();
 }
 
 // ---- Manual follow-reading ----
 
 void CSpeechPractice::OnSentenceManual()
 {
+    if (!IsFollowReadingMode() && !MayReplaceRecording())
+        return;
     ResetPractice();
     theApp.m_strSpeechMode = "sentencemanu";
 }
@@ -250,6 +283,7 @@ void CSpeechPractice::OnRoleNext()
     // Every chosen sentence is recorded: the performance.
     m_view.ShowPlayerPane(true);
     m_nClipStart = m_nSentenceStart[0];
+    PreparePerformanceVoice();
     PlayLesson(m_nClipStart);
     m_view.SetTimer(kTimerPerformance, 100);
     m_nPracticeIndex = 0;
@@ -282,29 +316,60 @@ void CSpeechPractice::OnPerformance()
             lesson->SetVolume(theApp.m_nVolume);
         return;
     }
-    if (k >= m_nPracticeCount || lesson->GetTime() < m_nSentenceStart[static_cast<size_t>(k)])
-        return;
-    m_view.ShowSentence(k);
-    const CString file = RolePlayRecordingPath(theApp.m_strRecordWavPath, k);
-    // A chosen sentence whose recording is missing keeps the lesson's voice.
-    if (m_nSelected[static_cast<size_t>(k)] && voice != nullptr && FileExists(file)) {
-        lesson->SetVolume(0);
-        voice->Open(file);
-        voice->Play();
+    const int64_t time = lesson->GetTime();
+    // The voice track starts where the lesson is once it plays: from then on
+    // the two run side by side and only the lesson's volume changes.
+    if (m_bPerformanceVoice && !m_bPerformanceVoicePlaying && time >= m_nClipStart && voice != nullptr) {
+        voice->PlayFrom(MediaTime(time - m_nClipStart));
         voice->SetVolume(100);
         m_view.SetTimer(kTimerVoiceVolume, 100);
-    } else {
-        lesson->SetVolume(theApp.m_nVolume);
-        if (voice != nullptr)
-            voice->Stop();
+        m_bPerformanceVoicePlaying = true;
     }
+    if (k >= m_nPracticeCount || time < m_nSentenceStart[static_cast<size_t>(k)])
+        return;
+    m_view.ShowSentence(k);
+    // A chosen sentence whose recording is missing keeps the lesson's voice.
+    const bool learners = m_bPerformanceVoice && m_nSelected[static_cast<size_t>(k)] &&
+                          FileExists(RolePlayRecordingPath(theApp.m_strRecordWavPath, k));
+    lesson->SetVolume(learners ? 0 : theApp.m_nVolume);
     ++m_nPracticeIndex;
+}
+
+void CSpeechPractice::PreparePerformanceVoice()
+{
+    m_bPerformanceVoice = false;
+    m_bPerformanceVoicePlaying = false;
+    IPracticePlayer* voice = m_view.VoicePlayer();
+    if (voice == nullptr)
+        return;
+    std::vector<SPlacedRecording> parts;
+    for (int k = 0; k < m_nPracticeCount; ++k) {
+        const CString file = RolePlayRecordingPath(theApp.m_strRecordWavPath, k);
+        if (!m_nSelected[static_cast<size_t>(k)] || !FileExists(file))
+            continue;
+        const size_t i = static_cast<size_t>(k);
+        // Each recording ends where the next sentence begins, as the lesson's
+        // own voice does.
+        const int most = k + 1 < m_nPracticeCount ? m_nSentenceStart[i + 1] - m_nSentenceStart[i] : -1;
+        parts.push_back({m_nSentenceStart[i] - m_nClipStart, std::max(most, 0), file});
+    }
+    if (parts.empty())
+        return;
+    const CString& record = theApp.m_strRecordWavPath;
+    const CString track = record.Left(record.ReverseFind('/') + 1) + kPerformanceTrackName;
+    if (!WritePerformanceTrack(track, parts)) {
+        theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
+        return;
+    }
+    m_bPerformanceVoice = voice->Open(track);
 }
 
 // ---- Whole-text dubbing ----
 
 void CSpeechPractice::OnDubAll()
 {
+    if (!MayReplaceRecording())
+        return;
     ResetPractice();
     if (m_nPracticeCount == 0)
         return;
@@ -313,11 +378,14 @@ void CSpeechPractice::OnDubAll()
     m_view.SetTimer(kTimerDubPrepare, 100);
     // The learner dubs the video they see.
     m_view.ShowPlayerPane(true);
-    PlayLesson(m_nSentenceStart[0] - kDubLeadIn);
+    m_nDubRecordFrom = MediaTime(m_nSentenceStart[0] - kDubLeadIn);
+    PlayLesson(m_nDubRecordFrom);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->SetVolume(0);
     m_view.ShowSentence(0);
     StartRecording(theApp.m_strRecordWavPath);
+    if (!m_bRecording)
+        EndRunWithoutRecording();
 }
 
 void CSpeechPractice::OnDubPrepare()
@@ -382,7 +450,8 @@ void CSpeechPractice::OnDubAllFinish()
     if (!CopyFile(theApp.m_strRecordWavPath, temporary))
         theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
     m_view.ShowPlayerPane(true);
-    PlayLesson(m_nSentenceStart[0] - kDubPlaybackLeadIn);
+    // From where the recording began, so each word plays at its picture.
+    PlayLesson(m_nDubRecordFrom);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
         lesson->SetVolume(0);
     if (IPracticePlayer* voice = m_view.VoicePlayer()) {

@@ -5,6 +5,7 @@
 // time, with the media engine and a capture device fed from a file (ALSA's
 // file plug-in), follow-reading and dubbing that leave complete WAV files.
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,9 +20,11 @@
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
+#include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/purewmpdialog.h"
 #include "playback/vlcplayer.h"
+#include "ui/messagebox.h"
 #include "ui/mycaptionbar.h"
 #include "ui/wxtext.h"
 #include "core/commandids.h"
@@ -134,6 +137,11 @@ protected:
         theApp.m_nTimeOffset = 0;
         theApp.m_nVolume = 70;
         TakeMessage();
+        // A recording not exported is replaced when the learner agrees.
+        SetMessageBoxHandler([this](const CString& text, const CString&, long) {
+            questions.push_back(text);
+            return wxOK;
+        });
         PutLesson(kLesson);
         m_frame = new wxFrame(nullptr, wxID_ANY, "speech", wxDefaultPosition, wxSize(640, 400));
         view = new CSpeechFormView;
@@ -152,6 +160,7 @@ protected:
         if (m_frame)
             m_frame->Destroy();
         testsupport::DrainEvents();
+        SetMessageBoxHandler(nullptr);
     }
 
     bool Menu(int id)
@@ -182,6 +191,7 @@ protected:
     CAlsaTestConfig alsa{CAlsaTestConfig::FileDevice(folder.write("voice.raw", TestSignal(44'100 * 4)), "/dev/null")};
     CStandInPlayer lesson;
     CStandInPlayer voice;
+    std::vector<CString> questions;   // the message boxes asked
     wxFrame* m_frame = nullptr;
     CSpeechFormView* view = nullptr;
 };
@@ -463,12 +473,17 @@ protected:
         theApp.m_nTimeOffset = 0;
         PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 800, 1400}});
         TakeMessage();
+        SetMessageBoxHandler([this](const CString& text, const CString&, long) {
+            questions.push_back(text);
+            return wxOK;
+        });
     }
     void TearDown() override
     {
         if (CSpeechFormView* speech = View())
             speech->ResetPractice();
         PlayingFrameTest::TearDown();
+        SetMessageBoxHandler(nullptr);
     }
 
     void EnterCategory(const char* name)
@@ -490,6 +505,7 @@ protected:
     }
 
     SpeechStateGuard guard;
+    std::vector<CString> questions;   // the message boxes asked
     testsupport::TempFolder feed;
     const std::string signal = TestSignal(44'100 * 6);
     CAlsaTestConfig alsa{CAlsaTestConfig::FileDevice(feed.write("voice.raw", signal), "/dev/null")};
@@ -803,6 +819,219 @@ TEST_F(SpeechFrameTest, RealTimeDubbingWithTheEngineLeavesACompleteRecording)
         [&] { return StatusText(kStatusPlayStateElement) == theApp.m_strPlayStateText; }, 3s))
         << StatusText(kStatusPlayStateElement) << " / " << theApp.m_strPlayStateText;
     EXPECT_EQ(StatusText(kStatusTimeElement), theApp.m_strTimeText);
+}
+
+// A lesson opened during a practice run, by a drop or by the player's open
+// dialog, waits for the run: the next clip and the playback come from the
+// media the practice was built from, the learner is told, and the new
+// lesson opens once the run is over (or on 重置), its practice built anew.
+TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
+{
+    testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                    &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
+    testsupport::MakeClip(program.path() + "other.mp4", 3);
+    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    const std::string talk = ToFsPath(program.ansi() + "talk.mp4");
+    const auto loaded = [&](const char* text) {
+        return testsupport::RunLoopUntil(
+            [&] {
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
+                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
+                       FromWx(View()->m_editText->GetText()) == text;
+            },
+            10s);
+    };
+    const auto openTalk = [&] {
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add(program.ansi() + "talk.mp4");
+        theApp.m_nPlayIndex = 0;
+        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    };
+    const auto dropOther = [&] {
+        auto* target = dynamic_cast<wxFileDropTarget*>(View()->m_editText->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        wxArrayString names;
+        names.Add(ToWx(program.ansi() + "other.mp4"));
+        EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    };
+    const auto chooseOther = [&] {
+        CPlayerDlg* dialog = frame->m_wndPlayerPane->m_dlgPlayer;
+        dialog->SetFileChooser([&](const CPlayerDlg::SFileRequest&) {
+            return std::vector<CString>{program.ansi() + "other.mp4"};
+        });
+        dialog->OnOpenLocalMedia();
+    };
+    struct SMode {
+        const char* name;
+        std::function<void(CSpeechFormView&)> start;
+        // After the lesson was opened mid-turn: brings the run to its next
+        // clip or its playback.
+        std::function<void(CSpeechFormView&)> next;
+    };
+    const SMode modes[] = {
+        {"逐句跟读", [&](CSpeechFormView&) { Menu(kCmdFollowRead); },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_practice.m_nPracticeIndex == 1 && v.m_timers.IsRunning(CSpeechPractice::kTimerAutoRecord); },
+                 15s));
+         }},
+        {"手动",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdFollowReadManual);
+             v.m_practice.m_nPracticeIndex = 0;
+             v.m_practice.PlayManualSentence();
+         },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !v.m_practice.IsRunning(); }, 15s));
+             v.m_practice.m_nPracticeIndex = 1;
+             v.m_practice.PlayManualSentence();
+             testsupport::RunLoopFor(300ms);
+         }},
+        {"角色扮演",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdRolePlay);
+             v.ToggleSentenceSelected(0);
+             v.ToggleSentenceSelected(1);
+             Menu(kCmdRolePlayStart);
+         },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 15s));
+         }},
+        {"全文配音", [&](CSpeechFormView&) { Menu(kCmdDubbing); },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_practice.m_nPracticeIndex == v.m_practice.m_nPracticeCount; }, 15s));
+             Menu(kCmdDubbingEnd);
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> opens[] = {{"drop", dropOther}, {"dialog", chooseOther}};
+
+    openTalk();
+    EnterCategory("口语练习");
+    for (const SMode& mode : modes) {
+        for (const auto& [how, open] : opens) {
+            SCOPED_TRACE(std::string(mode.name) + " / " + how);
+            ASSERT_TRUE(loaded("1. One.\n2. Two.\n"));
+            CSpeechFormView& speech = *View();
+            TakeMessage();
+            mode.start(speech);
+            ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech.m_practice.m_bRecording != 0; }, 10s));
+            open();
+            testsupport::RunLoopFor(300ms);
+            // In the message slot, or already taken to the caption bar.
+            CString told = TakeMessage();
+            if (told.IsEmpty())
+                told = frame->m_wndCaptionBar->GetText();
+            EXPECT_EQ(told, CMainFrame::kLessonWaitsForPracticeMessage);
+            mode.next(speech);
+            EXPECT_EQ(Player().OpenedMedia(), talk) << "the practice's own media";
+            EXPECT_EQ(FromWx(speech.m_editText->GetText()), "1. One.\n2. Two.\n");
+
+            // Once the run is over, or reset, the new lesson opens.
+            Menu(kCmdSpeechReset);
+            EXPECT_TRUE(loaded("1. Other.\n"));
+            EXPECT_EQ(theApp.m_strMediaPath, program.ansi() + "other.mp4");
+            openTalk();
+        }
+    }
+}
+
+// The role play's performance of eight chosen lines, each recording longer
+// than the gap to the next line: the window answers throughout, also where
+// the learner's voice takes over from the lesson's and back.
+TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
+{
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 10);
+    theApp.m_nRepeatMargin = 40;   // 200 ms before and after each line
+    std::vector<SLine> lines;
+    static const char* const english[] = {"One.", "Two.", "Three.", "Four.", "Five.", "Six.", "Seven.", "Eight."};
+    for (int k = 0; k < 8; ++k)
+        lines.push_back({english[k], "句", 300 + 1000 * k, 300 + 1000 * k + 800});
+    PutLesson(lines);
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_EQ(speech->m_practice.m_nPracticeCount, 8);
+    ASSERT_TRUE(Menu(kCmdRolePlay));
+    for (int k = 0; k < 8; ++k)
+        speech->ToggleSentenceSelected(k);
+    ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s));
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
+    EXPECT_TRUE(stall.shown) << "the performance ends";
+    std::printf("longest stall of the performance: %.0f ms\n", stall.longestMs);
+    EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
+    EXPECT_EQ(TakeMessage(), "");
+}
+
+// Leaving practice for 主页 brings the lesson back as it was left: a lesson
+// the learner had paused stays paused, its own time, place and sentence in
+// the status bar at once, and 播放 goes on from there; a lesson that was
+// playing plays on.
+TEST_F(SpeechFrameTest, RealTimeLeavingPracticeBringsTheLessonBackAsItWasLeft)
+{
+    testsupport::AppStateGuard state(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                     &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted,
+                                     &CQuenlowApp::m_strPlayStateText, &CQuenlowApp::m_strTimeText);
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 6);
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:01,000\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:01,500 --> 00:00:02,500\r\nTwo.\r\n二。\r\n\r\n"
+                              "3\r\n00:00:04,000 --> 00:00:05,000\r\nThree.\r\n三。\r\n");
+    theApp.m_arrPlayList.RemoveAll();
+    theApp.m_arrPlayList.Add(theApp.m_strMediaPath);
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
+        10s));
+    for (const bool pausedByLearner : {true, false}) {
+        SCOPED_TRACE(pausedByLearner ? "paused by the learner" : "playing");
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 1600; }, 10s));
+        if (pausedByLearner) {
+            ASSERT_TRUE(Menu(kCmdPause));
+            testsupport::RunLoopFor(1200ms);   // the time display's next tick
+        }
+        EnterCategory("口语练习");
+        const CString stateText = theApp.m_strPlayStateText;
+        const CString timeText = theApp.m_strTimeText;
+        const int position = theApp.m_nPlayProgress;
+        const int64_t leftAt = theApp.m_nResumeTime;
+        ASSERT_TRUE(Menu(kCmdFollowReadManual));
+        View()->m_practice.m_nPracticeIndex = 2;
+        View()->m_practice.PlayManualSentence();
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetTime() > 4000; }, 5s));
+        frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+        ASSERT_EQ(StatusText(kStatusSentenceElement), "第3句/共3句");
+
+        EnterCategory("主页");
+        if (pausedByLearner) {
+            EXPECT_EQ(StatusText(kStatusPlayStateElement), stateText);
+            EXPECT_EQ(StatusText(kStatusTimeElement), timeText);
+            EXPECT_EQ(frame->m_pProgressSlider->GetPos(), position);
+            EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共3句");
+            testsupport::RunLoopFor(1500ms);
+            EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying) << "paused stays paused";
+            EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+            EXPECT_EQ(StatusText(kStatusTimeElement), timeText);
+            // 播放 goes on from where the learner paused.
+            ASSERT_TRUE(Menu(kCmdPlay));
+            ASSERT_TRUE(testsupport::RunLoopUntil(
+                [&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 5s));
+            EXPECT_GE(Player().GetTime(), leftAt - 300);
+            EXPECT_LT(Player().GetTime(), leftAt + 1500);
+        } else {
+            EXPECT_TRUE(testsupport::RunLoopUntil(
+                [&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 5s))
+                << "a lesson that played plays on";
+            EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
+        }
+    }
 }
 
 // The engine drops a volume given while its audio output is stopped or

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -66,6 +67,7 @@ class CStandInView : public ISpeechPracticeView {
 public:
     void SetTimer(int id, int ms) override { timers[id] = ms; }
     void KillTimer(int id) override { timers.erase(id); }
+    bool IsTimerRunning(int id) const override { return timers.count(id) != 0; }
     IPracticePlayer* LessonPlayer() override { return &lesson; }
     IPracticePlayer* VoicePlayer() override { return &voice; }
     void ShowPlayerPane(bool show) override { paneShown = show; }
@@ -182,8 +184,9 @@ TEST_F(SpeechPracticeTest, FollowReadingPlaysRecordsAndReplaysEverySentenceInTur
         EXPECT_FALSE(recorder.recording);
         EXPECT_EQ(practice.m_bRecording, 0);
         EXPECT_EQ(view.progress, 0);
-        // The recording is replayed from its own copy; record.wav is free.
-        EXPECT_FALSE(Exists("record.wav"));
+        // The recording is replayed from its own copy; record.wav keeps it
+        // for the learner to replay or export after the run.
+        EXPECT_EQ(ReadBytes(folder.path() + "record.wav"), "voice " + std::to_string(k + 1));
         EXPECT_EQ(ReadBytes(folder.path() + "tmprecord.wav"), "voice " + std::to_string(k + 1));
         EXPECT_EQ(view.voice.opened, theApp.m_strTmpRecordWavPath);
         EXPECT_TRUE(view.voice.playing);
@@ -195,7 +198,11 @@ TEST_F(SpeechPracticeTest, FollowReadingPlaysRecordsAndReplaysEverySentenceInTur
         EXPECT_FALSE(Exists("tmprecord.wav"));
     }
     EXPECT_TRUE(view.timers.empty()) << "the run ends after the last sentence";
-    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
+    EXPECT_EQ(theApp.m_strSpeechMode, "") << "the practice is idle again";
+    EXPECT_TRUE(practice.GetCommandState(kCmdReplayRecording).enabled) << "the last turn can be replayed";
+    EXPECT_TRUE(practice.GetCommandState(kCmdExportRecording).enabled);
+    EXPECT_TRUE(practice.GetCommandState(kCmdRecord).enabled);
+    EXPECT_FALSE(practice.GetCommandState(kCmdFollowRead).checked);
 }
 
 TEST_F(SpeechPracticeTest, AutomaticModeContinuesAtTheCurrentSentence)
@@ -295,21 +302,28 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     EXPECT_EQ(view.lesson.opened, theApp.m_strMediaPath);
     EXPECT_EQ(view.lesson.playedFrom, 0);
     EXPECT_EQ(Period(P::kTimerPerformance), 100);
+    // The learner's recordings play as one track beside the lesson, loaded
+    // before the lesson starts and started once it plays: no recording is
+    // opened while another still plays.
+    EXPECT_EQ(view.voice.opened, Path("performance.wav"));
+    EXPECT_FALSE(view.voice.playing);
+    int voiceOpens = 0;
+    view.voice.onOpen = [&](const CString&) { ++voiceOpens; };
     struct SStep {
         int64_t time;
         int lessonVolume;       // after the tick
-        const char* voiceFile;  // what the second player holds ("" when stopped)
+        bool voicePlaying;
         bool running;           // the performance goes on
     };
     view.lesson.time = -1;   // the engine has not reported yet
     const SStep steps[] = {
-        {-1, 80, "", true},
-        {0, 0, "0.wav", true},          // chosen: the learner's voice
-        {1499, 0, "0.wav", true},
-        {1500, 80, "", true},            // not chosen: the lesson's own voice
-        {3000, 0, "2.wav", true},        // the last sentence is the learner's too
-        {3999, 0, "2.wav", true},
-        {4000, 80, "2.wav", false},      // its end ends the performance, the sound comes back
+        {-1, 80, false, true},
+        {0, 0, true, true},           // chosen: the learner's voice
+        {1499, 0, true, true},
+        {1500, 80, true, true},       // not chosen: the lesson's own voice (the track is silent)
+        {3000, 0, true, true},        // the last sentence is the learner's too
+        {3999, 0, true, true},
+        {4000, 80, true, false},      // its end ends the performance, the sound comes back
     };
     view.lesson.volume = 80;
     for (const SStep& step : steps) {
@@ -317,21 +331,19 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
         view.lesson.time = step.time;
         Tick(P::kTimerPerformance);
         EXPECT_EQ(view.lesson.volume, step.lessonVolume);
-        if (*step.voiceFile != 0) {
-            EXPECT_EQ(view.voice.opened, Path(step.voiceFile));
-            EXPECT_TRUE(view.voice.playing);
-        } else {
-            EXPECT_FALSE(view.voice.playing);
-        }
+        EXPECT_EQ(view.voice.playing, step.voicePlaying);
         EXPECT_EQ(Running(P::kTimerPerformance), step.running);
     }
+    EXPECT_EQ(view.voice.playedFrom, 0) << "the track from where the lesson was when it began to play";
+    EXPECT_EQ(voiceOpens, 0);
+    view.voice.onOpen = nullptr;
     view.voice.volume = 30;
     Tick(P::kTimerVoiceVolume);
     EXPECT_EQ(view.voice.volume, 100);
     EXPECT_FALSE(Running(P::kTimerVoiceVolume));
 }
 
-TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithAFailedRecording)
+TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithARecordingGone)
 {
     practice.OnRolePlay();
     practice.OnRolePlayStart();
@@ -346,32 +358,28 @@ TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithAFailedRecording)
     EXPECT_EQ(TakeMessage(), "请选择要模仿的句子！");
     EXPECT_TRUE(view.chosen.empty());
 
-    // A recording that fails moves on to the next chosen sentence; in the
-    // performance that sentence keeps the lesson's voice.
+    // A chosen sentence whose recording has gone keeps the lesson's voice
+    // in the performance.
     practice.OnRolePlay();
     practice.ToggleSelected(0);
     practice.ToggleSelected(1);
     practice.OnRolePlayStart();
-    recorder.next = ERecordingStart::Failed;
-    Tick(P::kTimerRoleNext);
-    Tick(P::kTimerRoleRecord);
-    EXPECT_EQ(TakeMessage(), "录音失败！");
-    TickOut(P::kTimerRoleProgress);
-    recorder.next = ERecordingStart::Started;
-    Tick(P::kTimerRoleNext);
-    EXPECT_EQ(view.shown.back(), 1);
-    Tick(P::kTimerRoleRecord);
-    TickOut(P::kTimerRoleProgress);
+    for (int k : {0, 1}) {
+        Tick(P::kTimerRoleNext);
+        EXPECT_EQ(view.shown.back(), k);
+        Tick(P::kTimerRoleRecord);
+        TickOut(P::kTimerRoleProgress);
+    }
+    ASSERT_TRUE(DeleteFile(Path("0.wav")));
     Tick(P::kTimerRoleNext);
     ASSERT_TRUE(Running(P::kTimerPerformance));
     view.lesson.time = 0;
     Tick(P::kTimerPerformance);
     EXPECT_EQ(view.lesson.volume, 80) << "sentence 0 has no recording";
-    EXPECT_FALSE(view.voice.playing);
     view.lesson.time = 1500;
     Tick(P::kTimerPerformance);
     EXPECT_EQ(view.lesson.volume, 0);
-    EXPECT_EQ(view.voice.opened, Path("1.wav"));
+    EXPECT_EQ(view.voice.opened, Path("performance.wav"));
 
     // Media that ends early ends the performance with the lesson's sound back.
     view.lesson.finished = true;
@@ -418,7 +426,7 @@ TEST_F(SpeechPracticeTest, DubbingRecordsOverTheMutedVideoThenPlaysTheVoiceWithI
     EXPECT_EQ(theApp.m_strSpeechMode, "sentenceallfinish");
     EXPECT_EQ(ReadBytes(folder.path() + "tmprecord.wav"), ReadBytes(folder.path() + "record.wav"));
     EXPECT_TRUE(view.paneShown);
-    EXPECT_EQ(view.lesson.playedFrom, 0) << "3000 ms before the first sentence, not before the media";
+    EXPECT_EQ(view.lesson.playedFrom, 500) << "from where the recording began";
     EXPECT_EQ(view.voice.opened, theApp.m_strTmpRecordWavPath);
     EXPECT_EQ(view.voice.volume, 100);
     EXPECT_EQ(view.timers, (std::map<int, int>{{P::kTimerDubPlayback, 50}}));
@@ -813,4 +821,200 @@ TEST_F(SpeechPracticeTest, FreeRecordingAfterADubbingEndsIt)
     EXPECT_EQ(theApp.m_strSpeechMode, "DIY");
     EXPECT_EQ(theApp.m_strRecordState, "record");
     EXPECT_TRUE(recorder.recording);
+}
+
+namespace {
+
+// The four modes, each brought to the moment its first recording starts.
+struct SModeStart {
+    const char* name;
+    std::function<void(CSpeechPractice&, CStandInView&)> start;
+    // The ticks that bring it to its first recording.
+    std::vector<int> ticks;
+};
+
+std::vector<SModeStart> ModesToTheirFirstRecording()
+{
+    return {
+        {"逐句跟读", [](CSpeechPractice& p, CStandInView&) { p.OnFollowReading(); },
+         {P::kTimerAutoClip, P::kTimerAutoRecord}},
+        {"手动",
+         [](CSpeechPractice& p, CStandInView& v) {
+             p.OnSentenceManual();
+             p.m_nPracticeIndex = 0;
+             p.PlayManualSentence();
+             v.lesson.time = 1000;
+         },
+         {P::kTimerManualWait}},
+        {"角色扮演",
+         [](CSpeechPractice& p, CStandInView&) {
+             p.OnRolePlay();
+             p.ToggleSelected(0);
+             p.ToggleSelected(1);
+             p.OnRolePlayStart();
+         },
+         {P::kTimerRoleNext, P::kTimerRoleRecord}},
+        {"全文配音", [](CSpeechPractice& p, CStandInView&) { p.OnDubAll(); }, {}},
+    };
+}
+
+} // namespace
+
+// A mode whose recording cannot start ends there, told, whichever mode and
+// whatever the cause: no muted video, highlight or performance runs on, and
+// no recording of an earlier run is played as this one's.
+TEST_F(SpeechPracticeTest, AModeWhoseRecordingCannotStartEndsThereTold)
+{
+    const std::pair<ERecordingStart, const char*> failures[] = {
+        {ERecordingStart::NoMicrophone, "请接入话筒！"}, {ERecordingStart::Failed, "录音失败！"}};
+    for (const SModeStart& mode : ModesToTheirFirstRecording()) {
+        for (const auto& [failure, message] : failures) {
+            SCOPED_TRACE(std::string(mode.name) + " / " + message);
+            // Recordings of an earlier run.
+            for (const char* name : {"record.wav", "tmprecord.wav", "0.wav", "1.wav"})
+                ASSERT_TRUE(WriteFileAtomically(Path(name), "earlier run"));
+            std::vector<CString> voiceOpened;
+            view.voice.onOpen = [&](const CString& path) { voiceOpened.push_back(path); };
+            recorder.next = failure;
+            mode.start(practice, view);
+            for (int id : mode.ticks)
+                Tick(id);
+            EXPECT_EQ(TakeMessage(), message);
+            EXPECT_EQ(theApp.m_strSpeechMode, "") << "the mode has ended";
+            EXPECT_TRUE(view.timers.empty()) << "nothing runs on";
+            EXPECT_FALSE(view.lesson.playing) << "the video does not play on";
+            EXPECT_FALSE(practice.IsRunning());
+            EXPECT_FALSE(practice.GetCommandState(kCmdDubbingEnd).enabled);
+            // Whatever the learner tries next within the mode plays nothing old.
+            practice.OnDubAllFinish();
+            for (int i = 0; i < 200 && !view.timers.empty(); ++i) {
+                view.lesson.time += 500;
+                Tick(view.timers.begin()->first);
+            }
+            for (const CString& opened : voiceOpened)
+                EXPECT_EQ(opened, theApp.m_strCompleteWavPath) << "an earlier recording played as this one's";
+            for (const char* name : {"record.wav", "0.wav", "1.wav"})
+                EXPECT_EQ(ReadBytes(ToFsPath(Path(name))), "earlier run") << name;
+            view.voice.onOpen = nullptr;
+            practice.ResetPractice();
+        }
+    }
+}
+
+// A recording the learner made and has not exported is never replaced
+// unasked: every action that would record into the record file asks first,
+// and a "no" keeps the recording and starts nothing. An export, or a "yes",
+// makes the recording the learner's to replace.
+TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsReplacedOnlyWhenTheLearnerAgrees)
+{
+    struct SCase {
+        const char* action;
+        std::function<void()> run;
+    };
+    const SCase cases[] = {
+        {"录音 again", [&] { practice.OnRecordStart(); }},
+        {"逐句跟读", [&] { practice.OnFollowReading(); }},
+        {"手动", [&] { practice.OnSentenceManual(); }},
+        {"全文配音", [&] { practice.OnDubAll(); }},
+    };
+    int asked = 0;
+    bool answer = false;
+    practice.m_confirmReplaceRecording = [&] {
+        ++asked;
+        return answer;
+    };
+    // A free recording, whatever came before it; nothing asked yet.
+    const auto recordFreely = [&] {
+        answer = true;
+        practice.OnRecordStart();
+        practice.OnRecordStop();
+        asked = 0;
+        answer = false;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        recordFreely();
+        const std::string mine = ReadBytes(folder.path() + "record.wav");
+        ASSERT_TRUE(practice.HasUnexportedRecording());
+        const size_t starts = recorder.started.size();
+
+        c.run();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ReadBytes(folder.path() + "record.wav"), mine);
+        EXPECT_EQ(recorder.started.size(), starts) << "nothing recorded";
+        EXPECT_EQ(theApp.m_strSpeechMode, "") << "nothing started";
+        EXPECT_TRUE(view.timers.empty());
+
+        answer = true;
+        c.run();
+        EXPECT_EQ(asked, 2);
+        EXPECT_NE(theApp.m_strSpeechMode, "") << "started once the learner agreed";
+        practice.ResetPractice();
+        if (theApp.m_strRecordState == "record")
+            practice.OnRecordStop();
+    }
+
+    // Exported: nothing to ask.
+    recordFreely();
+    ASSERT_TRUE(practice.ExportRecording(Path("mine.wav")));
+    EXPECT_FALSE(practice.HasUnexportedRecording());
+    practice.OnFollowReading();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
+
+    // Within follow-reading, 自动 and 手动 go on with the same run unasked.
+    practice.ResetPractice();
+    recordFreely();
+    answer = true;
+    practice.OnSentenceManual();
+    EXPECT_EQ(asked, 1);
+    practice.m_nPracticeIndex = 0;
+    practice.PlayManualSentence();
+    view.lesson.time = 1000;
+    Tick(P::kTimerManualWait);
+    TickOut(P::kTimerManualProgress);
+    practice.OnSentenceAuto();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
+}
+
+// The practice's clips come from the media its sentences were built from,
+// also after another lesson's media became the program's current one.
+TEST_F(SpeechPracticeTest, ClipsComeFromTheMediaThePracticeWasBuiltFrom)
+{
+    const CString built = theApp.m_strMediaPath;
+    theApp.m_strMediaPath = Path("another.mp4");
+    practice.OnFollowReading();
+    Tick(P::kTimerAutoClip);
+    EXPECT_EQ(view.lesson.opened, built);
+    practice.ResetPractice();
+    practice.OnDubAll();
+    EXPECT_EQ(view.lesson.opened, built);
+    practice.OnDubAllFinish();
+    EXPECT_EQ(view.lesson.opened, built);
+}
+
+// The dubbing's voice plays back at the picture it was spoken over: the
+// video time at which the recording began is the video time at which its
+// playback begins, wherever the first sentence starts.
+TEST_F(SpeechPracticeTest, DubbingPlaysTheVoiceAtThePictureItWasSpokenOver)
+{
+    for (int first : {500, 3000, 6000}) {
+        SCOPED_TRACE(first);
+        practice.SetSentences({{" One.", " 一", first, first + 1000}, {" Two.", " 二", first + 1500, first + 2500}});
+        practice.OnDubAll();
+        ASSERT_TRUE(recorder.recording);
+        // Where the video stood when the microphone began.
+        const int64_t recordedFrom = view.lesson.time;
+        Tick(P::kTimerDubPrepare);
+        view.lesson.time = first + 2500;
+        Tick(P::kTimerDubFollow);
+        practice.OnDubAllFinish();
+        ASSERT_EQ(view.voice.opened, theApp.m_strTmpRecordWavPath);
+        ASSERT_TRUE(view.voice.playing);
+        // The voice starts with the video: its offset is where each began.
+        const int64_t offset = recordedFrom - view.lesson.time;
+        EXPECT_EQ(offset, 0) << "voice ahead of the picture by " << offset << " ms";
+        practice.ResetPractice();
+    }
 }
