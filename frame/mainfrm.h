@@ -384,6 +384,12 @@ public:
     // The compact player style's window takes the keyboard focus, on a
     // window of its own that is shown.
     void TakeKeysInCompactStyle();
+    // The panes and the lesson text of the compact player style, or of the
+    // normal window again.
+    void ArrangeCompactStyle(bool compact);
+    // The video's height above the lesson text in the compact style.
+    int CompactVideoHeight() const;
+    static constexpr int kCompactVideoLeast = 40;
     // Whether the focused window takes typed text (an editable text box or
     // combo box), so the keys are its own.
     static bool IsTypingTarget(wxWindow* focus);

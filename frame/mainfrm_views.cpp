@@ -383,7 +383,11 @@ void CMainFrame::SetPaneSize(CDockablePane* pane, int size)
 
 void CMainFrame::SetDetailWordPaneSize(int size) { SetPaneSize(m_wndDetailWordPane, size); }
 void CMainFrame::SetPlayListPaneSize(int size) { SetPaneSize(m_wndPlayListPane, size); }
-void CMainFrame::SetPlayerPaneSize(int size) { SetPaneSize(m_wndPlayerPane, size); }
+void CMainFrame::SetPlayerPaneSize(int size)
+{
+    // In the compact style the video is above the text: its size is a height.
+    SetPaneSize(m_wndPlayerPane, theApp.m_bWindowFullScreen ? CompactVideoHeight() : size);
+}
 void CMainFrame::SetPlayFromPanPaneSize(int size) { SetPaneSize(m_wndPlayFromPanPane, size); }
 
 CVlcPlayer* CMainFrame::GetMainPlayer() const
