@@ -180,6 +180,12 @@ public:
     // lesson has been shown.
     void OnBilingualView();
     bool CanShowBilingualList() const;
+    // Whether the bilingual list is the central view.
+    bool IsBilingualListShown() const;
+    // The bilingual list built from the lesson's sentences now.
+    void RebuildBilingualList();
+    // The lesson text's layout commands while the bilingual list is up.
+    void OnLayoutOverList(wxCommandEvent& event);
     void OnChangeRibbonCategory();
     // The per-media flags of a media about to open: the exercises and speech
     // practice prepare themselves again, and the learner's recordings are

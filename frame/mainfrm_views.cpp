@@ -144,15 +144,39 @@ void CMainFrame::OnBilingualView()
     if (auto* lesson = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)))
         lesson->HideCaption();
     SwitchView(kViewBilingual);
+    if (dynamic_cast<CDoubleLangFormView*>(m_pActiveView) == nullptr)
+        return;
+    theApp.m_strDoubleLangShown = "true";
+    if (theApp.m_strTextViewMode == "RTF")
+        RebuildBilingualList();
+}
+
+bool CMainFrame::IsBilingualListShown() const
+{
+    return !theApp.m_strDoubleLangShown.IsEmpty() && dynamic_cast<CDoubleLangFormView*>(m_pActiveView) != nullptr;
+}
+
+void CMainFrame::RebuildBilingualList()
+{
     auto* list = dynamic_cast<CDoubleLangFormView*>(m_pActiveView);
     if (list == nullptr)
         return;
-    theApp.m_strDoubleLangShown = "true";
-    if (theApp.m_strTextViewMode == "RTF") {
-        list->UpdateFontIfChanged();
-        list->BuildText();
-        theApp.m_strTextViewMode = "LIST";
+    list->UpdateFontIfChanged();
+    list->BuildText();
+    theApp.m_strTextViewMode = "LIST";
+}
+
+// A layout of the lesson text chosen while the bilingual list is up brings
+// the lesson text back in that layout; its button lights, the list's goes out.
+void CMainFrame::OnLayoutOverList(wxCommandEvent& event)
+{
+    if (!IsBilingualListShown()) {
+        event.Skip();
+        return;
     }
+    OnBilingualView();
+    if (auto* lesson = dynamic_cast<CQuenlowView*>(m_pActiveView))
+        lesson->GetEventHandler()->ProcessEventLocally(event);
 }
 
 bool CMainFrame::DictionaryPageHasFocus() const
