@@ -48,6 +48,10 @@ CViewTree::CViewTree()
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         if (OnKeyDown(event.GetKeyCode(), event.ShiftDown()))
             event.Skip();
+        // The toolkit's tree moves the caret (Home, End, a page) or folds
+        // the branch that held it without always scrolling: once it has,
+        // the caret's row is brought into sight.
+        CallAfter(&CViewTree::BringCaretIntoSight);
     });
     // The handle of a deleted item must not be used again.
     Bind(wxEVT_TREE_DELETE_ITEM, [this](wxTreeEvent& event) {
@@ -347,6 +351,13 @@ bool CViewTree::OnLButtonDown(const wxPoint& point, bool ctrl, bool shift)
     ClearSelection();
     m_hRangeAnchor = wxTreeItemId();
     return true;
+}
+
+void CViewTree::BringCaretIntoSight()
+{
+    const wxTreeItemId caret = GetFocusedItem();
+    if (caret.IsOk())
+        EnsureVisible(caret);
 }
 
 bool CViewTree::OnKeyDown(int keyCode, bool shift)

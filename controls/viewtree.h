@@ -37,6 +37,8 @@ public:
     bool OnLButtonDown(const wxPoint& point, bool ctrl, bool shift);
     // A key press; false when fully handled.
     bool OnKeyDown(int keyCode, bool shift);
+    // Scrolls the caret's row into sight (after each key).
+    void BringCaretIntoSight();
     // Unselects every shown item.
     void ClearSelection();
     // Selects the shown items from `from` to `to` (either order) and nothing

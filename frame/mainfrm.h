@@ -184,6 +184,12 @@ public:
     // lesson has been shown.
     void OnBilingualView();
     bool CanShowBilingualList() const;
+    // Whether the bilingual list is the central view.
+    bool IsBilingualListShown() const;
+    // The bilingual list built from the lesson's sentences now.
+    void RebuildBilingualList();
+    // The lesson text's layout commands while the bilingual list is up.
+    void OnLayoutOverList(wxCommandEvent& event);
     void OnChangeRibbonCategory();
     // The per-media flags of a media about to open: the exercises and speech
     // practice prepare themselves again, and the learner's recordings are
@@ -408,6 +414,12 @@ public:
     // The compact player style's window takes the keyboard focus, on a
     // window of its own that is shown.
     void TakeKeysInCompactStyle();
+    // The panes and the lesson text of the compact player style, or of the
+    // normal window again.
+    void ArrangeCompactStyle(bool compact);
+    // The video's height above the lesson text in the compact style.
+    int CompactVideoHeight() const;
+    static constexpr int kCompactVideoLeast = 40;
     // Whether the focused window takes typed text (an editable text box or
     // combo box), so the keys are its own.
     static bool IsTypingTarget(wxWindow* focus);

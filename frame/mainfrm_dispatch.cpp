@@ -2,11 +2,14 @@
 // (CPlayerCommandEvent) instead of calling it, and the frame performs every
 // keyword the command's leading token holds, in the fixed order of
 // MatchPlayerKeywords.
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/stc/stc.h>
 
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
+#include "ui/mycaptionbar.h"
 #include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
 #include "online/panhtmlview.h"
@@ -14,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/pathname.h"
 #include "ui/wxtext.h"
+#include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
 #include "core/keywordmatch.h"
 #include "frame/mainfrm.h"
@@ -395,6 +399,30 @@ void CMainFrame::TakeKeysInCompactStyle()
     Raise();
 }
 
+// The compact window is a quarter of the screen wide: beside the video the
+// lesson text would have too little width to show a sentence. The video
+// goes above it, without its pane's caption, and the text takes the whole
+// width, its lines wrapped, the current sentence and its Chinese line whole.
+void CMainFrame::ArrangeCompactStyle(bool compact)
+{
+    wxAuiPaneInfo& info = m_auiManager.GetPane(m_wndPlayerPane);
+    if (info.IsOk()) {
+        if (compact)
+            info.Top().CaptionVisible(false).MinSize(100, kCompactVideoLeast);
+        else
+            info.Left().CaptionVisible(true).MinSize(100, 100);
+        m_auiManager.Update();
+        SetPlayerPaneSize(compact ? CompactVideoHeight() : LessonPlayerPaneWidth());
+    }
+    if (auto* lesson = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)))
+        lesson->WrapAllLines(compact);
+}
+
+int CMainFrame::CompactVideoHeight() const
+{
+    return std::max(kCompactVideoLeast, GetClientSize().y / 3);
+}
+
 void CMainFrame::SetMiniStyle(bool compact)
 {
     // The ribbon (with its application button) and the status bar go away in
@@ -402,16 +430,21 @@ void CMainFrame::SetMiniStyle(bool compact)
     wxSizer* sizer = GetSizer();
     sizer->Show(m_wndRibbonBar, !compact);
     sizer->Show(m_wndStatusBar, !compact);
+    // So does the notice row, which would take a fifth of the small window.
+    sizer->Show(m_wndCaptionBar, !compact);
     if (wxWindow* button = m_pRibbonBar->GetApplicationButton())
         button->Show(!compact);
     Layout();
+    ArrangeCompactStyle(compact);
     if (compact) {
         ShowPane(m_wndPlayListPane, false);
         Show();
         Maximize(false);
         const int w = theApp.m_nScreenWidth;
         const int h = theApp.m_nScreenHeight;
-        SetSize(w / 4, h / 4, w / 4, h / 4);
+        // A third of the screen tall (not a quarter): the current sentence
+        // and its Chinese line fit under the video.
+        SetSize(w / 4, h / 4, w / 4, h / 3);
         Refresh();
         TakeKeysInCompactStyle();
     } else {

@@ -85,10 +85,21 @@ void CMainFrame::BindFrameCommands()
     // The bilingual list in place of the lesson text.
     command(kCmdBilingualListView, [this] { OnBilingualView(); });
     update(kCmdBilingualListView, [this](wxUpdateUIEvent& e) {
-        const bool usable = CanShowBilingualList();
-        e.Enable(usable);
-        e.Check(usable && !theApp.m_strDoubleLangShown.IsEmpty());
+        e.Enable(CanShowBilingualList());
+        e.Check(IsBilingualListShown());
     });
+    // The lesson text's layouts, while the list stands in for the text.
+    for (const int layout : {kCmdSubtitleMode, kCmdParagraphMode, kCmdBilingualMode}) {
+        Bind(wxEVT_MENU, &CMainFrame::OnLayoutOverList, this, layout);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            if (!IsBilingualListShown()) {
+                e.Skip();
+                return;
+            }
+            e.Enable(true);
+            e.Check(false);
+        }, layout);
+    }
 
     // Look-up modes.
     command(kCmdLocalWord, [] { theApp.m_strWordLookupMode = "OnWordHome"; });

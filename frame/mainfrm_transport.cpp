@@ -657,10 +657,13 @@ void CMainFrame::LoadPendingLesson()
     // During speech practice the lesson loads behind the practice view, which
     // stays with the ribbon's category and keeps its commands.
     const bool practising = ActiveViewKind() == kViewSpeech;
-    if (!practising && !dynamic_cast<CQuenlowView*>(m_pActiveView)) {
+    // The bilingual list stays up as well: it is built anew from the lesson
+    // once loaded, so the layout shown keeps agreeing with its lit button.
+    const bool listShown = IsBilingualListShown();
+    if (!practising && !listShown && !dynamic_cast<CQuenlowView*>(m_pActiveView)) {
         ShowCentralView(kViewLesson);
     }
-    auto* view = dynamic_cast<CQuenlowView*>(practising ? FindView(kViewLesson) : m_pActiveView);
+    auto* view = dynamic_cast<CQuenlowView*>(practising || listShown ? FindView(kViewLesson) : m_pActiveView);
     if (!view)
         return;
     if (theApp.m_strCaptionDlgCreated.IsEmpty()) {
@@ -677,6 +680,8 @@ void CMainFrame::LoadPendingLesson()
         view->StartFollowing();
         ScrollTextToTop(*view);
         theApp.m_nLineHeight = view->GetLineHeight();
+        if (IsBilingualListShown())
+            RebuildBilingualList();
         // The practice follows the lesson now loaded: at once when nothing is
         // being practised, else at the next entry into the category.
         theApp.m_strSpeechPrepared.Empty();

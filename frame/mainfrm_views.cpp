@@ -144,15 +144,39 @@ void CMainFrame::OnBilingualView()
     if (auto* lesson = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)))
         lesson->HideCaption();
     SwitchView(kViewBilingual);
+    if (dynamic_cast<CDoubleLangFormView*>(m_pActiveView) == nullptr)
+        return;
+    theApp.m_strDoubleLangShown = "true";
+    if (theApp.m_strTextViewMode == "RTF")
+        RebuildBilingualList();
+}
+
+bool CMainFrame::IsBilingualListShown() const
+{
+    return !theApp.m_strDoubleLangShown.IsEmpty() && dynamic_cast<CDoubleLangFormView*>(m_pActiveView) != nullptr;
+}
+
+void CMainFrame::RebuildBilingualList()
+{
     auto* list = dynamic_cast<CDoubleLangFormView*>(m_pActiveView);
     if (list == nullptr)
         return;
-    theApp.m_strDoubleLangShown = "true";
-    if (theApp.m_strTextViewMode == "RTF") {
-        list->UpdateFontIfChanged();
-        list->BuildText();
-        theApp.m_strTextViewMode = "LIST";
+    list->UpdateFontIfChanged();
+    list->BuildText();
+    theApp.m_strTextViewMode = "LIST";
+}
+
+// A layout of the lesson text chosen while the bilingual list is up brings
+// the lesson text back in that layout; its button lights, the list's goes out.
+void CMainFrame::OnLayoutOverList(wxCommandEvent& event)
+{
+    if (!IsBilingualListShown()) {
+        event.Skip();
+        return;
     }
+    OnBilingualView();
+    if (auto* lesson = dynamic_cast<CQuenlowView*>(m_pActiveView))
+        lesson->GetEventHandler()->ProcessEventLocally(event);
 }
 
 bool CMainFrame::DictionaryPageHasFocus() const
@@ -396,7 +420,11 @@ void CMainFrame::SetPaneSize(CDockablePane* pane, int size)
 
 void CMainFrame::SetDetailWordPaneSize(int size) { SetPaneSize(m_wndDetailWordPane, size); }
 void CMainFrame::SetPlayListPaneSize(int size) { SetPaneSize(m_wndPlayListPane, size); }
-void CMainFrame::SetPlayerPaneSize(int size) { SetPaneSize(m_wndPlayerPane, size); }
+void CMainFrame::SetPlayerPaneSize(int size)
+{
+    // In the compact style the video is above the text: its size is a height.
+    SetPaneSize(m_wndPlayerPane, theApp.m_bWindowFullScreen ? CompactVideoHeight() : size);
+}
 void CMainFrame::SetPlayFromPanPaneSize(int size) { SetPaneSize(m_wndPlayFromPanPane, size); }
 
 CVlcPlayer* CMainFrame::GetMainPlayer() const

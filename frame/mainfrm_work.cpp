@@ -666,15 +666,8 @@ void CMainFrame::OnPlaybackKey(wxKeyEvent& event)
         }
         // Leave the compact player style: ribbon and status bar come back,
         // half a second later the player pane.
-        GetSizer()->Show(m_wndRibbonBar, true);
-        if (m_pRibbonBar->GetApplicationButton())
-            m_pRibbonBar->GetApplicationButton()->Show();
-        GetSizer()->Show(m_wndStatusBar, true);
-        Layout();
-        KillTimer(kTimerShowPlayerPane);
-        SetTimer(kTimerShowPlayerPane, 500);
-        Maximize(true);
         theApp.m_bWindowFullScreen = 0;
+        SetMiniStyle(false);
         break;
     }
     case WXK_LEFT:

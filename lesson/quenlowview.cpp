@@ -241,7 +241,7 @@ void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8, int
     SetControlText(*m_richText, CString());
     // Set on the empty text: set on a full one, the control wraps what it
     // holds before it goes.
-    m_richText->SetWrapMode(wrapMode);
+    m_richText->SetWrapMode(m_bWrapAll ? wxSTC_WRAP_WORD : wrapMode);
     // Formatted while empty: a new format costs the control a measure of
     // every line it holds (all of them, when lines wrap).
     ApplyTextFormat();
@@ -578,6 +578,12 @@ void CQuenlowView::ScrollToCurrent(int start)
     CountVisibleLines();
     if (m_richText == nullptr)
         return;
+    // In the compact player's narrow window the sentence stays at the top,
+    // so its wrapped lines show whole below it.
+    if (m_bWrapAll) {
+        m_richText->SetFirstVisibleLine(m_richText->VisibleFromDocLine(m_richText->LineFromPosition(start)));
+        return;
+    }
     // Paragraphs wrap: the sentence is brought into sight as a range.
     if (m_strShownLayout == "para") {
         m_richText->ScrollRange(m_nSelEnd, start);
@@ -785,20 +791,29 @@ void CQuenlowView::PlaceCaption()
     // one-line height and the text the rest: the English line is what the
     // learner follows.
     const int needed = m_pShowChnDlg->HeightFor(GetClientSize().x);
-    const int room = CurrentSentenceRoom() + 2 * m_richText->TextHeight(0);
+    // The compact player shows the current sentence alone, at the top.
+    const int around = m_bWrapAll ? 0 : 2;
+    const int room = CurrentSentenceRoom() + around * m_richText->TextHeight(0);
     const int height = GetClientSize().y - needed >= room ? needed : std::min(needed, kLowCaptionHeight);
     const bool wasInSight = CurrentSentenceInSight();
     m_pShowChnDlg->SetMinSize(wxSize(-1, height));
     Layout();
     // The text gave up room: the sentence it showed is brought back into sight.
-    if (wasInSight && !CurrentSentenceInSight())
+    if ((wasInSight || m_bWrapAll) && !CurrentSentenceInSight())
         ScrollToCurrent(m_nSelStart);
 }
 
 int CQuenlowView::CurrentSentenceRoom() const
 {
-    // A sentence is one line, in the bilingual layout its English and Chinese lines.
-    const int lines = m_strShownLayout == "engchn" ? 2 : 1;
+    // A sentence is one line, in the bilingual layout its English and Chinese
+    // lines; lines that wrap take as many rows as they wrap to.
+    int lines = m_strShownLayout == "engchn" ? 2 : 1;
+    if (m_bWrapAll && m_nSelEnd > m_nSelStart) {
+        lines = 0;
+        const int last = m_richText->LineFromPosition(std::max(m_nSelStart, m_nSelEnd - 1));
+        for (int line = m_richText->LineFromPosition(m_nSelStart); line <= last; ++line)
+            lines += std::max(1, m_richText->WrapCount(line));
+    }
     const int frame = m_richText->GetSize().y - m_richText->GetClientSize().y;
     return lines * m_richText->TextHeight(0) + frame;
 }
@@ -809,6 +824,21 @@ bool CQuenlowView::CurrentSentenceInSight() const
         return false;
     const int top = m_richText->PointFromPosition(m_nSelStart).y;
     return top >= 0 && top + m_richText->TextHeight(0) <= m_richText->GetClientSize().y;
+}
+
+void CQuenlowView::WrapAllLines(bool wrap)
+{
+    if (m_richText == nullptr || m_bWrapAll == wrap)
+        return;
+    m_bWrapAll = wrap;
+    m_richText->SetWrapMode(TextWraps() ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    m_richText->SetUseHorizontalScrollBar(!wrap);
+    if (!wrap)
+        m_richText->SetXOffset(0);
+    if (m_pShowChnDlg != nullptr && m_pShowChnDlg->IsShown())
+        PlaceCaption();
+    if (m_nSelEnd > m_nSelStart)
+        ScrollToCurrent(m_nSelStart);
 }
 
 void CQuenlowView::HideCaption()
@@ -1240,4 +1270,11 @@ void CQuenlowView::OnSize(wxSizeEvent& event)
     // The strip's height follows the width: a narrower view wraps its text.
     if (m_pShowChnDlg != nullptr && m_pShowChnDlg->IsShown())
         PlaceCaption();
+    // Wrapped anew at the new width, the lines above move the sentence: it
+    // goes back to the top once the text has its size.
+    if (m_bWrapAll)
+        CallAfter([this] {
+            if (m_bWrapAll && m_nSelEnd > m_nSelStart)
+                ScrollToCurrent(m_nSelStart);
+        });
 }

@@ -183,6 +183,11 @@ public:
     // takes the rest of the view and keeps the current sentence in sight.
     void PlaceCaption();
     static constexpr int kLowCaptionHeight = 30;
+    // Every layout's lines wrap at the view's edge (the compact player's
+    // narrow window), and the current sentence is kept at the top with its
+    // Chinese strip as tall as its text; off, only paragraphs wrap.
+    void WrapAllLines(bool wrap);
+    bool WrapsAllLines() const { return m_bWrapAll; }
     // Hides the strip; the text takes the whole view again.
     void HideCaption();
 
@@ -402,6 +407,9 @@ public:
 private:
     // Stops the follow timer until ResumeFollowing.
     void WaitForPlaying();
+    bool m_bWrapAll = false;
+    // Whether the shown text wraps its lines.
+    bool TextWraps() const { return m_bWrapAll || m_strShownLayout == "para"; }
     bool m_bFollowWaiting = false;
 
     IMainFrameHost* MainFrame();

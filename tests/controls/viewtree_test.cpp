@@ -14,6 +14,7 @@
 
 #include <wx/frame.h>
 #include <wx/imaglist.h>
+#include <wx/uiaction.h>
 
 #include "controls/treeexpanders.h"
 #include "controls/viewtree.h"
@@ -281,6 +282,79 @@ bool HasSolidBlock(const wxImage& picture, const wxRect& area, const wxColour& c
 // The theme draws its expanders dark grey, which vanished on the play list's
 // dark background: a learner could not see which folder held anything. They
 // now take the tree's text colour, on a dark and on a light background.
+// Whether the caret's row lies whole within the tree's client area.
+bool CaretInSight(CViewTree& tree)
+{
+    const wxTreeItemId caret = tree.GetFocusedItem();
+    wxRect row;
+    if (!caret.IsOk() || !tree.GetBoundingRect(caret, row, true))
+        return false;
+    return row.y >= 0 && row.GetBottom() < tree.GetClientSize().y;
+}
+
+// Keys typed into the tree (real X input) move the caret and the selection;
+// the selected row is scrolled into sight after each, in a folder of 60
+// items and of 200,000, also after folding and unfolding by key and Space.
+TEST(ViewTreeKeysTest, TheSelectedRowStaysInSightAfterEveryKey)
+{
+    for (const int count : {60, 200 * 1000}) {
+        SCOPED_TRACE(count);
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tree");
+        auto* tree = new CViewTree;
+        ASSERT_TRUE(tree->Create(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT));
+        const wxTreeItemId root = tree->AddRoot("R");
+        const wxTreeItemId top = tree->AppendItem(root, "top");
+        tree->AppendItem(top, "inside.mp4");
+        const wxTreeItemId big = tree->AppendItem(root, "big");
+        for (int n = 0; n < count; ++n)
+            tree->AppendItem(big, wxString::Format("f%06d.mp4", n));
+        tree->Expand(top);
+        tree->Expand(big);
+        frame->SetSize(300, 400);
+        ASSERT_TRUE(testsupport::FocusWindow(*tree));
+        tree->SelectItem(top);
+        tree->SetFocusedItem(top);
+
+        wxUIActionSimulator keys;
+        const struct {
+            const char* what;
+            std::vector<int> codes;
+        } steps[] = {
+            {"End", {WXK_END}},
+            {"Home", {WXK_HOME}},
+            {"End again", {WXK_END}},
+            {"Space", {WXK_SPACE}},
+            {"Home, then PgDn ten times", {WXK_HOME, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN,
+                                           WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN}},
+            {"Down twenty times", std::vector<int>(20, WXK_DOWN)},
+            {"Left folds the folder, or goes to it", {WXK_LEFT, WXK_LEFT}},
+            {"Right unfolds it again", {WXK_RIGHT}},
+            {"End after the unfolding", {WXK_END}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            const wxTreeItemId before = tree->GetFocusedItem();
+            for (const int code : step.codes)
+                keys.Char(code);
+            // The last key has arrived once the caret stops moving; the row
+            // must then be in sight.
+            EXPECT_TRUE(testsupport::RunLoopUntil(
+                [&] {
+                    // Space leaves the caret where it is, Right unfolds the folder it is on.
+                    const bool arrived = step.codes[0] == WXK_SPACE ||
+                                         (step.codes[0] == WXK_RIGHT ? tree->IsExpanded(tree->GetFocusedItem())
+                                                                     : tree->GetFocusedItem() != before);
+                    return arrived && CaretInSight(*tree);
+                },
+                std::chrono::seconds(5)))
+                << tree->GetItemText(tree->GetFocusedItem());
+        }
+        frame->Destroy();
+        testsupport::DrainEvents();
+    }
+}
+
 TEST_F(ViewTreeTest, ExpandersShowInTheTextColour)
 {
     const struct {

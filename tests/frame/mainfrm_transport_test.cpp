@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/uiaction.h>
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
@@ -618,6 +619,69 @@ TEST_F(LessonOpeningTest, BilingualListFollowsThePlayingSentence)
     EXPECT_EQ(marked().Left(14), "2.Second line.");
     EXPECT_GE(marked().Find("第二句"), 0);
     EXPECT_LT(marked().Find("第一句"), 0);
+    Player().Stop();
+}
+
+// The layout shown and the lit button agree: the bilingual list, clicked on
+// the ribbon, stays up and shows the lesson again when the lesson loops, and
+// a click on a text layout brings the lesson text back in that layout.
+TEST_F(LessonOpeningTest, BilingualListStaysThroughALoopAndTextLayoutsTakeOver)
+{
+    const std::string mediaFs = program.path() + "talk.mp4";
+    MakeClip(mediaFs);
+    MakeLesson(program.ansi() + "talk.script");
+    RequestPlay(FromFsPath(mediaFs));
+    OpenAndWaitForPlayback();
+    ASSERT_FALSE(HasFatalFailure());
+    frame->m_pRibbonBar->SetActiveCategory(0);   // 主页
+    frame->Raise();
+    wxUIActionSimulator mouse;
+    const auto click = [&](int id) {
+        CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id, 0);
+        ASSERT_NE(bar, nullptr);
+        const wxRect rect = bar->GetItemRect(id);
+        const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2));
+        mouse.MouseMove(at);
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s));
+        mouse.MouseClick();
+    };
+    const auto lit = [&](int id) {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return frame->m_pRibbonBar->FindButtonBar(id, 0)->IsButtonChecked(id);
+    };
+    const auto listShown = [&] { return dynamic_cast<CDoubleLangFormView*>(frame->GetActiveView()) != nullptr; };
+
+    click(kCmdBilingualListView);
+    ASSERT_TRUE(testsupport::RunLoopUntil(listShown, 3s));
+    EXPECT_TRUE(lit(kCmdBilingualListView));
+    EXPECT_FALSE(lit(kCmdSubtitleMode));
+
+    // The clip ends and plays again (the play order repeats it).
+    RequestPlay(FromFsPath(mediaFs));
+    OpenAndWaitForPlayback();
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !view->IsLoadingLesson() && !view->IsTextBusy(); }, 10s));
+    auto* list = dynamic_cast<CDoubleLangFormView*>(frame->GetActiveView());
+    ASSERT_NE(list, nullptr) << "the loop put the lesson text in the list's place";
+    EXPECT_TRUE(PumpUntil([&] { return FromWx(list->m_richText->GetText()).Find("1.First line.") >= 0; }, 5s))
+        << FromWx(list->m_richText->GetText()).GetString();
+    EXPECT_TRUE(lit(kCmdBilingualListView));
+
+    // A text layout clicked over the list gives the lesson text back in it.
+    for (const auto& [layout, name] : {std::pair{kCmdBilingualMode, "engchn"}, std::pair{kCmdSubtitleMode, "script"}}) {
+        SCOPED_TRACE(name);
+        if (!listShown()) {
+            click(kCmdBilingualListView);
+            ASSERT_TRUE(testsupport::RunLoopUntil(listShown, 3s));
+        }
+        click(layout);
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return frame->GetActiveView() == view; }, 3s))
+            << "the click changed nothing on screen";
+        EXPECT_EQ(theApp.m_strTextLayout, name);
+        EXPECT_TRUE(lit(layout));
+        EXPECT_FALSE(lit(kCmdBilingualListView));
+    }
     Player().Stop();
 }
 

@@ -38,6 +38,7 @@
 #include "ui/panetoolbar.h"
 #include "ui/mycaptionbar.h"
 #include "ui/searchdlg.h"
+#include "ui/showchndlg.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "ui/wxtext.h"
@@ -995,6 +996,60 @@ TEST_F(MainFrameWorkTest, EscapeLeavesTheCompactPlayerStyleOnly)
     frame->OnTimer(CMainFrame::kTimerShowPlayerPane);
     EXPECT_TRUE(frame->IsPaneVisible(frame->m_wndPlayerPane));
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerShowPlayerPane));
+}
+
+// Entering the compact player style shows the current sentence at once,
+// whole: the lesson text takes the small window's width under the video, its
+// lines wrapped, and the Chinese strip is as tall as its text.
+TEST_F(MainFrameWorkTest, CompactStyleShowsTheCurrentSentenceWholeAtOnce)
+{
+    program.write("lesson/talk.srt",
+                  "1\r\n00:00:00,500 --> 00:00:06,000\r\n"
+                  "Good morning everyone, and welcome to our little English class.\r\n"
+                  "\xe6\x97\xa9\xe4\xb8\x8a\xe5\xa5\xbd\xef\xbc\x8c\xe5\xa4\xa7\xe5\xae\xb6\xe5\xa5\xbd\xef\xbc\x8c"
+                  "\xe6\xac\xa2\xe8\xbf\x8e\xe6\x9d\xa5\xe5\x88\xb0\xe6\x88\x91\xe4\xbb\xac\xe7\x9a\x84\xe5\xb0\x8f"
+                  "\xe8\x8b\xb1\xe8\xaf\xad\xe8\xaf\xbe\xe3\x80\x82\r\n\r\n"
+                  "2\r\n00:00:06,000 --> 00:00:12,000\r\nToday we talk about learning a language through short videos.\r\n"
+                  "\xe4\xbb\x8a\xe5\xa4\xa9\xe6\x88\x91\xe4\xbb\xac\xe8\xb0\x88\xe8\xb0\x88\xe5\xad\xa6\xe4\xb9\xa0\r\n");
+    theApp.m_strScriptPath = program.ansi() + "lesson/talk.srt";
+    auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    ASSERT_NE(view, nullptr);
+    testsupport::LoadLessonIntoView(*view);
+    theApp.m_bScriptLoaded = 1;
+    theApp.m_strSubtitleLoaded = "true";
+    view->CreateCaptionDialog();
+    frame->ShowPane(frame->m_wndPlayerPane, true);
+    frame->Raise();
+    wxStyledTextCtrl& text = *view->m_richText;
+
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "with Chinese" : "English only");
+        theApp.m_strShowChinese = chinese ? "true" : "";
+        theApp.m_nCurrentSentence = 0;
+        view->SelectSentence(0);
+        view->ShowCaptionFor(0);
+        theApp.m_bWindowFullScreen = 1;
+        frame->DispatchCommand("HalvikSoftPlayerSetMiniStytle:");
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return frame->GetSize().x <= theApp.m_nScreenWidth / 4; }, 5s));
+        testsupport::RunLoopUntil([&] { return view->GetScreenRect().width == frame->GetClientSize().x; }, 1s);
+
+        EXPECT_EQ(view->GetScreenRect().width, frame->GetClientSize().x) << "the text has the window's width";
+        const wxRect video = frame->m_wndPlayerPane->GetScreenRect();
+        EXPECT_LE(video.GetBottom(), view->GetScreenRect().y) << "the video is above the text";
+        const wxPoint first = text.PointFromPosition(view->m_nSelStart);
+        const wxPoint last = text.PointFromPosition(view->m_nSelEnd - 2);   // the sentence's last character
+        EXPECT_GE(first.y, 0);
+        EXPECT_LE(last.y + text.TextHeight(0), text.GetClientSize().y) << "the sentence's end is cut off";
+        EXPECT_LE(last.x, text.GetClientSize().x) << "the sentence runs past the right edge";
+        if (chinese) {
+            ASSERT_TRUE(view->m_pShowChnDlg->IsShown());
+            EXPECT_GE(view->m_pShowChnDlg->GetSize().y, view->m_pShowChnDlg->HeightFor(view->GetClientSize().x))
+                << "the Chinese line is cut";
+        }
+        theApp.m_bWindowFullScreen = 0;
+        frame->DispatchCommand("HalvikSoftPlayerCancelMiniStytle:");
+        testsupport::RunLoopUntil([&] { return frame->m_wndRibbonBar->IsShown(); }, 5s);
+    }
 }
 
 // The compact player style under a window manager: its small window takes
