@@ -118,6 +118,20 @@ public:
     // Puts the file in the play history. When the put fails the learner is
     // told in the caption bar, once until a put works again.
     BOOL AddPlayHistory(const CString& name, const CString& path);
+    // The same put for a worker thread: the store's commits wait for the
+    // disk, a tenth of a second and more on a busy one, which opening a
+    // lesson must not hold the window for. It runs on a connection of its
+    // own and reads nothing else of the application object; it returns
+    // SQLITE_OK or the failure, which NotePlayHistoryPut tells on the
+    // interface thread as AddPlayHistory does.
+    struct SPlayHistoryPut {
+        CString dbPath;
+        CString table;
+        CString name;
+        CString path;
+    };
+    static int PutPlayHistory(const SPlayHistoryPut& put);
+    void NotePlayHistoryPut(int result);
     CString GetRecordText(const CString& key);
     // Deletes the rows of a key; FALSE when the store cannot be opened or
     // the statement fails (UserDataFailureCause says why).

@@ -407,6 +407,37 @@ BOOL CQuenlowApp::AddPlayHistory(const CString& name, const CString& path)
     return FALSE;
 }
 
+int CQuenlowApp::PutPlayHistory(const SPlayHistoryPut& put)
+{
+    CSqliteDb db;
+    if (!db.Open(put.dbPath, CSqliteDb::ReadWriteCreate))
+        return db.LastResult() != SQLITE_OK ? db.LastResult() : SQLITE_CANTOPEN;
+    db.SetBusyTimeout(kStoreBusyMilliseconds);
+    db.Exec(FillTable(kCreateTemplate, put.table));   // fails when the table is there
+    // Delete and insert together: if the insert fails, the old record stays.
+    const bool written = db.Begin() && db.Exec(FillTable(kDeleteTemplate, put.table), {put.name}) &&
+                      db.Exec(FillTable(kInsertTemplate, put.table),
+                              {put.name, put.path, CString(), CString(), CString(), CString()}) &&
+                      db.Commit();
+    const int result = written ? SQLITE_OK : (db.LastResult() != SQLITE_OK ? db.LastResult() : SQLITE_ERROR);
+    if (!written)
+        db.Rollback();
+    db.Close();
+    return result;
+}
+
+void CQuenlowApp::NotePlayHistoryPut(int result)
+{
+    if (result == SQLITE_OK) {
+        m_bPlayHistoryFailureShown = false;
+        return;
+    }
+    if (!m_bPlayHistoryFailureShown) {
+        m_bPlayHistoryFailureShown = true;
+        ShowMessage(IsBusy(result) ? "无法保存播放记录：数据文件被占用" : "无法保存播放记录：数据文件无法写入", "error", 5000);
+    }
+}
+
 CString CQuenlowApp::GetRecordText(const CString& key)
 {
     // Always the local playlist table: its first column is the folder's path.

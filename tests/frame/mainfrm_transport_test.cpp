@@ -1220,4 +1220,30 @@ TEST_F(LessonOpeningTest, OpeningAnotherLessonLeavesNoSentenceHighlighted)
     Player().Stop();
 }
 
+// The play history is written when a lesson opens. The store's commit
+// waits for the disk, and for another program that holds the store; the
+// window does not: here the store is held for the whole opening, and the
+// open returns well within the store's quarter-second wait, the failure
+// told afterwards.
+TEST_F(LessonOpeningTest, OpeningDoesNotWaitForThePlayHistoryStore)
+{
+    const std::string mediaFs = program.path() + "talk.mp4";
+    MakeClip(mediaFs);
+    MakeLesson(program.ansi() + "talk.script");
+    ASSERT_TRUE(theApp.AddPlayHistory("earlier.mp4", "/media/earlier.mp4"));
+    CSqliteDb holder;
+    ASSERT_TRUE(holder.Open(theApp.m_strUserDataDbPath, CSqliteDb::ReadWrite));
+    ASSERT_TRUE(holder.Exec("begin immediate"));
+    RequestPlay(FromFsPath(mediaFs));
+    TakeMessage();
+    const auto start = std::chrono::steady_clock::now();
+    frame->OnTimer(2300);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), 250) << "the open waited for the store";
+    EXPECT_TRUE(PumpUntil([&] { return TakeMessage() == "无法保存播放记录：数据文件被占用"; }, 10s));
+    holder.Exec("rollback");
+    holder.Close();
+    Player().Stop();
+}
+
 } // namespace
