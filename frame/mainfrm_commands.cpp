@@ -192,6 +192,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     SaveUiSettings();
     m_timers.KillAll();
     m_worker.Stop();
+    m_fileWorker.Stop();
     DestroyAppWindows();
     event.Skip();   // the window goes; the downloader keeps running
 }
