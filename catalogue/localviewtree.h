@@ -110,7 +110,16 @@ public:
     void ShowExpanderIfFilled(wxTreeItemId item, const CString& folder);
     void LoadFolderTree(const CString& folder, wxTreeItemId parent);
 
-    // Whether a folder level is still being put into the tree.
+    // Appends items for names on the disk (as AppendNamedItem) as the last
+    // children of parent, in the order given, in the slices a folder level
+    // goes in: the play history of 100,000 entries never stops the window.
+    struct SNamedItem {
+        CString name;
+        int image = 0;
+    };
+    void AppendNamedItemsInSlices(wxTreeItemId parent, std::vector<SNamedItem> items);
+
+    // Whether a folder level (or a list of items) is still being put into the tree.
     bool IsFilling() const { return !m_fills.empty(); }
 
 protected:
@@ -134,6 +143,7 @@ private:
         std::vector<int> images;
         std::future<std::vector<size_t>> sorting;
         std::vector<size_t> order;        // indices of items in name order
+        std::vector<SNamedItem> named;    // or items given in their order, nothing read
         bool sorted = false;
         size_t listed = 0;                // entries of order in the play list
         int playIndex = -1;

@@ -153,11 +153,21 @@ bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
         else if (between < std::chrono::milliseconds(kFillSliceMs / 2))
             fill.perSlice = std::min<size_t>(fill.perSlice * 3 / 2, 8000);
     }
-    const size_t sliceEnd = std::min(fill.order.size(), fill.next + fill.perSlice);
-    while (fill.next < fill.order.size()) {
+    const size_t count = fill.named.empty() ? fill.order.size() : fill.named.size();
+    const size_t sliceEnd = std::min(count, fill.next + fill.perSlice);
+    while (fill.next < count) {
         if (fill.next >= sliceEnd) {
             fill.sliceEnd = Clock::now();
             return false;
+        }
+        if (!fill.named.empty()) {
+            AppendNamedItem(fill.parent, fill.named[fill.next].name, fill.named[fill.next].image);
+            ++fill.next;
+            if (fill.next % 64 == 0 && fill.next < count && Clock::now() >= deadline) {
+                fill.sliceEnd = Clock::now();
+                return false;
+            }
+            continue;
         }
         const size_t k = fill.order[fill.next];
         const SFolderItem& item = fill.items[k];
@@ -173,12 +183,24 @@ bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
             m_fills.push_back(std::move(below));
         }
         ++fill.next;
-        if (fill.next % 64 == 0 && fill.next < fill.order.size() && Clock::now() >= deadline) {
+        if (fill.next % 64 == 0 && fill.next < count && Clock::now() >= deadline) {
             fill.sliceEnd = Clock::now();
             return false;
         }
     }
     return true;
+}
+
+void CLocalViewTree::AppendNamedItemsInSlices(wxTreeItemId parent, std::vector<SNamedItem> items)
+{
+    // A fill with nothing to read or sort.
+    auto fill = std::make_unique<SFolderFill>();
+    fill->parent = parent;
+    fill->sorted = true;
+    fill->named = std::move(items);
+    CancelFills(parent);
+    m_fills.push_front(std::move(fill));
+    RunFills(Clock::now() + std::chrono::milliseconds(kFillSliceMs));
 }
 
 void CLocalViewTree::PlayFolderMedia(wxTreeItemId parent, const CString& folder, const CString& playPath,

@@ -70,6 +70,7 @@ CMainFrame::~CMainFrame()
 {
     m_timers.KillAll();
     m_worker.Stop();
+    m_fileWorker.Stop();
     m_auiManager.UnInit();
     if (g_mainFrame == this) {
         // A frame deleted without closing leaves no parentless window behind either.

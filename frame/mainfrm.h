@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/treebase.h>
 
+#include "catalogue/localviewtree.h"
 #include "online/core/filesha1.h"
 #include "platform/cstring.h"
 #include "platform/wintypes.h"
@@ -230,6 +231,7 @@ public:
     void OnReloadAndResume();
     // Opens a media file with the lesson beside it (the word book's play-talk).
     void PlayMediaWithScript(const CString& mediaPath) override;
+    void WriteLessonSubtitleFiles(std::function<void()> then) override;
     // kTimerLessonOpen's load of m_strScriptPath into the lesson view.
     void LoadPendingLesson();
     // Chooses the lesson for a media file (".script", ".srt", ".ass", ".lrc"
@@ -299,6 +301,8 @@ public:
     void OnLessonOpenTick();
     void OnPlaybackBegunTick();
     void OnAssFilesTick();
+    // How often kTimerAssFiles looks again while the lesson is still read.
+    static constexpr int kAssFilesLessonWait = 200;
     void OnSubtitleToPlayerTick();
     void OnTimeDisplayTick();
     // The status bar's play state and time of what the practice plays on the
@@ -393,6 +397,12 @@ public:
     void ShowNetAddressBar();
     void ShowLookupHistoryEntry(int direction);
     void RefreshLocalMediaTree();
+    // From a refresh until its play history is read (it goes into the tree
+    // in slices after that: CLocalViewTree::IsFilling).
+    bool IsReadingPlayHistory() const { return m_bReadingPlayHistory; }
+    // Puts the play history read on the worker into the tree (nothing: read
+    // it as the application object does).
+    void ShowPlayHistory(std::optional<std::vector<CLocalViewTree::SNamedItem>>& entries);
     void FetchListSubtitle(const CString& mediaPath);
     // Waits for the update dialog's job `jobId`, the online look-up of the
     // current media; the job's own time limits bound the wait.
@@ -495,6 +505,15 @@ public:
     // stopped and joined when the frame closes or goes.
     CFrameWorker m_worker {this};
     bool m_bWorkBound = false;
+    // Local file work too long for the interface thread, one job after
+    // another: building and writing the lesson's subtitle files (megabytes
+    // for a large lesson) and reading the play history. Stopped with m_worker.
+    CFrameWorker m_fileWorker {this};
+    // Counts play-list refreshes, so that a history read for one replaced is dropped.
+    unsigned m_nHistoryReadGeneration = 0;
+    bool m_bReadingPlayHistory = false;
+    // The playlist folders could not be read: told after the history.
+    bool m_bFoldersUnread = false;
 
     // ---- Transport commands the category change uses ----
     void OnPlay();

@@ -193,6 +193,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     SaveUiSettings();
     m_timers.KillAll();
     m_worker.Stop();
+    m_fileWorker.Stop();
     theApp.SetNoticeListener(nullptr);
     DestroyAppWindows();
     // The downloader sees the window gone: it ends the window's

@@ -817,10 +817,30 @@ void CMainFrame::OnPlaybackBegunTick()
     SetTimer(kTimerTimeDisplay, 1000);
 }
 
-// kTimerAssFiles: the three subtitle files for the video, from the loaded lesson.
+void CMainFrame::WriteLessonSubtitleFiles(std::function<void()> then)
+{
+    auto job = std::make_shared<const SAssFilesJob>(TakeAssFilesJob(theApp));
+    m_fileWorker.Post(
+        [job, then = std::move(then)](const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
+            const CString unwritten = WriteAssFilesOf(*job, &stopping);
+            return [job, unwritten, then] {
+                AdoptAssFiles(theApp, *job, unwritten);
+                if (then)
+                    then();
+            };
+        });
+}
+
+// kTimerAssFiles: the three subtitle files for the video, from the loaded
+// lesson; once written, one of them goes to the player.
 void CMainFrame::OnAssFilesTick()
 {
     KillTimer(kTimerAssFiles);
+    // A large lesson may still be read: its files wait for it.
+    if (const auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)); view && view->IsLoadingLesson()) {
+        SetTimer(kTimerAssFiles, kAssFilesLessonWait);
+        return;
+    }
     // Another media file starts without the previous one's adjustment; the
     // same file opened again (a loop, a player reset, a reload) keeps the
     // timing the learner fitted to it.
@@ -829,10 +849,14 @@ void CMainFrame::OnAssFilesTick()
         theApp.m_strTimeOffsetMedia = theApp.m_strMediaPath;
     }
     theApp.m_strTimeOffsetText.Format("%d", -theApp.m_nTimeOffset);
-    WriteAssFiles(theApp);
-    SetTimer(kTimerSubtitleToPlayer, 500);
     if (m_pRibbonBar->FindStandIn(kCmdOffsetEdit))
         m_pRibbonBar->SetEditText(kCmdOffsetEdit, theApp.m_strTimeOffsetText);
+    const CString media = theApp.m_strMediaPath;
+    WriteLessonSubtitleFiles([this, media] {
+        // Another media opened meanwhile has files of its own to come.
+        if (theApp.m_strMediaPath == media)
+            SetTimer(kTimerSubtitleToPlayer, 500);
+    });
 }
 
 // kTimerSubtitleToPlayer: the subtitle file of the chosen mode and the audio track.

@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "catalogue/core/playhistory.h"
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
 #include "controls/btnst.h"
@@ -315,11 +316,13 @@ void CMainFrame::OnBatchSubtitleWaitTick()
 void CMainFrame::OnSubtitleOffsetTick()
 {
     KillTimer(kTimerSubtitleOffset);
-    WriteAssFiles(theApp);
-    if (theApp.m_strScriptPath == theApp.m_strBlankScriptPath || !FileExists(theApp.m_strScriptPath))
-        return;
-    if (CVlcPlayer* player = GetMainPlayer())
-        player->SetSubtitleFile(theApp.AnsiToUtf8(LessonSubtitleFileOfMode(theApp, theApp.m_strAssBothPath)));
+    WriteLessonSubtitleFiles([this] {
+        if (theApp.m_strScriptPath == theApp.m_strBlankScriptPath || !FileExists(theApp.m_strScriptPath))
+            return;
+        if (CVlcPlayer* player = GetMainPlayer())
+            player->SetSubtitleFile(
+                theApp.AnsiToUtf8(LessonSubtitleFileOfMode(theApp, theApp.m_strAssBothPath)));
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -500,26 +503,33 @@ void CMainFrame::RefreshLocalMediaTree()
         theApp.ShowMessage("用户数据文件不是普通文件，无法读取：" + theApp.m_strUserDataDbPath, "error", 10000);
         return;
     }
-    if (!storeMade)
+    if (!storeMade) {
         theApp.m_arrPlayHistoryRows.RemoveAll();
-    // A store that cannot be read is told once, at the history.
-    const bool historyRead = !storeMade || theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, CString());
-    if (historyRead) {
-        const wxTreeItemId history =
-            tree->AppendItem(root, ToWx("播放历史"), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder);
-        // Newest entries first. A file or folder not found now may be on a
-        // drive that is not plugged in: it is left out of the tree, and its
-        // record is kept until the learner deletes it.
-        const CStringArray rows = theApp.m_arrPlayHistoryRows;
-        for (int r = rows.GetSize() / kUserDataRowCells - 1; r >= 0; --r) {
-            const CString key = rows[r * kUserDataRowCells];
-            CString path = rows[r * kUserDataRowCells + 1];
-            path.Trim();
-            if (IsRegularFile(path)) {
-                const int image = theApp.GetMediaKind(path) + 2;
-                tree->AppendNamedItem(history, key, image);
+        tree->AppendItem(root, ToWx("播放历史"), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder);
+    } else {
+        // A long history takes a second to read and to find on the disk: it
+        // is read on the worker and put in once read, in slices.
+        const unsigned generation = ++m_nHistoryReadGeneration;
+        m_bFoldersUnread = false;
+        const CString store = theApp.m_strUserDataDbPath;
+        const CString table = theApp.m_strPlayHistoryTable;
+        m_bReadingPlayHistory = m_fileWorker.Post([this, generation, store, table](
+                                                      const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
+            // The tree's items are made here too: 100,000 of them take a while.
+            auto entries = std::make_shared<std::optional<std::vector<CLocalViewTree::SNamedItem>>>();
+            if (const auto read = ReadPlayHistory(store, table, stopping)) {
+                entries->emplace();
+                (*entries)->reserve(read->size());
+                for (const SPlayHistoryEntry& entry : *read)
+                    (*entries)->push_back({entry.name, entry.mediaKind + 2});
             }
-        }
+            return [this, generation, entries] {
+                if (generation != m_nHistoryReadGeneration)
+                    return;
+                m_bReadingPlayHistory = false;
+                ShowPlayHistory(*entries);
+            };
+        });
     }
 
     CString cacheName = FileNameOf(theApp.m_strCacheDir.Right(1) == "/" ? theApp.m_strCacheDir.Left(theApp.m_strCacheDir.GetLength() - 1)
@@ -536,9 +546,11 @@ void CMainFrame::RefreshLocalMediaTree()
     // The cache folder's record may have made the store just now.
     if (!IsRegularFile(theApp.m_strUserDataDbPath))
         theApp.m_arrLocalPlaylistRows.RemoveAll();
-    else if (!(historyRead ? theApp.LoadTableOrTell(theApp.m_strLocalPlaylistTable, CString())
-                           : theApp.LoadTable(theApp.m_strLocalPlaylistTable, CString())))
+    else if (!theApp.LoadTable(theApp.m_strLocalPlaylistTable, CString())) {
+        // Told with the history, once: the history's failure says it all.
+        m_bFoldersUnread = true;
         return;
+    }
     const CStringArray folders = theApp.m_arrLocalPlaylistRows;
     for (int r = 0; r < folders.GetSize() / kUserDataRowCells; ++r) {
         const CString key = folders[r * kUserDataRowCells];
@@ -549,6 +561,42 @@ void CMainFrame::RefreshLocalMediaTree()
         if (IsDirectory(folder))
             tree->ShowExpanderIfFilled(tree->AppendNamedItem(root, key, CLocalViewTree::kImageFolder), folder);
     }
+}
+
+void CMainFrame::ShowPlayHistory(std::optional<std::vector<CLocalViewTree::SNamedItem>>& entries)
+{
+    CLocalViewTree* tree = m_wndPlayListPane->m_wndTree;
+    const wxTreeItemId root = tree->GetRootItem();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId current = tree->GetFirstChild(root, cookie);
+    if (!current.IsOk())
+        return;
+    std::vector<CLocalViewTree::SNamedItem> items;
+    if (entries) {
+        items = std::move(*entries);
+    } else {
+        // Read as the application object reads it, which tells the learner
+        // why a store cannot be read (once) and keeps a damaged one aside.
+        // A store that cannot be read shows no history at all: an empty one
+        // would pass for the learner's.
+        if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, CString()))
+            return;
+        // Newest entries first. A file not found now may be on a drive that
+        // is not plugged in: it is left out, and its record kept.
+        const CStringArray rows = theApp.m_arrPlayHistoryRows;
+        for (int r = rows.GetSize() / kUserDataRowCells - 1; r >= 0; --r) {
+            CString path = rows[r * kUserDataRowCells + 1];
+            path.Trim();
+            if (IsRegularFile(path))
+                items.push_back({rows[r * kUserDataRowCells], theApp.GetMediaKind(path) + 2});
+        }
+    }
+    // Second, after 当前播放列表.
+    const wxTreeItemId history = tree->InsertItem(root, current, ToWx("播放历史"), CLocalViewTree::kImageFolder,
+                                                  CLocalViewTree::kImageFolder);
+    tree->AppendNamedItemsInSlices(history, std::move(items));
+    if (m_bFoldersUnread)
+        theApp.LoadTableOrTell(theApp.m_strLocalPlaylistTable, CString());
 }
 
 // ---------------------------------------------------------------------------

@@ -210,6 +210,10 @@ private:
     void SetTextIfChanged(wxWindow* window, const CString& text);
     void ReloadLessonSubtitles();
     void GiveSubtitleFile(const CString& ansiPath);
+    // Writes the lesson's subtitle files anew, through the frame when there
+    // is one (away from the interface thread), then runs `then` on this
+    // dialog if it still exists.
+    void WriteLessonSubtitlesThen(std::function<void(CPlayerDlg&)> then);
     // The engine's subtitle tracks that are the video's own or files the
     // learner loaded, as "name::id" entries.
     CStringArray ListVideoSubtitleTracks();

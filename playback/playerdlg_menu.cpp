@@ -4,10 +4,12 @@
 // colour and size), loading a subtitle file and switching subtitles off.
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "lesson/core/assfilewriter.h"
 #include "lesson/core/subtitlehandover.h"
 #include "platform/file.h"
+#include "ui/mainframehost.h"
 #include "ui/wxtext.h"
 #include "playback/playerdlg.h"
 #include "core/quenlow.h"
@@ -361,10 +363,27 @@ void CPlayerDlg::OnSubtitleStyle(int id)
 // or nothing is shown).
 void CPlayerDlg::ReloadLessonSubtitles()
 {
-    WriteAssFiles(theApp);
-    const CString file = LessonSubtitleFileOfMode(theApp, CString());
-    if (!file.IsEmpty())
-        GiveSubtitleFile(file);
+    WriteLessonSubtitlesThen([](CPlayerDlg& dialog) {
+        const CString file = LessonSubtitleFileOfMode(theApp, CString());
+        if (!file.IsEmpty())
+            dialog.GiveSubtitleFile(file);
+    });
+}
+
+void CPlayerDlg::WriteLessonSubtitlesThen(std::function<void(CPlayerDlg&)> then)
+{
+    IMainFrameHost* host = MainFrameHost();
+    if (host == nullptr) {
+        WriteAssFiles(theApp);
+        then(*this);
+        return;
+    }
+    // The files of a large lesson take a while: the dialog may be gone by then.
+    wxWeakRef<CPlayerDlg> self(this);
+    host->WriteLessonSubtitleFiles([self, then] {
+        if (self)
+            then(*self);
+    });
 }
 
 void CPlayerDlg::OnSubtitleOff()
@@ -430,7 +449,6 @@ void CPlayerDlg::LoadSubtitle(const CString& path)
         theApp.ShowMessage("  只能载入当前课程的字幕文件。", "error", 3000);
         return;
     }
-    WriteAssFiles(theApp);
-    GiveSubtitleFile(theApp.m_strAssBothPath);
     theApp.m_nSubtitleMode = kSubtitleModeBoth;
+    WriteLessonSubtitlesThen([](CPlayerDlg& dialog) { dialog.GiveSubtitleFile(theApp.m_strAssBothPath); });
 }

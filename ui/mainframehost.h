@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -33,6 +34,10 @@ public:
     virtual void PauseForLookUp() = 0;
     // Opens a media file with the lesson beside it in the main player.
     virtual void PlayMediaWithScript(const CString& mediaPath) = 0;
+    // Writes the loaded lesson's three subtitle files anew (WriteAssFiles)
+    // and then runs `then`, once their paths are in place. The frame writes
+    // them away from the interface thread, so `then` runs later.
+    virtual void WriteLessonSubtitleFiles(std::function<void()> then) = 0;
     // Hides the player pane (its player keeps playing). A host without the
     // pane has nothing to hide.
     virtual void HidePlayerPane() {}

@@ -240,45 +240,68 @@ CString FormatAssTime(const CString& ms)
     return text;
 }
 
-void WriteAssFiles(CQuenlowApp& app)
+SAssFilesJob TakeAssFilesJob(CQuenlowApp& app)
 {
     ++app.m_nAssFileCounter;
-    app.m_strAssBothPath = NumberedAssPath(app.m_strAssBothBasePath, app.m_nAssFileCounter);
-    app.m_strAssEngPath = NumberedAssPath(app.m_strAssEngBasePath, app.m_nAssFileCounter);
-    app.m_strAssChnPath = NumberedAssPath(app.m_strAssChnBasePath, app.m_nAssFileCounter);
+    SAssFilesJob job;
+    job.bothPath = NumberedAssPath(app.m_strAssBothBasePath, app.m_nAssFileCounter);
+    job.englishPath = NumberedAssPath(app.m_strAssEngBasePath, app.m_nAssFileCounter);
+    job.chinesePath = NumberedAssPath(app.m_strAssChnBasePath, app.m_nAssFileCounter);
+    job.header = BuildAssHeader(app.m_strSubtitleColor, app.m_strSubtitleFontSize);
+    job.englishFirst = app.m_strAssLineOrder == "engchn";
+    job.offset = app.m_nTimeOffset;
+    job.english = app.m_arrForeignText;
+    job.chinese = app.m_arrChineseText;
+    job.timings = app.m_arrSentenceTiming;
+    return job;
+}
 
-    const CString header = BuildAssHeader(app.m_strSubtitleColor, app.m_strSubtitleFontSize);
-    CString both = header;
-    CString english = header;
-    CString chinese = header;
-    const bool englishFirst = app.m_strAssLineOrder == "engchn";
-    const int count = app.m_arrForeignText.GetSize();
+CString WriteAssFilesOf(const SAssFilesJob& job, const std::atomic<bool>* stopping)
+{
+    CString both = job.header;
+    CString english = job.header;
+    CString chinese = job.header;
+    const int count = job.english.GetSize();
     for (int i = 0; i < count; ++i) {
+        if (stopping != nullptr && i % 1024 == 0 && *stopping)
+            return CString();
         const size_t row = static_cast<size_t>(i);
-        const SSentenceTiming timing =
-            row < app.m_arrSentenceTiming.size() ? app.m_arrSentenceTiming[row] : SSentenceTiming{};
-        const CString start = FormatAssTime(DecimalText(int64_t{timing.starttime} + app.m_nTimeOffset));
-        const CString end = FormatAssTime(DecimalText(int64_t{timing.endtime} + app.m_nTimeOffset));
-        const CString engText = AddWrapPoints(CleanDialogueText(app.m_arrForeignText[i]));
-        const CString chnText = i < app.m_arrChineseText.GetSize()
-                                    ? AddWrapPoints(CleanDialogueText(app.m_arrChineseText[i]))
-                                    : CString();
+        const SSentenceTiming timing = row < job.timings.size() ? job.timings[row] : SSentenceTiming{};
+        const CString start = FormatAssTime(DecimalText(int64_t{timing.starttime} + job.offset));
+        const CString end = FormatAssTime(DecimalText(int64_t{timing.endtime} + job.offset));
+        const CString engText = AddWrapPoints(CleanDialogueText(job.english[i]));
+        const CString chnText =
+            i < job.chinese.GetSize() ? AddWrapPoints(CleanDialogueText(job.chinese[i])) : CString();
 
         const CString prefix = "Dialogue: 0," + start + "," + end + ",*Default,NTP,0000,0000,0000,,";
-        both += prefix + (englishFirst ? engText + "\\N " + chnText : chnText + "\\N " + engText) + "\n";
+        both += prefix + (job.englishFirst ? engText + "\\N " + chnText : chnText + "\\N " + engText) + "\n";
         english += prefix + engText + "\n";
         chinese += prefix + chnText + "\n";
     }
 
-    // A file that cannot be written leaves the video without that subtitle;
-    // the learner is told once, with the first such file named.
     const std::pair<const CString*, const CString*> files[] = {
-        {&app.m_strAssBothPath, &both}, {&app.m_strAssEngPath, &english}, {&app.m_strAssChnPath, &chinese}};
+        {&job.bothPath, &both}, {&job.englishPath, &english}, {&job.chinesePath, &chinese}};
     CString unwritten;
     for (const auto& [path, text] : files) {
         if (!WriteUtf8File(*path, *text) && unwritten.IsEmpty())
             unwritten = *path;
     }
+    return unwritten;
+}
+
+void AdoptAssFiles(CQuenlowApp& app, const SAssFilesJob& job, const CString& unwritten)
+{
+    app.m_strAssBothPath = job.bothPath;
+    app.m_strAssEngPath = job.englishPath;
+    app.m_strAssChnPath = job.chinesePath;
+    // A file that cannot be written leaves the video without that subtitle;
+    // the learner is told once, with the first such file named.
     if (!unwritten.IsEmpty())
         app.ShowMessage("无法写入视频字幕文件：" + unwritten, "error", 5000);
+}
+
+void WriteAssFiles(CQuenlowApp& app)
+{
+    const SAssFilesJob job = TakeAssFilesJob(app);
+    AdoptAssFiles(app, job, WriteAssFilesOf(job));
 }

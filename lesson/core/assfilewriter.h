@@ -3,6 +3,11 @@
 // are built apart so that they can be checked on their own.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "core/sentencemodel.h"
 #include "platform/cstring.h"
 
 class CQuenlowApp;
@@ -11,6 +16,29 @@ class CQuenlowApp;
 // files (bilingual, English, Chinese) and stores their paths in it. A file
 // that cannot be written is told to the learner.
 void WriteAssFiles(CQuenlowApp& app);
+
+// The same in three steps, so that the files of a large lesson are built and
+// written away from the interface thread: TakeAssFilesJob copies what the
+// files are made of and names them (on the thread that owns the
+// application object), WriteAssFilesOf writes them on any thread, and
+// AdoptAssFiles stores their paths and tells a failure (on the owner's
+// thread again). Until then the paths of the files written before stay.
+struct SAssFilesJob {
+    CString bothPath;
+    CString englishPath;
+    CString chinesePath;
+    CString header;
+    bool englishFirst = false;
+    int64_t offset = 0;
+    CStringArray english;
+    CStringArray chinese;
+    std::vector<SSentenceTiming> timings;
+};
+SAssFilesJob TakeAssFilesJob(CQuenlowApp& app);
+// The first file that could not be written, or "" when all three were.
+// Once `stopping` turns true the files are left unwritten and "" returned.
+CString WriteAssFilesOf(const SAssFilesJob& job, const std::atomic<bool>* stopping = nullptr);
+void AdoptAssFiles(CQuenlowApp& app, const SAssFilesJob& job, const CString& unwritten);
 
 // The lesson subtitle file that the application's subtitle mode shows: the
 // bilingual, English or Chinese file written last. A mode that shows none of

@@ -172,7 +172,8 @@ TEST_F(MainFrameTest, NewLessonSubtitlesStartWithTheOffsetBoxAtZero)
     frame->OnTimer(CMainFrame::kTimerAssFiles);
     EXPECT_EQ(theApp.m_nTimeOffset, 0);
     EXPECT_EQ(frame->m_pRibbonBar->GetEditText(kCmdOffsetEdit), "0");
-    EXPECT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerSubtitleToPlayer));
+    // Once the files are written on the frame's worker, one goes to the player.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return frame->IsTimerRunning(CMainFrame::kTimerSubtitleToPlayer); }));
 }
 
 // The Chinese caption strip belongs to the lesson pane: after the window is

@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <unistd.h>
+
 
 #include <wx/app.h>
 #include <wx/uiaction.h>
@@ -27,6 +29,7 @@
 #include "lesson/core/lessonloader.h"
 #include "lesson/doublelangformview.h"
 #include "lesson/quenlowview.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/sqlitedb.h"
 #include "ui/wxtext.h"
@@ -43,10 +46,17 @@
 #include "core/quenlowdoc.h"
 #include "frame/ribbonstatusbar.h"
 #include "ui/showmsgdlg.h"
+#include "lesson/core/assfilewriter.h"
+#include "tests/largelesson.h"
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
 #include "vocabulary/minihtmldlg.h"
+
+// Last: X11's macros (None, Bool) would clash with the program's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -488,6 +498,14 @@ protected:
             ASSERT_TRUE(testsupport::WaitForLessonText(*view));
         }
     }
+
+    // Timer 200 has the lesson's subtitle files written on the frame's
+    // worker; once they are in place, timer 500 is set to hand one over.
+    void WriteSubtitleFiles()
+    {
+        frame->OnTimer(CMainFrame::kTimerAssFiles);
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsTimerRunning(CMainFrame::kTimerSubtitleToPlayer); }, 30s));
+    }
 };
 
 // An audio lesson shows nothing in the player pane. Opened from the pane
@@ -554,7 +572,7 @@ TEST_F(LessonOpeningTest, LessonBesideTheMediaLoadsPlaysAndIsFollowed)
     EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
 
     // The subtitle files are written and one goes to the player.
-    frame->OnTimer(200);
+    WriteSubtitleFiles();
     EXPECT_FALSE(theApp.m_strAssBothPath.IsEmpty());
     EXPECT_TRUE(FileExists(theApp.m_strAssBothPath));
     EXPECT_TRUE(frame->IsTimerRunning(500));
@@ -702,9 +720,107 @@ TEST_F(LessonOpeningTest, ReopeningLeavesOneSetOfSubtitleFiles)
         SCOPED_TRACE(round);
         RequestPlay(FromFsPath(mediaFs));
         OpenAndWaitForPlayback();
-        frame->OnTimer(200);
+        WriteSubtitleFiles();
         EXPECT_EQ(theApp.m_nAssFileCounter, 1);
         EXPECT_EQ(scriptFiles(), 3u);
+    }
+    Player().Stop();
+}
+
+// A large lesson beside its video (the 10,000-sentence lesson database, an
+// .ass just under the size bound): the opening with its three subtitle files
+// (megabytes), then 快进200毫秒 and 延迟200毫秒 clicked, each followed until
+// the new files are in place, with the window pinged every 50 ms throughout.
+// No stall passes 100 ms (the files were built and written on the interface
+// thread: 120 to 640 ms a time).
+TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
+{
+    largelesson::MarkingFiles files;
+    program.write("big.ass", largelesson::LargeAss(kMaxSubtitleFileBytes));
+    std::filesystem::copy_file(ToFsPath(files.lesson()), program.path() + "big.script");
+    const std::string mediaFs = program.path() + "big.mp4";
+    MakeClip(mediaFs, 30);
+    const CString media = FromFsPath(mediaFs);
+    CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdFast, 0);
+    ASSERT_NE(bar, nullptr);
+    // A click on a ribbon button, where the learner clicks it: the pointer
+    // is put there first, and the press and release are sent through XTEST
+    // without waiting for the toolkit to handle them, as a user's click
+    // arrives (the toolkit's simulator turns its loop inside the call).
+    static void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(xtst, nullptr);
+    const auto button = reinterpret_cast<decltype(&XTestFakeButtonEvent)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    ASSERT_NE(button, nullptr);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const auto click = [&](int id) {
+        return [&, id] {
+            const wxRect rect = bar->GetItemRect(id);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2)));
+            testsupport::RunLoopFor(300ms);
+            // Not counted: the pointer's way to the button.
+            return [display, button] {
+                button(display, 1, True, 0);
+                button(display, 1, False, 0);
+                XFlush(display);
+            };
+        };
+    };
+    // The files written for the action are in place and handed to the player.
+    int counter = 0;
+    const auto handedOver = [&] {
+        const CQuenlowView* view = LessonView();
+        return view != nullptr && !view->IsLoadingLesson() && !view->IsTextBusy() &&
+               theApp.m_nAssFileCounter > counter &&
+               theApp.m_strAssBothPath == NumberedAssPath(theApp.m_strAssBothBasePath, theApp.m_nAssFileCounter) &&
+               !frame->IsTimerRunning(CMainFrame::kTimerAssFiles) &&
+               !frame->IsTimerRunning(CMainFrame::kTimerSubtitleToPlayer) &&
+               !frame->IsTimerRunning(CMainFrame::kTimerSubtitleOffset);
+    };
+    for (const char* lesson : {"big.script", "big.ass"}) {
+        SCOPED_TRACE(lesson);
+        ASSERT_TRUE(testsupport::FocusWindow(*frame));
+        // The lesson beside the media is the one of this row.
+        for (const char* other : {"big.script", "big.ass"})
+            if (std::string(other) != lesson)
+                std::filesystem::rename(program.path() + other, program.path() + other + ".away");
+        RequestPlay(media);
+        ASSERT_EQ(theApp.m_strScriptPath, program.ansi() + lesson);
+        counter = theApp.m_nAssFileCounter;
+        // The lesson file is read and the media opened: the engine's part of
+        // it is not what this test weighs.
+        frame->OnTimer(CMainFrame::kTimerLessonOpen);
+        const struct {
+            const char* what;
+            std::function<std::function<void()>()> prepare;   // gives the action
+        } steps[] = {
+            {"opening: the text, the subtitle files and the player", [] { return [] {}; }},
+            {"快进200毫秒", click(kCmdFast)},
+            {"延迟200毫秒", click(kCmdSlow)},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            counter = theApp.m_nAssFileCounter;
+            const std::function<void()> action = step.prepare();
+            const testsupport::SStall stall = testsupport::MeasureStall(action, handedOver, 60s);
+            ASSERT_TRUE(stall.shown);
+            std::printf("%s, %s: longest stall %.0f ms\n", lesson, AnsiToUtf8Bytes(CString(step.what).view()).c_str(),
+                        stall.longestMs);
+            if (testsupport::kToolkitTimesHeld) {
+                EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
+                    << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+            }
+            if (&step == &steps[1]) {
+                EXPECT_EQ(theApp.m_nTimeOffset, -200) << "快进200毫秒 brings the subtitles 200 ms earlier";
+            }
+        }
+        EXPECT_EQ(theApp.m_nTimeOffset, 0);
+        EXPECT_GT(theApp.m_nSentenceCount, largelesson::kSentences - 1);
+        EXPECT_EQ(theApp.m_strAssBothPath, NumberedAssPath(theApp.m_strAssBothBasePath, theApp.m_nAssFileCounter));
+        EXPECT_TRUE(IsRegularFile(theApp.m_strAssBothPath));
+        for (const char* other : {"big.script", "big.ass"})
+            if (std::string(other) != lesson)
+                std::filesystem::rename(program.path() + other + ".away", program.path() + other);
     }
     Player().Stop();
 }
@@ -762,7 +878,7 @@ TEST_F(LessonOpeningTest, ReopeningTheSameLessonKeepsMemoryFlat)
         RequestPlay(FromFsPath(mediaFs));
         OpenAndWaitForPlayback();
         ASSERT_FALSE(HasFatalFailure());
-        frame->OnTimer(200);
+        WriteSubtitleFiles();
         frame->OnTimer(500);
         if (open == 5) {
             // Read with the engine stopped both times, so that the buffers
@@ -817,7 +933,7 @@ TEST_F(LessonOpeningTest, ReopeningWhilePlayingKeepsMemoryFlat)
         RequestPlay(FromFsPath(mediaFs));
         OpenAndWaitForPlayback();
         ASSERT_FALSE(HasFatalFailure());
-        frame->OnTimer(200);
+        WriteSubtitleFiles();
         frame->OnTimer(500);
         // Decoding and output under way, as when a learner listens on.
         ASSERT_TRUE(PumpUntil([&] { return Player().GetTime() > 400; }, 10s));

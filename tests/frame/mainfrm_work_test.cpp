@@ -4,7 +4,9 @@
 // manual update check against a loopback server.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +43,7 @@
 #include "ui/showchndlg.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/sqlitedb.h"
 #include "ui/wxtext.h"
 #include "playback/purewmpdialog.h"
 #include "frame/mainfrm.h"
@@ -93,6 +96,16 @@ protected:
         theApp.m_arrSubtitleFetchList.RemoveAll();
         theApp.m_arrLookupHistory.RemoveAll();
         DrainEvents();
+    }
+
+    // Refreshes the play list as the frame's timer does, and waits until the
+    // history, read on the frame's worker, is in the tree.
+    void RefreshTree()
+    {
+        frame->RefreshLocalMediaTree();
+        ASSERT_TRUE(PumpUntil([&] {
+            return !frame->IsReadingPlayHistory() && !frame->m_wndPlayListPane->m_wndTree->IsFilling();
+        }));
     }
 
     // The message in the show-message slot (taken out), or "".
@@ -384,7 +397,7 @@ TEST_F(MainFrameWorkTest, WordFrequencyAsksAndTheLocalViewTakesBackTheCaption)
 
     Command(kCmdCategoryAll);
     EXPECT_NE(FromWx(frame->m_wndPlayListPane->GetLabel()).Find("共有"), -1);
-    frame->RefreshLocalMediaTree();
+    RefreshTree();
     EXPECT_EQ(FromWx(frame->m_wndPlayListPane->GetLabel()), "Playlist(播放列表)");
 }
 
@@ -396,7 +409,7 @@ TEST_F(MainFrameWorkTest, RefilledTalkListShowsItsCountAfterTheLocalView)
     for (const int id : {kCmdPlaylistChn, kCmdPlaylistEng, kCmdSortById, kCmdSortByTitle, kCmdPopularOnly}) {
         SCOPED_TRACE(id);
         Command(kCmdCategoryAll);
-        frame->RefreshLocalMediaTree();
+        RefreshTree();
         EXPECT_EQ(caption(), "Playlist(播放列表)");
         Command(id);
         EXPECT_EQ(caption(), theApp.m_strPlaylistCaption);
@@ -444,7 +457,7 @@ TEST_F(MainFrameWorkTest, ATalkDownloadShowsItsProgressAndLeavesTheMissingList)
     EXPECT_EQ(FromWx(frame->m_wndPlayListPane->GetLabel()).Find("共有"), 0);
 
     // In the local media view an arriving talk changes nothing there.
-    frame->RefreshLocalMediaTree();
+    RefreshTree();
     report(3, ("done\r\n" + before.back().str() + "\r\n1\r\n1\r\n0\r\n\r\n").c_str());
     frame->OnTimer(CMainFrame::kTimerSecondWork);
     EXPECT_EQ(FromWx(frame->m_wndPlayListPane->GetLabel()), "Playlist(播放列表)");
@@ -683,7 +696,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshOfAStoreInTroubleShowsWhatCanBeReadAndSaysW
         }
         TakeMessage();
 
-        frame->RefreshLocalMediaTree();
+        RefreshTree();
         CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
         EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "当前播放列表").IsOk());
         const wxTreeItemId history = tree->FindItemByText(tree->GetRootItem(), "播放历史");
@@ -706,7 +719,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshBeforeTheStoreIsMadeShowsAnEmptyHistory)
     theApp.m_arrPlayHistoryRows.Add("stale");
     TakeMessage();
 
-    frame->RefreshLocalMediaTree();
+    RefreshTree();
     CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
     const wxTreeItemId history = tree->FindItemByText(tree->GetRootItem(), "播放历史");
     ASSERT_TRUE(history.IsOk());
@@ -725,7 +738,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
 
     CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
     tree->MarkPlayingItem(tree->AppendItem(tree->GetRootItem(), "stale"));
-    frame->RefreshLocalMediaTree();
+    RefreshTree();
     EXPECT_FALSE(tree->PlayingItem().IsOk());
 
     std::vector<CString> top;
@@ -761,17 +774,79 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
     // The drive is back: both are listed again.
     program.write("media/gone.mp4", "x");
     program.write("nofolder/a.mp3", "x");
-    frame->RefreshLocalMediaTree();
+    RefreshTree();
     EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "oldfolder").IsOk());
     EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "gone.mp4").IsOk());
 
     // A second refresh does not list the download folder twice.
     frame->OnTimer(CMainFrame::kTimerTreeRefresh);
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsReadingPlayHistory() && !tree->IsFilling(); }));
     int count = 0;
     for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
          item = tree->GetNextChild(tree->GetRootItem(), cookie))
         count += FromWx(tree->GetItemText(item)) == cacheName ? 1 : 0;
     EXPECT_EQ(count, 1);
+}
+
+// A start with a play history of 100,000 entries, one file in ten of them
+// gone: the tree refresh of the start reads it and puts it into the tree
+// with the window pinged every 50 ms, and no stall passes 100 ms (read, found
+// on the disk and put in within the refresh, it held the window 0.56 to
+// 1.1 s). The history is whole, newest first.
+TEST_F(MainFrameWorkTest, RealTimeALongHistoryNeverStallsTheStart)
+{
+    constexpr int kEntries = 100000;
+    const std::string folder = program.path() + "history/";
+    std::filesystem::create_directories(folder);
+    const auto name = [](int n) {
+        char text[32];
+        std::snprintf(text, sizeof text, "lesson%06d.%s", n, n % 2 == 0 ? "mp4" : "mp3");
+        return std::string(text);
+    };
+    ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, CString(name(0)), FromFsPath(folder + name(0)), "",
+                                 "", "", ""));
+    theApp.m_userDb.Close();
+    {
+        CSqliteDb store;
+        ASSERT_TRUE(store.Open(theApp.m_strUserDataDbPath, CSqliteDb::ReadWrite));
+        ASSERT_TRUE(store.Begin());
+        for (int n = 1; n < kEntries; ++n) {
+            ASSERT_TRUE(store.Exec("insert into " + theApp.m_strPlayHistoryTable + " values (?, ?, '', '', '', '')",
+                                   {CString(name(n)), FromFsPath(folder + name(n))}));
+        }
+        ASSERT_TRUE(store.Commit());
+    }
+    for (int n = 0; n < kEntries; ++n) {
+        if (n % 10 == 9)
+            continue;
+        const int fd = ::open((folder + name(n)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+
+    CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+    frame->KillTimer(CMainFrame::kTimerTreeRefresh);
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [&] { frame->OnTimer(CMainFrame::kTimerTreeRefresh); },
+        [&] { return !frame->IsReadingPlayHistory() && !tree->IsFilling(); }, 120s);
+    ASSERT_TRUE(stall.shown);
+    std::printf("a start with %d history entries: longest stall %.0f ms\n", kEntries, stall.longestMs);
+    if (testsupport::kToolkitTimesHeld) {
+        EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
+            << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+    }
+
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId current = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    const wxTreeItemId history = tree->GetNextChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(history.IsOk());
+    EXPECT_EQ(FromWx(tree->GetItemText(current)), "当前播放列表");
+    EXPECT_EQ(FromWx(tree->GetItemText(history)), "播放历史");
+    EXPECT_EQ(tree->GetChildrenCount(history, false), size_t{kEntries / 10 * 9});
+    const wxTreeItemId newest = tree->GetFirstChild(history, cookie);
+    EXPECT_EQ(FromWx(tree->GetItemText(newest)), CString(name(kEntries - 2)));
+    EXPECT_EQ(tree->GetItemImage(newest), CLocalViewTree::kImageVideo);
+    EXPECT_EQ(FromWx(tree->GetItemText(tree->GetLastChild(history))), CString(name(0)));
 }
 
 // A history entry keeps its file's bytes: a name that is no GB18030 text (a
@@ -784,7 +859,7 @@ TEST_F(MainFrameWorkTest, HistoryEntryNamedInAnotherEncodingIsFoundAgain)
     const CString path = program.ansi() + "media/" + name;
     ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, name, path, "", "", "", ""));
 
-    frame->RefreshLocalMediaTree();
+    RefreshTree();
     CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
     const wxTreeItemId history = tree->FindItemByText(tree->GetRootItem(), "播放历史");
     ASSERT_TRUE(history.IsOk());

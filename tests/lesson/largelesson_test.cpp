@@ -5,6 +5,7 @@
 // loads replaces it cleanly, and marks and clicks while the text goes in end
 // up whole.
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -148,6 +149,7 @@ TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
         SCOPED_TRACE(row.what);
         const testsupport::SStall stall = testsupport::MeasureStall(row.action, shown, 60s);
         ASSERT_TRUE(stall.shown);
+        std::printf("%s: longest stall %.0f ms\n", row.what, stall.longestMs);
         // Most of a stall is the text control's own layout of what it got.
         if (testsupport::kToolkitTimesHeld) {
             EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())

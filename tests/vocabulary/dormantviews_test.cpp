@@ -198,6 +198,7 @@ public:
     void Pause() override {}
     void PauseForLookUp() override {}
     void PlayMediaWithScript(const CString&) override {}
+    void WriteLessonSubtitleFiles(std::function<void()>) override {}
     bool IsDictionaryPaneVisible() override { return false; }
     void ShowDictionaryPane() override {}
     void LookUpWordInPane(const CString&) override {}
