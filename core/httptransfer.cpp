@@ -172,7 +172,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 EHttpFailure DownloadFailureOf(bool ready, const SDownloadSink& sink, bool closed, long status, CURLcode code)
 {
     if (!ready)
-        return EHttpFailure::Other;
+        return EHttpFailure::NotSent;
     if (sink.tooLarge)
         return EHttpFailure::TooLarge;
     if (sink.writeFailed || !closed)
@@ -198,7 +198,7 @@ bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHe
     kind = EHttpFailure::None;
     if (!transfer.Ready()) {
         error = transfer.Error();
-        kind = EHttpFailure::Other;
+        kind = EHttpFailure::NotSent;
         return false;
     }
     // The transfer ends with an error once the body starts; what counts is

@@ -34,7 +34,8 @@ enum class EHttpFailure {
     TooLarge,     // announced or grown past the bound
     LocalWrite,   // the file here could not be created or written
     Cancelled,    // the program ended the transfer
-    Other,        // no transfer library, or another failure
+    NotSent,      // the request could not be made (no transfer library, an option refused)
+    Other,        // another failure
 };
 
 // Asks for the address and reads the headers only (the body is not read).

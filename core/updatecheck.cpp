@@ -96,6 +96,9 @@ CString NoAnswerCause(EHttpFailure failure, const CString& server, long timeoutM
     case EHttpFailure::Broken:
         cause = "更新服务器 " + server + " 的回答中断";
         break;
+    case EHttpFailure::NotSent:
+        cause = "无法发出请求：" + requestError;
+        break;
     case EHttpFailure::Cancelled:
         cause = "检查已取消";
         break;

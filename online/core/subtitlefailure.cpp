@@ -41,6 +41,7 @@ CString TransferCause(const CString& host, EHttpFailure failure, long status)
         break;
     case EHttpFailure::None:
     case EHttpFailure::Cancelled:
+    case EHttpFailure::NotSent:
     case EHttpFailure::Other:
         cause.Format("与字幕服务器 %s 通信出错。", host.GetString());
         break;
