@@ -73,12 +73,14 @@ private:
         wxTheApp->CallAfter([this] {
             if (!m_open.empty())
                 return;   // a dialog's loop is still on the stack; its Exit schedules again
-            if (PopupShown()) {
+            if (PopupShown() && ++m_popupRetries <= kPopupRetries) {
                 // A menu came up since (its caller was on its way to it).
+                // One that will not go does not hold the end for good.
                 DismissPopups();
                 ScheduleClose();
                 return;
             }
+            m_popupRetries = 0;
             ReleasePointerCapture();
             wxWindow* window = m_pending;
             m_pending = nullptr;
@@ -91,6 +93,9 @@ private:
     std::vector<wxDialog*> m_open;
     wxWeakRef<wxWindow> m_pending;
     bool m_refusing = false;
+    // How often the close waits for a pop-up menu that came up late.
+    static constexpr int kPopupRetries = 20;
+    int m_popupRetries = 0;
 };
 
 CModalDialogTracker* g_tracker = nullptr;
