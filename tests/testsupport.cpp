@@ -284,4 +284,18 @@ FakeOpener::~FakeOpener() { ::setenv("PATH", m_savedPath.c_str(), 1); }
 
 std::string FakeOpener::opened() const { return ReadBytes(m_folder.path() + "opened"); }
 
+void FillFileSystem(const std::string& file)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
+    }
+    while (std::fwrite("x", 1, 1, out) == 1) {
+    }
+    std::fclose(out);
+}
+
 } // namespace testsupport

@@ -123,6 +123,9 @@ SBoundedRun RunBounded(const std::function<void()>& work, double seconds, long m
 // that blocks for good, or reads without end, from hanging the test program.
 std::optional<int> RunBoundedInChild(const std::function<int()>& body, double seconds, long memoryBytes);
 
+// Writes into `file` until its file system takes no more bytes: a full disk.
+void FillFileSystem(const std::string& file);
+
 // The folder of the small fixture files.
 std::string FixturePath(const std::string& name);
 

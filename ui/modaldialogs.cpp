@@ -10,6 +10,8 @@
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
+#include "ui/popups.h"
+
 namespace {
 
 class CModalDialogTracker : public wxModalDialogHook {
@@ -20,6 +22,11 @@ public:
     {
         m_pending = window;
         m_refusing = true;
+        // A pop-up menu's caller waits in a loop of its own, which a closed
+        // window does not end: the menus go first, and a drag lets go of
+        // the pointer before its window is destroyed.
+        DismissPopups();
+        ReleasePointerCapture();
         // Innermost first: an outer dialog's loop ends only after the inner one's.
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
             Cancel(*it);
@@ -66,6 +73,15 @@ private:
         wxTheApp->CallAfter([this] {
             if (!m_open.empty())
                 return;   // a dialog's loop is still on the stack; its Exit schedules again
+            if (PopupShown() && ++m_popupRetries <= kPopupRetries) {
+                // A menu came up since (its caller was on its way to it).
+                // One that will not go does not hold the end for good.
+                DismissPopups();
+                ScheduleClose();
+                return;
+            }
+            m_popupRetries = 0;
+            ReleasePointerCapture();
             wxWindow* window = m_pending;
             m_pending = nullptr;
             if (window)
@@ -77,6 +93,9 @@ private:
     std::vector<wxDialog*> m_open;
     wxWeakRef<wxWindow> m_pending;
     bool m_refusing = false;
+    // How often the close waits for a pop-up menu that came up late.
+    static constexpr int kPopupRetries = 20;
+    int m_popupRetries = 0;
 };
 
 CModalDialogTracker* g_tracker = nullptr;

@@ -11,8 +11,9 @@
 void TrackModalDialogs();
 // Whether a modal dialog is showing now.
 bool ModalDialogOpen();
-// Cancels every modal dialog that is showing and every one asked for until
-// the window is closed, then closes the window once no dialog's event loop
-// is left on the stack (at once when none is open). The close is forced: it
-// cannot be vetoed.
+// Closes every pop-up menu and dropped-down list, ends a drag (the pointer is
+// let go), cancels every modal dialog
+// that is showing and every one asked for until the window is closed, then
+// closes the window once no dialog's event loop is left on the stack (at once
+// when none is open). The close is forced: it cannot be vetoed.
 void CloseWhenModalDialogsEnded(wxWindow* window);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -109,6 +110,35 @@ std::vector<std::string> Cells(const CStringArray& array)
     for (const CString& cell : array)
         cells.push_back(cell.str());
     return cells;
+}
+
+// What a row's child returns when the row cannot be set up on this machine.
+constexpr int kCannotSetUp = 77;
+
+// Runs a row's body in a child process (its mounts and limits stay there)
+// and gives back what it returned; nothing when the row was left out (with a
+// note) or the child did not end (a failure).
+std::optional<int> RunRowInChild(const char* comment, const std::function<int()>& body)
+{
+    const std::optional<int> code = testsupport::RunBoundedInChild(body, 60, 2L << 30);
+    if (!code) {
+        ADD_FAILURE() << "the child did not end";
+        return std::nullopt;
+    }
+    if (*code == kCannotSetUp) {
+        std::printf("[  NOTE    ] row left out: %s\n", comment);
+        return std::nullopt;
+    }
+    return code;
+}
+
+// Whether the history reads as the rows "a.mp3" and "b.mp4" that the tests
+// of a store in trouble put there.
+bool HistoryHoldsAAndB()
+{
+    return theApp.LoadTable(kHistory, "") &&
+           Cells(theApp.m_arrPlayHistoryRows) ==
+               std::vector<std::string>{"a.mp3", "/m/a.mp3", "", "", "", "", "b.mp4", "/m/b.mp4", "", "", "", ""};
 }
 
 class UserDataTest : public ::testing::Test {
@@ -292,21 +322,6 @@ bool EnterPrivateMounts()
     return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// Writes into a file until the file system takes no more bytes.
-void FillFileSystem(const std::string& file)
-{
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return;
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    const std::string block(4096, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
-    }
-    while (std::fwrite("x", 1, 1, out) == 1) {
-    }
-    std::fclose(out);
-}
-
 } // namespace
 
 // The store lies where nothing can be written: a reader of a write-ahead-log
@@ -329,7 +344,6 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
         {"the file system is mounted read-only", Block::ReadOnlyFileSystem, "文件夹只读"},
         {"the folder is read-only (not for root, who writes there anyway)", Block::ReadOnlyFolder, "文件夹只读"},
     };
-    constexpr int kCannotSetUp = 77;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comment);
         if (c.block == Block::ReadOnlyFolder && ::geteuid() == 0)
@@ -341,8 +355,7 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
         const std::string expectedMessage =
             std::string(c.why) + "，播放目录和播放历史的改动无法保存：" + store.str();
         // Mounts and limits stay in a child process; it says what it found.
-        const std::optional<int> code = testsupport::RunBoundedInChild(
-            [&]() -> int {
+        const std::optional<int> code = RunRowInChild(c.comment, [&]() -> int {
                 const bool mounted = c.block == Block::FullFileSystem || c.block == Block::ReadOnlyFileSystem;
                 if (mounted && (!EnterPrivateMounts() ||
                                 ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)) {
@@ -370,7 +383,7 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
                     break;
                 }
                 case Block::FullFileSystem:
-                    FillFileSystem(folder + "filler");
+                    testsupport::FillFileSystem(folder + "filler");
                     break;
                 case Block::ReadOnlyFileSystem:
                     if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
@@ -386,9 +399,7 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
                 ClearArrays();
 
                 int failed = 0;
-                if (!theApp.LoadTable(kHistory, "") ||
-                    Cells(theApp.m_arrPlayHistoryRows) !=
-                        std::vector<std::string>{"a.mp3", "/m/a.mp3", "", "", "", "", "b.mp4", "/m/b.mp4", "", "", "", ""}) {
+                if (!HistoryHoldsAAndB()) {
                     std::fprintf(stderr, "the history was not read: %s\n", theApp.m_strDbError.GetString());
                     failed |= 1;
                 }
@@ -426,13 +437,9 @@ TEST_F(UserDataTest, StoreWhereNothingCanBeWrittenIsStillReadAndToldOnce)
                 }
                 ::chmod(folder.c_str(), 0755);
                 return failed;
-            },
-            60, 2L << 30);
-        ASSERT_TRUE(code.has_value()) << "the child did not end";
-        if (*code == kCannotSetUp) {
-            std::printf("[  NOTE    ] row left out: %s\n", c.comment);
+            });
+        if (!code)
             continue;
-        }
         EXPECT_EQ(*code, 0) << "1: history not read, 2: wrong or no notice (want \"" << expectedMessage
                             << "\"), 4: folders not read, 8: told twice, 16: a refused delete passed or its cause "
                                "is wrong, 32: history failure told again, 64: rows lost";
@@ -452,7 +459,6 @@ TEST_F(UserDataTest, LogLeftByACrashInAReadOnlyFolderIsRead)
         bool indexLeft;
     };
     const Case cases[] = {{"the log and its index were left", true}, {"only the log was left", false}};
-    constexpr int kCannotSetUp = 77;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comment);
         const std::string folder = m_folder.path() + "store/";
@@ -460,8 +466,7 @@ TEST_F(UserDataTest, LogLeftByACrashInAReadOnlyFolderIsRead)
         fs::create_directories(folder);
         const CString store = m_folder.ansi() + "store/UserData.script";
         const std::string file = ToFsPath(store);
-        const std::optional<int> code = testsupport::RunBoundedInChild(
-            [&]() -> int {
+        const std::optional<int> code = RunRowInChild(c.comment, [&]() -> int {
                 if (!EnterPrivateMounts() || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
                     std::fprintf(stderr, "cannot mount a file system here: %s\n", std::strerror(errno));
                     return kCannotSetUp;
@@ -502,9 +507,7 @@ TEST_F(UserDataTest, LogLeftByACrashInAReadOnlyFolderIsRead)
                 ClearArrays();
 
                 int failed = 0;
-                if (!theApp.LoadTable(kHistory, "") ||
-                    Cells(theApp.m_arrPlayHistoryRows) !=
-                        std::vector<std::string>{"a.mp3", "/m/a.mp3", "", "", "", "", "b.mp4", "/m/b.mp4", "", "", "", ""}) {
+                if (!HistoryHoldsAAndB()) {
                     std::fprintf(stderr, "read %d cells: %s\n", static_cast<int>(theApp.m_arrPlayHistoryRows.GetSize()),
                                  theApp.m_strDbError.GetString());
                     failed |= 1;
@@ -514,13 +517,9 @@ TEST_F(UserDataTest, LogLeftByACrashInAReadOnlyFolderIsRead)
                 if (!theApp.LoadTable(kHistory, "") || !TakeMessage().empty())
                     failed |= 4;
                 return failed;
-            },
-            60, 2L << 30);
-        ASSERT_TRUE(code.has_value()) << "the child did not end";
-        if (*code == kCannotSetUp) {
-            std::printf("[  NOTE    ] row left out: %s\n", c.comment);
+            });
+        if (!code)
             continue;
-        }
         EXPECT_EQ(*code, 0) << "1: a row missing, 2: no or wrong notice, 4: told twice or second read failed";
     }
 }

@@ -11,7 +11,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,21 +53,6 @@ struct SRefusal {
 
 void PrintTo(const SRefusal& row, std::ostream* out) { *out << row.name; }
 
-// Writes into a file until the file system takes no more bytes.
-void FillFileSystem(const std::string& file)
-{
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return;
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    const std::string block(4096, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
-    }
-    while (std::fwrite("x", 1, 1, out) == 1) {
-    }
-    std::fclose(out);
-}
-
 class RefusedChangeTest : public testing::TestWithParam<SRefusal> {
 protected:
     void SetUp() override
@@ -108,7 +92,7 @@ protected:
         ASSERT_EQ(SaveToWordBook(theApp.m_strWordBookPath, "apple"), EWordBookSave::Saved);
         theApp.m_userDb.Close();
         if (disk == Disk::Full)
-            FillFileSystem(m_userData + "/filler");
+            testsupport::FillFileSystem(m_userData + "/filler");
         else
             ASSERT_EQ(::mount(nullptr, m_userData.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
         theApp.m_bUserDataOnlyReadShown = false;
