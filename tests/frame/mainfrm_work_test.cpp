@@ -57,6 +57,12 @@
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/minihtmldlg.h"
 
+// Last: the X headers define words such as None that the program uses.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -1115,29 +1121,51 @@ TEST_F(MainFrameWorkTest, DelayedStartupWritesTheDesktopShortcutOnce)
     EXPECT_TRUE(PumpUntil([&] { return !frame->m_bUpdateHostPending; }, 20s));
 }
 
-// 查看 on the help page's ribbon shows pressed while the help page shows,
-// also after a click on it (which loads the page again).
+// 查看 on the help page's ribbon is drawn pressed while the help page shows,
+// also after a click on it (which loads the page again): its pixels on the
+// screen differ from those of the same button not pressed.
 TEST_F(MainFrameWorkTest, ViewHelpShowsPressedWhileTheHelpPageShows)
 {
     frame->m_pRibbonBar->SetActiveCategory(4);
     frame->OnChangeRibbonCategory();
     CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(ID_SHOW_HELP_COMMAND);
     ASSERT_NE(bar, nullptr);
-    const auto pressed = [&] {
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return bar->IsButtonChecked(ID_SHOW_HELP_COMMAND);
-    };
-    EXPECT_TRUE(testsupport::RunLoopUntil(pressed, 2s));
-
-    testsupport::RunLoopFor(300ms);
+    testsupport::RunLoopFor(500ms);
     const wxRect rect = bar->GetItemRect(ID_SHOW_HELP_COMMAND);
     ASSERT_FALSE(rect.IsEmpty());
+    const auto onScreen = [&] {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        testsupport::RunLoopFor(300ms);
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(bar->GetHandle()));
+        const wxPoint origin = bar->ClientToScreen(rect.GetPosition());
+        XImage* image = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
+                                  static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), AllPlanes,
+                                  ZPixmap);
+        std::string pixels;
+        for (int y = 0; image && y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x)
+                pixels += std::to_string(XGetPixel(image, x, y)) + ",";
+        if (image)
+            XDestroyImage(image);
+        return pixels;
+    };
+    const std::string pressed = onScreen();
+    {
+        // The same button while the help page is not the one shown.
+        const testsupport::AppStateGuard guard(&CQuenlowApp::m_strHelpViewMode);
+        theApp.m_strHelpViewMode.Empty();
+        EXPECT_NE(onScreen(), pressed) << "the button looks the same pressed or not";
+    }
+    EXPECT_EQ(onScreen(), pressed);
+
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     testsupport::RunLoopFor(100ms);
     mouse.MouseClick();
     testsupport::RunLoopFor(500ms);
-    EXPECT_TRUE(testsupport::RunLoopUntil(pressed, 2s));
+    // Away from the pointer, whose hover look would differ.
+    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition()) + wxPoint(0, rect.height + 200));
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return onScreen() == pressed; }, 3s));
 }
 
 // The talk search box opens beside the pointer as wide as its edit, and
