@@ -1207,6 +1207,22 @@ TEST_F(MainFrameWorkTest, TheSearchBoxOpensInsideTheScreen)
     EXPECT_EQ(shown.GetSize(), wxSize(200, 30));
     EXPECT_TRUE(wxDisplay(0u).GetGeometry().Contains(shown))
         << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    // And drawn on top: the empty edit is light on the screen.
+    const auto lightPixels = [&] {
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(frame->GetHandle()));
+        XImage* image = XGetImage(display, DefaultRootWindow(display), shown.x + 5, shown.y + 5,
+                                  static_cast<unsigned>(shown.width - 10), static_cast<unsigned>(shown.height - 10),
+                                  AllPlanes, ZPixmap);
+        int light = 0;
+        for (int y = 0; image && y < shown.height - 10; ++y)
+            for (int x = 0; x < shown.width - 10; ++x)
+                light += (XGetPixel(image, x, y) & 0xFF) > 200 ? 1 : 0;
+        if (image)
+            XDestroyImage(image);
+        return light;
+    };
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return lightPixels() > (shown.width - 10) * (shown.height - 10) / 2; }, 3s))
+        << lightPixels();
     frame->m_dlgSearch->Hide();
 }
 
