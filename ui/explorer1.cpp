@@ -290,11 +290,10 @@ bool CExplorer1::EnsureOnlinePage()
     if (!m_online) {
         SOnlinePageOptions options;
         options.newWindowsInPlace = m_bNewWindowsInPlace;
-        // Only a view that picks words listens for them: registering the
-        // channel waits for the engine's page process to start (a second
-        // or more on a loaded machine), which the window would wait too.
-        if (m_picker)
-            options.onWordPicked = [this](const wxString& word) { m_picker(FromWx(word)); };
+        options.onWordPicked = [this](const wxString& word) {
+            if (m_picker)
+                m_picker(FromWx(word));
+        };
         if (m_filter)
             options.onNavigating = [this](const wxString& address) { return m_filter && m_filter(FromWx(address)); };
         options.onTitleChanged = [this](const wxString& title) {

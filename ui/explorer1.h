@@ -44,8 +44,7 @@ public:
     CString GetLocationURL() const;
 
     // Called with the word a double click picks in the page shown: the
-    // selection the page makes of it (the clipboard is left alone). Given
-    // before the first online page, which takes it.
+    // selection the page makes of it (the clipboard is left alone).
     using WordPicker = std::function<void(const CString& word)>;
     void SetWordPicker(WordPicker picker);
     // Links and scripts that would open a new window open here instead.

@@ -35,8 +35,11 @@ void CSearchDlg::ShowNear(const wxPoint& pointer)
 {
     const int index = wxDisplay::GetFromPoint(pointer);
     const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    SetSize(PlaceNear(pointer, wxSize(kWidth, kHeight), area));
+    // Placed once shown: a window manager may place a window mapped later
+    // by its own rules.
     Show();
+    SetSize(PlaceNear(pointer, wxSize(kWidth, kHeight), area));
+    Raise();
     m_editSearch->SetFocus();
 }
 

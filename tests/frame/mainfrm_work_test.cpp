@@ -63,6 +63,12 @@
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/minihtmldlg.h"
 
+// Last: the X headers define words such as None that the program uses.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -1315,29 +1321,51 @@ TEST_F(MainFrameWorkTest, DelayedStartupWritesTheDesktopShortcutOnce)
     EXPECT_TRUE(PumpUntil([&] { return !frame->m_bUpdateHostPending; }, 20s));
 }
 
-// 查看 on the help page's ribbon shows pressed while the help page shows,
-// also after a click on it (which loads the page again).
+// 查看 on the help page's ribbon is drawn pressed while the help page shows,
+// also after a click on it (which loads the page again): its pixels on the
+// screen differ from those of the same button not pressed.
 TEST_F(MainFrameWorkTest, ViewHelpShowsPressedWhileTheHelpPageShows)
 {
     frame->m_pRibbonBar->SetActiveCategory(4);
     frame->OnChangeRibbonCategory();
     CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(ID_SHOW_HELP_COMMAND);
     ASSERT_NE(bar, nullptr);
-    const auto pressed = [&] {
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return bar->IsButtonChecked(ID_SHOW_HELP_COMMAND);
-    };
-    EXPECT_TRUE(testsupport::RunLoopUntil(pressed, 2s));
-
-    testsupport::RunLoopFor(300ms);
+    testsupport::RunLoopFor(500ms);
     const wxRect rect = bar->GetItemRect(ID_SHOW_HELP_COMMAND);
     ASSERT_FALSE(rect.IsEmpty());
+    const auto onScreen = [&] {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        testsupport::RunLoopFor(300ms);
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(bar->GetHandle()));
+        const wxPoint origin = bar->ClientToScreen(rect.GetPosition());
+        XImage* image = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
+                                  static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), AllPlanes,
+                                  ZPixmap);
+        std::string pixels;
+        for (int y = 0; image && y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x)
+                pixels += std::to_string(XGetPixel(image, x, y)) + ",";
+        if (image)
+            XDestroyImage(image);
+        return pixels;
+    };
+    const std::string pressed = onScreen();
+    {
+        // The same button while the help page is not the one shown.
+        const testsupport::AppStateGuard guard(&CQuenlowApp::m_strHelpViewMode);
+        theApp.m_strHelpViewMode.Empty();
+        EXPECT_NE(onScreen(), pressed) << "the button looks the same pressed or not";
+    }
+    EXPECT_EQ(onScreen(), pressed);
+
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     testsupport::RunLoopFor(100ms);
     mouse.MouseClick();
     testsupport::RunLoopFor(500ms);
-    EXPECT_TRUE(testsupport::RunLoopUntil(pressed, 2s));
+    // Away from the pointer, whose hover look would differ.
+    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition()) + wxPoint(0, rect.height + 200));
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return onScreen() == pressed; }, 3s));
 }
 
 // The talk search box opens beside the pointer as wide as its edit, and
@@ -1379,6 +1407,22 @@ TEST_F(MainFrameWorkTest, TheSearchBoxOpensInsideTheScreen)
     EXPECT_EQ(shown.GetSize(), wxSize(200, 30));
     EXPECT_TRUE(wxDisplay(0u).GetGeometry().Contains(shown))
         << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    // And drawn on top: the empty edit is light on the screen.
+    const auto lightPixels = [&] {
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(frame->GetHandle()));
+        XImage* image = XGetImage(display, DefaultRootWindow(display), shown.x + 5, shown.y + 5,
+                                  static_cast<unsigned>(shown.width - 10), static_cast<unsigned>(shown.height - 10),
+                                  AllPlanes, ZPixmap);
+        int light = 0;
+        for (int y = 0; image && y < shown.height - 10; ++y)
+            for (int x = 0; x < shown.width - 10; ++x)
+                light += (XGetPixel(image, x, y) & 0xFF) > 200 ? 1 : 0;
+        if (image)
+            XDestroyImage(image);
+        return light;
+    };
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return lightPixels() > (shown.width - 10) * (shown.height - 10) / 2; }, 3s))
+        << lightPixels();
     frame->m_dlgSearch->Hide();
 }
 

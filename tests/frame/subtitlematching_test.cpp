@@ -12,6 +12,7 @@
 #include "core/quenlow.h"
 #include "core/quenlowdoc.h"
 #include "frame/mainfrm.h"
+#include "ui/mycaptionbar.h"
 #include "tests/appstateguard.h"
 #include "tests/loopbackserver.h"
 #include "tests/online/core/lessonbytes.h"
@@ -141,10 +142,13 @@ TEST_F(SubtitleMatchingTest, BatchFetchReportsWhatItFetched)
         theApp.m_arrSubtitleFetchList.Add(media);
     theApp.m_strSubtitleCommand = "HalvikEnglishGetNetSubtitles:";
     CString last;
+    // The batch's notices replace one another in the caption bar as they come.
     ASSERT_TRUE(testsupport::RunLoopUntil([&] {
         const CString message = testsupport::TakeMessage();
         if (!message.IsEmpty())
             last = message;
+        if (frame->IsCaptionBarShown() && frame->m_wndCaptionBar->GetText().Find("字幕下载完成") == 0)
+            last = frame->m_wndCaptionBar->GetText();
         return last.Find("字幕下载完成") == 0;
     }, 20s));
     EXPECT_EQ(last, "字幕下载完成：3个视频中获取到1个字幕。");
