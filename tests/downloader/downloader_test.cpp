@@ -71,6 +71,17 @@ int64_t FileSize(const std::string& path)
     return error ? -1 : static_cast<int64_t>(size);
 }
 
+// A download far from its end for a minute: what is sent arrives over 80 s,
+// and a file of 100 MB is announced.
+SReply LongDownload(const std::string& sent)
+{
+    SReply paced = Body(sent);
+    paced.pieces = 400;
+    paced.pieceGap = 200ms;
+    paced.contentLength = "104857600";
+    return paced;
+}
+
 // The downloader program of a run's folder (program text).
 CString ExePath(const CDownloaderRun& run) { return run.folder().ansi() + "Downloader/HalvikSoftDownloader.exe"; }
 
@@ -561,10 +572,7 @@ TEST_F(DownloaderTest, ADownloadAndPlayThatNobodyFollowsEnds)
 {
     run.Start();
     const std::string media = MediaBytes(4 * 1024 * 1024);
-    SReply paced = Body(media);
-    paced.pieces = 400;
-    paced.pieceGap = 200ms;   // 80 s for what it sends
-    paced.contentLength = "1073741824";   // and 1 GiB announced
+    const SReply paced = LongDownload(media);
     CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/big.mp4"), CacheFolder())));
     ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
@@ -592,10 +600,7 @@ TEST_F(DownloaderTest, ARestartDoesNotKeepTheClosedWindowsDownload)
     auto closing = std::make_unique<CPlayerPresence>();
     ASSERT_TRUE(closing->Hold(presence));
     run.Start();
-    SReply paced = Body(MediaBytes(4 * 1024 * 1024));
-    paced.pieces = 400;
-    paced.pieceGap = 200ms;                 // 80 s for what it sends
-    paced.contentLength = "104857600";     // and 100 MB announced
+    const SReply paced = LongDownload(MediaBytes(4 * 1024 * 1024));
     CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/long.mp4"), CacheFolder())));
     ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
