@@ -82,6 +82,16 @@ SReply LongDownload(const std::string& sent)
     return paced;
 }
 
+// Points the run's update settings at the server and hands the update
+// command over, as the program's update check does.
+bool AskForUpdate(CDownloaderRun& local, const CLoopbackServer& server)
+{
+    local.folder().write("AppData/CommonData/Product.cfg",
+                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
+    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
+    return local.Send(kCmdUpdate);
+}
+
 // The downloader program of a run's folder (program text).
 CString ExePath(const CDownloaderRun& run) { return run.folder().ansi() + "Downloader/HalvikSoftDownloader.exe"; }
 
@@ -473,11 +483,7 @@ TEST(DownloaderUpdateTest, TheUpdateDownloadReportsItsProgress)
     paced.pieces = 20;
     paced.pieceGap = 200ms;
     CLoopbackServer server([&](const std::string&) { return paced; }, 1);
-    local.folder().write("AppData/CommonData/Product.cfg",
-                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
-    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
-    ASSERT_TRUE(local.Send(kCmdUpdate));
-
+    ASSERT_TRUE(AskForUpdate(local, server));
     const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
     ASSERT_TRUE(WaitFor([&] {
         const std::optional<SUpdateProgress> progress = ReadUpdateProgress(result);
@@ -633,10 +639,7 @@ TEST(DownloaderEndTest, ItEndsAfterTheLastWindowOnceTheLearnersDownloadsAreDone)
     paced.pieces = 20;
     paced.pieceGap = 150ms;   // 3 s
     CLoopbackServer server([&](const std::string&) { return paced; }, 1);
-    local.folder().write("AppData/CommonData/Product.cfg",
-                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
-    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
-    ASSERT_TRUE(local.Send(kCmdUpdate));
+    ASSERT_TRUE(AskForUpdate(local, server));
     const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
     ASSERT_TRUE(WaitFor([&] { return ReadUpdateProgress(result).has_value(); }, 4s));
 
