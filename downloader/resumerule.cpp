@@ -25,7 +25,11 @@ bool CResumeTries::Again(const SFetchResult& result, int64_t offset, const std::
     const bool errorAnswer = result.status >= 400 && result.status != 416;
     // A server that never answered the first try would only be waited for
     // again, as long each time.
-    if (result.failure == EFetchFailure::NoAnswer && m_retries == 0 && offset == 0)
+    // Nor is a server that refused the first connection, or a name that
+    // is not known, asked again: the learner is told at once.
+    const bool neverReached = result.failure == EFetchFailure::NoAnswer || result.failure == EFetchFailure::Refused ||
+                              result.failure == EFetchFailure::NoHost;
+    if (neverReached && m_retries == 0 && offset == 0)
         return false;
     // Answers that another try would only repeat.
     switch (result.failure) {

@@ -71,6 +71,27 @@ int64_t FileSize(const std::string& path)
     return error ? -1 : static_cast<int64_t>(size);
 }
 
+// A download far from its end for a minute: what is sent arrives over 80 s,
+// and a file of 100 MB is announced.
+SReply LongDownload(const std::string& sent)
+{
+    SReply paced = Body(sent);
+    paced.pieces = 400;
+    paced.pieceGap = 200ms;
+    paced.contentLength = "104857600";
+    return paced;
+}
+
+// Points the run's update settings at the server and hands the update
+// command over, as the program's update check does.
+bool AskForUpdate(CDownloaderRun& local, const CLoopbackServer& server)
+{
+    local.folder().write("AppData/CommonData/Product.cfg",
+                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
+    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
+    return local.Send(kCmdUpdate);
+}
+
 // The downloader program of a run's folder (program text).
 CString ExePath(const CDownloaderRun& run) { return run.folder().ansi() + "Downloader/HalvikSoftDownloader.exe"; }
 
@@ -469,11 +490,7 @@ TEST(DownloaderUpdateTest, TheUpdateDownloadReportsItsProgress)
     paced.pieces = 20;
     paced.pieceGap = 200ms;
     CLoopbackServer server([&](const std::string&) { return paced; }, 1);
-    local.folder().write("AppData/CommonData/Product.cfg",
-                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
-    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
-    ASSERT_TRUE(local.Send(kCmdUpdate));
-
+    ASSERT_TRUE(AskForUpdate(local, server));
     const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
     ASSERT_TRUE(WaitFor([&] {
         const std::optional<SUpdateProgress> progress = ReadUpdateProgress(result);
@@ -588,10 +605,7 @@ TEST_F(DownloaderTest, ADownloadAndPlayThatNobodyFollowsEnds)
 {
     run.Start();
     const std::string media = MediaBytes(4 * 1024 * 1024);
-    SReply paced = Body(media);
-    paced.pieces = 400;
-    paced.pieceGap = 200ms;   // 80 s for what it sends
-    paced.contentLength = "1073741824";   // and 1 GiB announced
+    const SReply paced = LongDownload(media);
     CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/big.mp4"), CacheFolder())));
     ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
@@ -619,10 +633,7 @@ TEST_F(DownloaderTest, ARestartDoesNotKeepTheClosedWindowsDownload)
     auto closing = std::make_unique<CPlayerPresence>();
     ASSERT_TRUE(closing->Hold(presence));
     run.Start();
-    SReply paced = Body(MediaBytes(4 * 1024 * 1024));
-    paced.pieces = 400;
-    paced.pieceGap = 200ms;                 // 80 s for what it sends
-    paced.contentLength = "104857600";     // and 100 MB announced
+    const SReply paced = LongDownload(MediaBytes(4 * 1024 * 1024));
     CLoopbackServer server([&](const std::string&) { return paced; }, 4, 90s);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/long.mp4"), CacheFolder())));
     ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0; }, 5s));
@@ -655,10 +666,7 @@ TEST(DownloaderEndTest, ItEndsAfterTheLastWindowOnceTheLearnersDownloadsAreDone)
     paced.pieces = 20;
     paced.pieceGap = 150ms;   // 3 s
     CLoopbackServer server([&](const std::string&) { return paced; }, 1);
-    local.folder().write("AppData/CommonData/Product.cfg",
-                         "UpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(server.port()) + "\n");
-    local.folder().write("AppData/CommonData/PrdID.data", "HE 1\r\n");
-    ASSERT_TRUE(local.Send(kCmdUpdate));
+    ASSERT_TRUE(AskForUpdate(local, server));
     const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
     ASSERT_TRUE(WaitFor([&] { return ReadUpdateProgress(result).has_value(); }, 4s));
 

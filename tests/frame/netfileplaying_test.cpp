@@ -62,9 +62,9 @@ protected:
         bar->m_editAddress->ChangeValue(address);
         bar->OnBnClickedConfirm();
     }
-    // Runs the window until the caption bar says `expected`, noting each
-    // caption shown on the way.
-    bool CaptionComes(const CString& expected, std::chrono::milliseconds within, std::vector<std::string>& captions)
+    // Waits until the caption bar shows `expected`, collecting every caption
+    // shown meanwhile.
+    bool WaitForCaption(const CString& expected, std::chrono::milliseconds within, std::vector<std::string>& captions)
     {
         return testsupport::RunLoopUntil([&] {
             const std::string caption = frame->m_wndCaptionBar->GetText().str();
@@ -73,12 +73,13 @@ protected:
             return frame->m_wndCaptionBar->GetText() == expected;
         }, within);
     }
-    static std::string Joined(const std::vector<std::string>& captions)
+    // Program texts for a failure message: "[a] [b] ".
+    static std::string Listed(const std::vector<std::string>& texts)
     {
-        std::string seen;
-        for (const std::string& caption : captions)
-            seen += "[" + caption + "] ";
-        return seen;
+        std::string listed;
+        for (const std::string& text : texts)
+            listed += "[" + theApp.AnsiToUtf8(CString(text.c_str())).str() + "] ";
+        return listed;
     }
     CString m_downloaderPath;
     std::string CachedFile() const { return program.path() + "CacheFolder/halviksoft.mp4"; }
@@ -241,8 +242,8 @@ TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
         const CString expected = CString(c.message) + CString(address.c_str());
         std::vector<std::string> captions;
         TypeAddress(address);
-        const bool told = CaptionComes(expected, c.within, captions);
-        const std::string seen = Joined(captions);
+        const bool told = WaitForCaption(expected, c.within, captions);
+        const std::string seen = Listed(captions);
         EXPECT_TRUE(told) << seen;
         for (const std::string& caption : captions)
             EXPECT_EQ(caption.find("CacheFolder"), std::string::npos) << seen;
@@ -302,8 +303,8 @@ TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
         const CString expected = CString(c.message) + CString(address.c_str());
         std::vector<std::string> captions;
         TypeAddress(address);
-        const bool told = CaptionComes(expected, 20s, captions);
-        const std::string seen = Joined(captions);
+        const bool told = WaitForCaption(expected, 20s, captions);
+        const std::string seen = Listed(captions);
         EXPECT_TRUE(told) << seen;
         // The look-up ran: the host was asked about the downloaded bytes.
         EXPECT_FALSE(subtitles.requests().empty());
@@ -336,11 +337,12 @@ TEST_F(NetFilePlayingTest, EachFailedDownloadIsToldWithItsCauseAndAddress)
         std::function<SReply(const std::string& path)> reply;   // null: the closed port
         std::string path;
         const char* cause;
+        std::chrono::seconds within = 15s;
     };
     const std::vector<SCase> cases = {
         {"a missing file", [](const std::string&) { return Reply(404, "0"); }, "/talk.mp4",
          "服务器上没有这个文件（回答404）"},
-        {"a refused connection", nullptr, "/talk.mp4", "服务器拒绝连接"},
+        {"a refused connection (not asked again)", nullptr, "/talk.mp4", "服务器拒绝连接", 5s},
         {"a redirection loop", [](const std::string&) { return Reply(302, "0", "/loop.mp4"); }, "/loop.mp4",
          "网址被反复转向（转向次数过多）"},
         {"a redirection to ftp", [&](const std::string&) { return Reply(302, "0", ftpAddress); }, "/talk.mp4",
@@ -366,16 +368,7 @@ TEST_F(NetFilePlayingTest, EachFailedDownloadIsToldWithItsCauseAndAddress)
         const CString expected = "网络文件下载失败：" + cause + "，地址：" + address.c_str();
         std::vector<std::string> captions;
         TypeAddress(address);
-        const bool told = testsupport::RunLoopUntil([&] {
-            const std::string caption = frame->m_wndCaptionBar->GetText().str();
-            if (!caption.empty() && (captions.empty() || captions.back() != caption))
-                captions.push_back(caption);
-            return frame->m_wndCaptionBar->GetText() == expected;
-        }, 15s);
-        std::string seen;
-        for (const std::string& caption : captions)
-            seen += "[" + theApp.AnsiToUtf8(CString(caption.c_str())).str() + "] ";
-        EXPECT_TRUE(told) << seen;
+        EXPECT_TRUE(WaitForCaption(expected, c.within, captions)) << Listed(captions);
         EXPECT_FALSE(fs::exists(CachedFile())) << "nothing that cannot play stays in the cache";
     }
 }
@@ -421,9 +414,7 @@ TEST_F(NetFilePlayingTest, ARestartWhileADownloadRunsEndsItAndShowsNoneOfItsFigu
             sizes.push_back(now);
         return false;
     }, 6s);
-    std::string seen;
-    for (const std::string& status : statuses)
-        seen += "[" + theApp.AnsiToUtf8(CString(status.c_str())).str() + "] ";
+    const std::string seen = Listed(statuses);
     for (const std::string& status : statuses)
         EXPECT_NE(status.find("速度:0000 KB/s"), std::string::npos) << seen;
     std::string growth;
