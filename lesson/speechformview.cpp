@@ -97,6 +97,12 @@ bool CSpeechFormView::Create(wxWindow* host, int id)
     SetUpLessonTextCtrl(*m_editCaption, true);
     m_editCaption->SetUseHorizontalScrollBar(false);
     m_editCaption->SetUseVerticalScrollBar(false);
+    // The caption only shows the current sentence's Chinese: a press, a drag
+    // or a wheel on it would select and scroll its one line out of sight.
+    const auto ignore = [](wxMouseEvent&) {};
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL,
+                                                     wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        m_editCaption->Bind(type, ignore);
     m_progress = new wxGauge(this, kProgressId, 100);
     Bind(wxEVT_SIZE, &CSpeechFormView::OnSize, this);
 
@@ -318,7 +324,17 @@ void CSpeechFormView::ShowSentence(int sentence)
     }
     if (sentence < first || sentence >= first + visible)
         m_editText->ScrollToLine(std::max(sentence - 1, 0));
-    SetControlText(*m_editCaption, m_practice.m_arrPracticeChinese[sentence]);
+    ShowCaption(m_practice.m_arrPracticeChinese[sentence]);
+}
+
+void CSpeechFormView::ShowCaption(const CString& text)
+{
+    if (m_editCaption == nullptr)
+        return;
+    SetControlText(*m_editCaption, text);
+    m_editCaption->SetSelection(0, 0);
+    m_editCaption->SetFirstVisibleLine(0);
+    m_editCaption->SetXOffset(0);
 }
 
 void CSpeechFormView::SetProgressRange(int range)
@@ -341,8 +357,7 @@ void CSpeechFormView::ShowChosen(int sentence, bool chosen)
 
 void CSpeechFormView::ClearPracticeMarks()
 {
-    if (m_editCaption != nullptr)
-        SetControlText(*m_editCaption, "");
+    ShowCaption("");
     m_nHighlighted = -1;
     if (m_editText == nullptr)
         return;
@@ -407,7 +422,7 @@ bool CSpeechFormView::PointAt(int position)
     m_nLineStart = m_editText->PositionFromLine(line);
     m_nLineLength = m_editText->GetLineEndPosition(line) - m_nLineStart + 1;
     m_editText->SetSelection(m_nLineStart, m_nLineStart + m_nLineLength);
-    SetControlText(*m_editCaption, m_practice.m_arrPracticeChinese[line]);
+    ShowCaption(m_practice.m_arrPracticeChinese[line]);
     m_practice.m_nPracticeIndex = line;
     return true;
 }

@@ -151,6 +151,8 @@ private:
     void LayoutControls();
     // Marks or unmarks a line white on orange.
     void MarkLine(int line, bool marked);
+    // The caption shows text from its start, whatever was done to it.
+    void ShowCaption(const CString& text);
     CString AskExportFile();
 
     bool m_bPracticeLayout = false;

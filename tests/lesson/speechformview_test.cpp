@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stc/stc.h>
+#include <wx/uiaction.h>
 
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
@@ -412,6 +413,48 @@ TEST_F(SpeechViewTest, RibbonCommandsReachThePracticeAndShowItsState)
     view->GetEventHandler()->ProcessEvent(record);
     EXPECT_TRUE(record.GetChecked());
     theApp.m_strRecordState.Empty();
+}
+
+// The caption always shows the current sentence's Chinese: pressing on it
+// and dragging off it scrolls nothing away for the sentences that follow.
+TEST_F(SpeechViewTest, TheCaptionCannotBeScrolledAway)
+{
+    // A Chinese sentence longer than the caption is wide.
+    std::vector<SLine> lines = kLesson;
+    lines[0].chinese = "这是一个很长很长的中文句子，它比字幕条还要宽得多，所以会折成好几行，一直写到窗口的另一边还没有写完。";
+    PutLesson(lines);
+    view->BuildPracticeText();
+    m_frame->Raise();
+    view->ShowSentence(0);
+    testsupport::RunLoopFor(200ms);
+    wxStyledTextCtrl& caption = *view->m_editCaption;
+    const wxPoint middle = caption.ClientToScreen(wxPoint(caption.GetClientSize().x / 2, caption.GetClientSize().y / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(middle);
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseDown();
+    testsupport::RunLoopFor(100ms);
+    for (int dy = 10; dy <= 120; dy += 10) {
+        mouse.MouseMove(middle + wxPoint(0, dy));
+        testsupport::RunLoopFor(30ms);
+    }
+    for (int dy = 120; dy >= -120; dy -= 10) {
+        mouse.MouseMove(middle + wxPoint(0, dy));
+        testsupport::RunLoopFor(30ms);
+    }
+    testsupport::RunLoopFor(300ms);   // a drag held off the text goes on scrolling
+    mouse.MouseUp();
+    testsupport::RunLoopFor(100ms);
+
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        view->ShowSentence(k);
+        testsupport::RunLoopFor(50ms);
+        EXPECT_EQ(FromWx(caption.GetText()), view->m_practice.m_arrPracticeChinese[k]);
+        EXPECT_EQ(caption.GetFirstVisibleLine(), 0) << "the caption's line is in sight";
+        EXPECT_EQ(caption.GetXOffset(), 0);
+        EXPECT_EQ(caption.GetSelectionStart(), caption.GetSelectionEnd()) << "nothing selected";
+    }
 }
 
 TEST_F(SpeechViewTest, ExportCopiesTheRecordingToTheChosenFile)
