@@ -397,12 +397,14 @@ CString CSpeechFormView::AskExportFile()
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return CString();
-    CString path = FromWx(dialog.GetPath());
-    // A name typed without an extension gets the default one.
+    return WithRecordingExtension(FromWx(dialog.GetPath()));
+}
+
+CString CSpeechFormView::WithRecordingExtension(const CString& path)
+{
+    // A name typed without an extension is saved as the WAV file it is.
     const int slash = path.ReverseFind('/');
-    if (path.Mid(slash + 1).Find('.') < 0)
-        path += ".wave";
-    return path;
+    return path.Mid(slash + 1).Find('.') < 0 ? path + ".wav" : path;
 }
 
 void CSpeechFormView::OnUpdateCommand(wxUpdateUIEvent& event)
@@ -413,6 +415,18 @@ void CSpeechFormView::OnUpdateCommand(wxUpdateUIEvent& event)
 }
 
 // ---- Mouse ----
+
+int CSpeechFormView::LinePositionAt(const wxPoint& point) const
+{
+    // Right of a short line's end the pointer is still on that line: the
+    // nearest position, as long as the point lies within the line's height.
+    const int position = m_editText->PositionFromPoint(point);
+    const int line = m_editText->LineFromPosition(position);
+    const int top = m_editText->PointFromPosition(m_editText->PositionFromLine(line)).y;
+    if (point.y < top || point.y >= top + m_editText->TextHeight(line))
+        return -1;
+    return std::min(position, m_editText->GetLineEndPosition(line));
+}
 
 bool CSpeechFormView::PointAt(int position)
 {
@@ -444,7 +458,7 @@ void CSpeechFormView::OnTextMouseMove(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    m_nHoverChar = m_editText->PositionFromPointClose(event.GetX(), event.GetY());
+    m_nHoverChar = LinePositionAt(event.GetPosition());
     // Over a line the text does not see the move: its own cursor and drag
     // selection would replace the hand and the line.
     if (PointAt(m_nHoverChar))
@@ -464,7 +478,7 @@ void CSpeechFormView::OnTextLeftDown(wxMouseEvent& event)
         return;
     // The line under the click, also when no move came before it.
     if (PointingPicksLines(m_practice)) {
-        m_nHoverChar = m_editText->PositionFromPointClose(event.GetX(), event.GetY());
+        m_nHoverChar = LinePositionAt(event.GetPosition());
         if (!PointAt(m_nHoverChar))
             return;
     }

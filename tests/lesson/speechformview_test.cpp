@@ -457,6 +457,45 @@ TEST_F(SpeechViewTest, TheCaptionCannotBeScrolledAway)
     }
 }
 
+// In 手动 a click right of a short line's end picks that line, by a real
+// click; below the last line nothing is picked.
+TEST_F(SpeechViewTest, AClickRightOfAShortLinePicksIt)
+{
+    PutLesson({{"Hi.", "嗨", 0, 400}, {"A much longer second line here.", "二", 1000, 1300}});
+    view->BuildPracticeText();
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    m_frame->Raise();
+    testsupport::RunLoopFor(200ms);
+    wxStyledTextCtrl& text = *view->m_editText;
+    const wxPoint lineStart = text.PointFromPosition(text.PositionFromLine(0));
+    const wxPoint rightOfHi(text.GetClientSize().x / 2, lineStart.y + text.TextHeight(0) / 2);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(text.ClientToScreen(rightOfHi));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return lesson.playedFrom == 0; }, 2s)) << "1. Hi. plays";
+    EXPECT_EQ(view->m_nHighlighted, 0);
+
+    lesson.playedFrom = -1;
+    view->m_practice.ResetPractice();
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    const wxPoint belowText(rightOfHi.x, text.GetClientSize().y - 5);
+    mouse.MouseMove(text.ClientToScreen(belowText));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    testsupport::RunLoopFor(300ms);
+    EXPECT_EQ(lesson.playedFrom, -1) << "nothing below the lines";
+}
+
+// A name typed without an extension in the export dialog is saved as a
+// ".wav" file.
+TEST(SpeechExportName, GetsTheRecordingsExtension)
+{
+    EXPECT_EQ(CSpeechFormView::WithRecordingExtension("/home/me/myvoice"), "/home/me/myvoice.wav");
+    EXPECT_EQ(CSpeechFormView::WithRecordingExtension("/home/me.d/myvoice"), "/home/me.d/myvoice.wav");
+    EXPECT_EQ(CSpeechFormView::WithRecordingExtension("/home/me/my.voice"), "/home/me/my.voice");
+}
+
 TEST_F(SpeechViewTest, ExportCopiesTheRecordingToTheChosenFile)
 {
     ASSERT_TRUE(WriteFileAtomically(theApp.m_strRecordWavPath, "RIFF voice"));
@@ -802,6 +841,25 @@ TEST_F(SpeechFrameTest, StatusBarShowsTheClipAndTheTransportWaitsDuringPractice)
     testsupport::RunLoopFor(300ms);
     EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying) << "the lesson stays paused at " << at;
     EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+}
+
+// Idle after 重置 (or without a microphone) the counter names no sentence.
+TEST_F(SpeechFrameTest, TheCounterNamesNoSentenceWhenThePracticeIsIdle)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 1;
+    speech->m_practice.PlayManualSentence();
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共2句");
+    ASSERT_TRUE(Menu(kCmdSpeechReset));
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共2句");
+    theApp.m_strMicrophoneReady.Empty();
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共0句");
 }
 
 // The dubbing run with the real engine: the video is followed sentence by
