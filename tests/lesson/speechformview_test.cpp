@@ -525,8 +525,10 @@ TEST_F(SpeechViewTest, RealTimeFollowReadingRecordsEachSentenceOfTheFedVoice)
     const bool ended = testsupport::RunLoopUntil(
         [&] { return replayed.size() == 2 && !view->m_timers.IsRunning(CSpeechPractice::kTimerAutoNext); }, 20s);
     ASSERT_TRUE(ended) << replayed.size() << " recordings replayed";
-    for (const std::string& file : replayed)
+    for (const std::string& file : replayed) {
+        std::printf("recorded %.0f ms for a 300 ms clip\n", static_cast<double>(file.size() - 44) / 176.4);
         ExpectCompleteRecording(file, signal, 300, 110, 400);
+    }
     EXPECT_EQ(TakeMessage(), "");
     EXPECT_FALSE(FileExists(theApp.m_strTmpRecordWavPath)) << "the replayed copy is cleaned up";
 }
