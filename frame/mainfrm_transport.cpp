@@ -985,9 +985,12 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
     // The practice's sentence, not the lesson view's.
     CString counter = "第0句/共0句";
     if (auto* speech = dynamic_cast<CSpeechFormView*>(FindView(kViewSpeech));
-        speech != nullptr && speech->m_practice.m_nPracticeCount > 0) {
+        speech != nullptr && speech->m_practice.m_nPracticeCount > 0 && !theApp.m_strMicrophoneReady.IsEmpty()) {
         const CSpeechPractice& practice = speech->m_practice;
-        counter.Format("第%d句/共%d句", std::clamp(practice.m_nPracticeIndex, 0, practice.m_nPracticeCount - 1) + 1,
+        // Idle (after 重置, or before any mode) no sentence is the current one.
+        const bool current = !theApp.m_strSpeechMode.IsEmpty() || practice.IsRunning();
+        counter.Format("第%d句/共%d句",
+                       current ? std::clamp(practice.m_nPracticeIndex, 0, practice.m_nPracticeCount - 1) + 1 : 0,
                        practice.m_nPracticeCount);
     }
     ShowStatusText(kStatusSentenceElement, counter);

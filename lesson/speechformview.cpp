@@ -97,6 +97,12 @@ bool CSpeechFormView::Create(wxWindow* host, int id)
     SetUpLessonTextCtrl(*m_editCaption, true);
     m_editCaption->SetUseHorizontalScrollBar(false);
     m_editCaption->SetUseVerticalScrollBar(false);
+    // The caption only shows the current sentence's Chinese: a press, a drag
+    // or a wheel on it would select and scroll its one line out of sight.
+    const auto ignore = [](wxMouseEvent&) {};
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL,
+                                                     wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+        m_editCaption->Bind(type, ignore);
     m_progress = new wxGauge(this, kProgressId, 100);
     Bind(wxEVT_SIZE, &CSpeechFormView::OnSize, this);
 
@@ -318,7 +324,17 @@ void CSpeechFormView::ShowSentence(int sentence)
     }
     if (sentence < first || sentence >= first + visible)
         m_editText->ScrollToLine(std::max(sentence - 1, 0));
-    SetControlText(*m_editCaption, m_practice.m_arrPracticeChinese[sentence]);
+    ShowCaption(m_practice.m_arrPracticeChinese[sentence]);
+}
+
+void CSpeechFormView::ShowCaption(const CString& text)
+{
+    if (m_editCaption == nullptr)
+        return;
+    SetControlText(*m_editCaption, text);
+    m_editCaption->SetSelection(0, 0);
+    m_editCaption->SetFirstVisibleLine(0);
+    m_editCaption->SetXOffset(0);
 }
 
 void CSpeechFormView::SetProgressRange(int range)
@@ -341,8 +357,7 @@ void CSpeechFormView::ShowChosen(int sentence, bool chosen)
 
 void CSpeechFormView::ClearPracticeMarks()
 {
-    if (m_editCaption != nullptr)
-        SetControlText(*m_editCaption, "");
+    ShowCaption("");
     m_nHighlighted = -1;
     if (m_editText == nullptr)
         return;
@@ -382,12 +397,14 @@ CString CSpeechFormView::AskExportFile()
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return CString();
-    CString path = FromWx(dialog.GetPath());
-    // A name typed without an extension gets the default one.
+    return WithRecordingExtension(FromWx(dialog.GetPath()));
+}
+
+CString CSpeechFormView::WithRecordingExtension(const CString& path)
+{
+    // A name typed without an extension is saved as the WAV file it is.
     const int slash = path.ReverseFind('/');
-    if (path.Mid(slash + 1).Find('.') < 0)
-        path += ".wave";
-    return path;
+    return path.Mid(slash + 1).Find('.') < 0 ? path + ".wav" : path;
 }
 
 void CSpeechFormView::OnUpdateCommand(wxUpdateUIEvent& event)
@@ -399,6 +416,18 @@ void CSpeechFormView::OnUpdateCommand(wxUpdateUIEvent& event)
 
 // ---- Mouse ----
 
+int CSpeechFormView::LinePositionAt(const wxPoint& point) const
+{
+    // Right of a short line's end the pointer is still on that line: the
+    // nearest position, as long as the point lies within the line's height.
+    const int position = m_editText->PositionFromPoint(point);
+    const int line = m_editText->LineFromPosition(position);
+    const int top = m_editText->PointFromPosition(m_editText->PositionFromLine(line)).y;
+    if (point.y < top || point.y >= top + m_editText->TextHeight(line))
+        return -1;
+    return std::min(position, m_editText->GetLineEndPosition(line));
+}
+
 bool CSpeechFormView::PointAt(int position)
 {
     const int line = PracticeLineAt(position);
@@ -407,7 +436,7 @@ bool CSpeechFormView::PointAt(int position)
     m_nLineStart = m_editText->PositionFromLine(line);
     m_nLineLength = m_editText->GetLineEndPosition(line) - m_nLineStart + 1;
     m_editText->SetSelection(m_nLineStart, m_nLineStart + m_nLineLength);
-    SetControlText(*m_editCaption, m_practice.m_arrPracticeChinese[line]);
+    ShowCaption(m_practice.m_arrPracticeChinese[line]);
     m_practice.m_nPracticeIndex = line;
     return true;
 }
@@ -429,7 +458,7 @@ void CSpeechFormView::OnTextMouseMove(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    m_nHoverChar = m_editText->PositionFromPointClose(event.GetX(), event.GetY());
+    m_nHoverChar = LinePositionAt(event.GetPosition());
     // Over a line the text does not see the move: its own cursor and drag
     // selection would replace the hand and the line.
     if (PointAt(m_nHoverChar))
@@ -449,7 +478,7 @@ void CSpeechFormView::OnTextLeftDown(wxMouseEvent& event)
         return;
     // The line under the click, also when no move came before it.
     if (PointingPicksLines(m_practice)) {
-        m_nHoverChar = m_editText->PositionFromPointClose(event.GetX(), event.GetY());
+        m_nHoverChar = LinePositionAt(event.GetPosition());
         if (!PointAt(m_nHoverChar))
             return;
     }

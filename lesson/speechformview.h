@@ -19,6 +19,7 @@
 class wxCommandEvent;
 class wxGauge;
 class wxMouseEvent;
+class wxPoint;
 class wxSizeEvent;
 class wxStyledTextCtrl;
 class wxUpdateUIEvent;
@@ -104,6 +105,11 @@ public:
     // (manual mode) or chooses it (role).
     void OnTextMouseMove(wxMouseEvent& event);
     void OnTextLeftDown(wxMouseEvent& event);
+    // The text position a pointer at point picks: on a line, also right of
+    // its end; -1 off the lines.
+    int LinePositionAt(const wxPoint& point) const;
+    // A chosen export file name, ".wav" added when it has no extension.
+    static CString WithRecordingExtension(const CString& path);
     // The pointing step at a text position; false when no line is there.
     bool PointAt(int position);
     // The click step on the current sentence.
@@ -151,6 +157,8 @@ private:
     void LayoutControls();
     // Marks or unmarks a line white on orange.
     void MarkLine(int line, bool marked);
+    // The caption shows text from its start, whatever was done to it.
+    void ShowCaption(const CString& text);
     CString AskExportFile();
 
     bool m_bPracticeLayout = false;

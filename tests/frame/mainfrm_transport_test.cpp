@@ -951,14 +951,18 @@ TEST_F(LessonOpeningTest, ReopeningWhilePlayingKeepsMemoryFlat)
     EXPECT_LT(perOpening, 4.0) << "memory grows with every opening";
 }
 
-// Coming back to 主页 from another view reopens the lesson's media where it
-// was left and hands its subtitle file over again.
+// Coming back to 主页 from another view reopens the media of a lesson that
+// played when 主页 was left, from where it was left, and hands its subtitle
+// file over again.
 TEST_F(LessonOpeningTest, ReturningToTheHomeCategoryResumesTheLesson)
 {
     PlayTalkLesson();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PumpUntil([&] { return Player().GetTime() > 1500; }, 10s));
-    frame->OnPause();
+    // The learner leaves 主页 while the lesson plays: it pauses.
+    frame->m_pRibbonBar->SetActiveCategory(kCategoryWordBook);
+    frame->OnChangeRibbonCategory();
+    EXPECT_EQ(theApp.m_strPlayState, "OnPause");
     const int resumeAt = theApp.m_nResumeTime;
     ASSERT_GT(resumeAt, 1500);
     Player().Stop();   // another view used the player

@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stc/stc.h>
+#include <wx/uiaction.h>
 
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
@@ -414,6 +415,87 @@ TEST_F(SpeechViewTest, RibbonCommandsReachThePracticeAndShowItsState)
     theApp.m_strRecordState.Empty();
 }
 
+// The caption always shows the current sentence's Chinese: pressing on it
+// and dragging off it scrolls nothing away for the sentences that follow.
+TEST_F(SpeechViewTest, TheCaptionCannotBeScrolledAway)
+{
+    // A Chinese sentence longer than the caption is wide.
+    std::vector<SLine> lines = kLesson;
+    lines[0].chinese = "这是一个很长很长的中文句子，它比字幕条还要宽得多，所以会折成好几行，一直写到窗口的另一边还没有写完。";
+    PutLesson(lines);
+    view->BuildPracticeText();
+    m_frame->Raise();
+    view->ShowSentence(0);
+    testsupport::RunLoopFor(200ms);
+    wxStyledTextCtrl& caption = *view->m_editCaption;
+    const wxPoint middle = caption.ClientToScreen(wxPoint(caption.GetClientSize().x / 2, caption.GetClientSize().y / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(middle);
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseDown();
+    testsupport::RunLoopFor(100ms);
+    for (int dy = 10; dy <= 120; dy += 10) {
+        mouse.MouseMove(middle + wxPoint(0, dy));
+        testsupport::RunLoopFor(30ms);
+    }
+    for (int dy = 120; dy >= -120; dy -= 10) {
+        mouse.MouseMove(middle + wxPoint(0, dy));
+        testsupport::RunLoopFor(30ms);
+    }
+    testsupport::RunLoopFor(300ms);   // a drag held off the text goes on scrolling
+    mouse.MouseUp();
+    testsupport::RunLoopFor(100ms);
+
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        view->ShowSentence(k);
+        testsupport::RunLoopFor(50ms);
+        EXPECT_EQ(FromWx(caption.GetText()), view->m_practice.m_arrPracticeChinese[k]);
+        EXPECT_EQ(caption.GetFirstVisibleLine(), 0) << "the caption's line is in sight";
+        EXPECT_EQ(caption.GetXOffset(), 0);
+        EXPECT_EQ(caption.GetSelectionStart(), caption.GetSelectionEnd()) << "nothing selected";
+    }
+}
+
+// In 手动 a click right of a short line's end picks that line, by a real
+// click; below the last line nothing is picked.
+TEST_F(SpeechViewTest, AClickRightOfAShortLinePicksIt)
+{
+    PutLesson({{"Hi.", "嗨", 0, 400}, {"A much longer second line here.", "二", 1000, 1300}});
+    view->BuildPracticeText();
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    m_frame->Raise();
+    testsupport::RunLoopFor(200ms);
+    wxStyledTextCtrl& text = *view->m_editText;
+    const wxPoint lineStart = text.PointFromPosition(text.PositionFromLine(0));
+    const wxPoint rightOfHi(text.GetClientSize().x / 2, lineStart.y + text.TextHeight(0) / 2);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(text.ClientToScreen(rightOfHi));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return lesson.playedFrom == 0; }, 2s)) << "1. Hi. plays";
+    EXPECT_EQ(view->m_nHighlighted, 0);
+
+    lesson.playedFrom = -1;
+    view->m_practice.ResetPractice();
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    const wxPoint belowText(rightOfHi.x, text.GetClientSize().y - 5);
+    mouse.MouseMove(text.ClientToScreen(belowText));
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    testsupport::RunLoopFor(300ms);
+    EXPECT_EQ(lesson.playedFrom, -1) << "nothing below the lines";
+}
+
+// A name typed without an extension in the export dialog is saved as a
+// ".wav" file.
+TEST(SpeechExportName, GetsTheRecordingsExtension)
+{
+    EXPECT_EQ(CSpeechFormView::WithRecordingExtension("/home/me/myvoice"), "/home/me/myvoice.wav");
+    EXPECT_EQ(CSpeechFormView::WithRecordingExtension("/home/me.d/myvoice"), "/home/me.d/myvoice.wav");
+    EXPECT_EQ(CSpeechFormView::WithRecordingExtension("/home/me/my.voice"), "/home/me/my.voice");
+}
+
 TEST_F(SpeechViewTest, ExportCopiesTheRecordingToTheChosenFile)
 {
     ASSERT_TRUE(WriteFileAtomically(theApp.m_strRecordWavPath, "RIFF voice"));
@@ -443,8 +525,10 @@ TEST_F(SpeechViewTest, RealTimeFollowReadingRecordsEachSentenceOfTheFedVoice)
     const bool ended = testsupport::RunLoopUntil(
         [&] { return replayed.size() == 2 && !view->m_timers.IsRunning(CSpeechPractice::kTimerAutoNext); }, 20s);
     ASSERT_TRUE(ended) << replayed.size() << " recordings replayed";
-    for (const std::string& file : replayed)
+    for (const std::string& file : replayed) {
+        std::printf("recorded %.0f ms for a 300 ms clip\n", static_cast<double>(file.size() - 44) / 176.4);
         ExpectCompleteRecording(file, signal, 300, 110, 400);
+    }
     EXPECT_EQ(TakeMessage(), "");
     EXPECT_FALSE(FileExists(theApp.m_strTmpRecordWavPath)) << "the replayed copy is cleaned up";
 }
@@ -759,6 +843,25 @@ TEST_F(SpeechFrameTest, StatusBarShowsTheClipAndTheTransportWaitsDuringPractice)
     testsupport::RunLoopFor(300ms);
     EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying) << "the lesson stays paused at " << at;
     EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+}
+
+// Idle after 重置 (or without a microphone) the counter names no sentence.
+TEST_F(SpeechFrameTest, TheCounterNamesNoSentenceWhenThePracticeIsIdle)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 1;
+    speech->m_practice.PlayManualSentence();
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共2句");
+    ASSERT_TRUE(Menu(kCmdSpeechReset));
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共2句");
+    theApp.m_strMicrophoneReady.Empty();
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共0句");
 }
 
 // The dubbing run with the real engine: the video is followed sentence by
