@@ -2123,19 +2123,27 @@ TEST_F(LessonViewTest, FollowingLeavesASelectionBeingMade)
     EXPECT_TRUE(SelectionIsLine(*view, 1));
 }
 
+// A lesson's text in the lesson category with local look-ups, as the word
+// pick-up needs it; the state is put back afterwards.
+struct WordPickUpGuard : InteractionGuard {
+    WordPickUpGuard()
+    {
+        theApp.m_strWordLookupMode = "OnWordHome";
+        theApp.m_nRibbonCategory = kRibbonModeLesson;
+        theApp.m_strSubtitleLoaded = "true";
+        theApp.m_bScriptLoaded = 1;
+    }
+    testsupport::AppStateGuard more{&CQuenlowApp::m_nRibbonCategory, &CQuenlowApp::m_strSilentWordSave,
+                                    &CQuenlowApp::m_strWordFound};
+};
+
 // The word pick-up: a resting pointer's word (without its full stop) is
 // marked, looked up silently and shown in the pop-up beside the pointer; the
 // same word is not looked up again until the pointer moves; once the pointer
 // is outside the pop-up at the 2-second check, it closes and the mark goes.
 TEST_F(LessonViewFrameTest, RestingPointerLooksItsWordUpInThePopup)
 {
-    InteractionGuard interaction;
-    testsupport::AppStateGuard more(&CQuenlowApp::m_nRibbonCategory, &CQuenlowApp::m_strSilentWordSave,
-                                    &CQuenlowApp::m_strWordFound);
-    theApp.m_strWordLookupMode = "OnWordHome";
-    theApp.m_nRibbonCategory = kRibbonModeLesson;
-    theApp.m_strSubtitleLoaded = "true";
-    theApp.m_bScriptLoaded = 1;
+    WordPickUpGuard pickUp;
     SetControlText(*view->m_richText, "We study here.\nApples are good.\n");
     wxStyledTextCtrl& text = *view->m_richText;
     const int wordStart = text.PositionFromLine(1) + 11;   // "good."
@@ -2218,13 +2226,7 @@ TEST_F(LessonViewFrameTest, PopupStaysWhileTheRealPointerIsInsideItUnderAWindowM
 {
     testsupport::WindowManagerSession windowManager;
     ASSERT_TRUE(windowManager.Running());
-    InteractionGuard interaction;
-    testsupport::AppStateGuard more(&CQuenlowApp::m_nRibbonCategory, &CQuenlowApp::m_strSilentWordSave,
-                                    &CQuenlowApp::m_strWordFound);
-    theApp.m_strWordLookupMode = "OnWordHome";
-    theApp.m_nRibbonCategory = kRibbonModeLesson;
-    theApp.m_strSubtitleLoaded = "true";
-    theApp.m_bScriptLoaded = 1;
+    WordPickUpGuard pickUp;
     SetControlText(*view->m_richText, "We study here every day.\nApples are good for you.\nThe end.\n");
     wxStyledTextCtrl& text = *view->m_richText;
     // Words on each line, so that the pop-up opens at another place each time.
