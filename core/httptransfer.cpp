@@ -215,22 +215,17 @@ bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHe
     return answered;
 }
 
-SHttpDownload DownloadToFile(const std::string& url, const CString& path, const SHttpOptions& options,
-                             const HttpProgress& progress, int64_t maxBytes)
+namespace {
+
+// Receives the address's body into `file` (only counted when there is none,
+// which this closes) and says how the answer went; `target` names the file
+// in an error.
+SHttpDownload ReceiveBody(const std::string& url, const SHttpOptions& options, FILE* file,
+                          const HttpProgress& progress, int64_t maxBytes, const std::string& target)
 {
     SHttpDownload result;
     SHttpHeaders headers;
     CTransfer transfer(url, options, headers);
-    // The old file goes and a new one is made exclusively ("x": O_EXCL): a
-    // FIFO or a link put in its place in between fails the download instead
-    // of blocking it or writing elsewhere.
-    DeleteFile(path);
-    FILE* file = std::fopen(ToFsPath(path).c_str(), "wbxe");
-    if (file == nullptr) {
-        result.error = "cannot create " + ToFsPath(path);
-        result.failure = EHttpFailure::LocalWrite;
-        return result;
-    }
     SDownloadSink sink;
     sink.file = file;
     sink.maxBytes = maxBytes;
@@ -243,57 +238,48 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
         code = transfer.Perform();
     else
         result.error = transfer.Error();
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = file == nullptr || std::fclose(file) == 0;
 
     result.status = headers.status;
     result.bytes = sink.bytes;
     result.total = ContentLengthOf(headers);
     result.tooLarge = sink.tooLarge;
-    const bool success = result.error.empty() && code == CURLE_OK && closed && headers.status >= 200 &&
-                         headers.status < 300 && (result.total < 0 || result.total == result.bytes);
-    if (!success) {
+    result.ok = result.error.empty() && code == CURLE_OK && closed && headers.status >= 200 &&
+                headers.status < 300 && (result.total < 0 || result.total == result.bytes);
+    if (!result.ok) {
         if (result.error.empty())
             result.error = sink.tooLarge ? "more than the allowed size"
-                           : sink.writeFailed ? "cannot write " + ToFsPath(path)
+                           : sink.writeFailed ? "cannot write " + target
                            : code != CURLE_OK ? transfer.Describe(code)
                                               : "status " + std::to_string(headers.status);
         result.failure = DownloadFailureOf(ready, sink, closed, headers.status, code);
-        DeleteFile(path);
+    }
+    return result;
+}
+
+} // namespace
+
+SHttpDownload DownloadToFile(const std::string& url, const CString& path, const SHttpOptions& options,
+                             const HttpProgress& progress, int64_t maxBytes)
+{
+    // The old file goes and a new one is made exclusively ("x": O_EXCL): a
+    // FIFO or a link put in its place in between fails the download instead
+    // of blocking it or writing elsewhere.
+    DeleteFile(path);
+    FILE* file = std::fopen(ToFsPath(path).c_str(), "wbxe");
+    if (file == nullptr) {
+        SHttpDownload result;
+        result.error = "cannot create " + ToFsPath(path);
+        result.failure = EHttpFailure::LocalWrite;
         return result;
     }
-    result.ok = true;
+    SHttpDownload result = ReceiveBody(url, options, file, progress, maxBytes, ToFsPath(path));
+    if (!result.ok)
+        DeleteFile(path);
     return result;
 }
 
 SHttpDownload MeasureBody(const std::string& url, const SHttpOptions& options, int64_t maxBytes)
 {
-    SHttpDownload result;
-    SHttpHeaders headers;
-    CTransfer transfer(url, options, headers);
-    const HttpProgress noProgress;
-    SDownloadSink sink;
-    sink.maxBytes = maxBytes;
-    sink.headers = &headers;
-    sink.progress = &noProgress;
-    transfer.Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), WriteBody).Set(NAMED_CURLOPT(CURLOPT_WRITEDATA), &sink);
-    CURLcode code = CURLE_OK;
-    const bool ready = transfer.Ready();
-    if (ready)
-        code = transfer.Perform();
-    else
-        result.error = transfer.Error();
-    result.status = headers.status;
-    result.bytes = sink.bytes;
-    result.total = ContentLengthOf(headers);
-    result.tooLarge = sink.tooLarge;
-    result.ok = result.error.empty() && code == CURLE_OK && headers.status >= 200 && headers.status < 300 &&
-                (result.total < 0 || result.total == result.bytes);
-    if (!result.ok) {
-        result.failure = DownloadFailureOf(ready, sink, true, headers.status, code);
-        if (result.error.empty())
-            result.error = sink.tooLarge ? "more than the allowed size"
-                           : code != CURLE_OK ? transfer.Describe(code)
-                                              : "status " + std::to_string(headers.status);
-    }
-    return result;
+    return ReceiveBody(url, options, nullptr, HttpProgress(), maxBytes, std::string());
 }
