@@ -1155,7 +1155,11 @@ TEST_F(MainFrameWorkTest, CompactStyleTakesSpaceAndEscFromAnyFocusUnderAWindowMa
         const char* focus;
         std::function<void()> give;
     } cases[] = {
-        {"the lesson text", [&] { lessonView->m_richText->SetFocus(); }},
+        {"the lesson text", [&] {
+             lessonView->m_richText->SetFocus();
+             EXPECT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return wxWindow::FindFocus() == lessonView->m_richText && frame->IsActive(); }, 5s));
+         }},
         {"the video, clicked", [&] {
              // The window manager may still be moving the small window: the
              // click is aimed again until it lands on the video.
