@@ -475,13 +475,20 @@ protected:
             GTEST_SKIP() << "ffmpeg is needed to make the media";
     }
 
-    // The clip "talk.mp4" beside its two-sentence lesson, opened and playing.
-    void PlayTalkLesson()
+    // The clip "talk.mp4" beside its two-sentence lesson, requested through
+    // the play list.
+    void RequestTalkLesson(int seconds = 5)
     {
         const std::string mediaFs = program.path() + "talk.mp4";
-        MakeClip(mediaFs);
+        MakeClip(mediaFs, seconds);
         MakeLesson(program.ansi() + "talk.script");
         RequestPlay(FromFsPath(mediaFs));
+    }
+
+    // The same, opened and playing.
+    void PlayTalkLesson(int seconds = 5)
+    {
+        RequestTalkLesson(seconds);
         OpenAndWaitForPlayback();
     }
 
@@ -1261,10 +1268,7 @@ TEST_F(LessonOpeningTest, UnusableSubtitleFileIsReportedAndTheMediaPlays)
 // tracks go off now.
 TEST_F(LessonOpeningTest, SubtitleFileGivenWhileTheEngineOpensStaysShown)
 {
-    const std::string mediaFs = program.path() + "talk.mp4";
-    MakeClip(mediaFs, 10);
-    MakeLesson(program.ansi() + "talk.script");
-    RequestPlay(FromFsPath(mediaFs));
+    RequestTalkLesson(10);
     ASSERT_TRUE(frame->IsTimerRunning(2300));
     frame->OnTimer(2300);
     if (CQuenlowView* view = LessonView()) {
@@ -1290,11 +1294,7 @@ TEST_F(LessonOpeningTest, SubtitleFileGivenWhileTheEngineOpensStaysShown)
 // clock's next whole-second tick.
 TEST_F(LessonOpeningTest, TimeShownFollowsAnArrowKeySeekAtOnce)
 {
-    const std::string mediaFs = program.path() + "talk.mp4";
-    MakeClip(mediaFs, 30);
-    MakeLesson(program.ansi() + "talk.script");
-    RequestPlay(FromFsPath(mediaFs));
-    OpenAndWaitForPlayback();
+    PlayTalkLesson(30);
     ASSERT_FALSE(HasFatalFailure());
     const auto shown = [&] { return StatusText(kStatusTimeElement); };
     // The window's own timers run from here on.
@@ -1347,14 +1347,11 @@ TEST_F(LessonOpeningTest, OpeningAnotherLessonLeavesNoSentenceHighlighted)
 // told afterwards.
 TEST_F(LessonOpeningTest, OpeningDoesNotWaitForThePlayHistoryStore)
 {
-    const std::string mediaFs = program.path() + "talk.mp4";
-    MakeClip(mediaFs);
-    MakeLesson(program.ansi() + "talk.script");
     ASSERT_TRUE(theApp.AddPlayHistory("earlier.mp4", "/media/earlier.mp4"));
     CSqliteDb holder;
     ASSERT_TRUE(holder.Open(theApp.m_strUserDataDbPath, CSqliteDb::ReadWrite));
     ASSERT_TRUE(holder.Exec("begin immediate"));
-    RequestPlay(FromFsPath(mediaFs));
+    RequestTalkLesson();
     TakeMessage();
     const auto start = std::chrono::steady_clock::now();
     frame->OnTimer(2300);
