@@ -336,6 +336,9 @@ public:
     bool m_bLessonPlayingWhenLeft = false;
     // The time the practice's clip plays from, until the engine reports it.
     int64_t m_nPracticePlayFrom = -1;
+    // The length of the media the practice plays, as the engine last gave
+    // it: once a clip has played the media out the engine reports none.
+    int64_t m_nPracticeMediaLength = -1;
     CDownloaderExchange m_downloaderExchange;
     CDownloadProgress m_downloadProgress;
     CPlaybackWatch m_playbackWatch;

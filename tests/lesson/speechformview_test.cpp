@@ -30,6 +30,7 @@
 #include "ui/wxtext.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
+#include "core/sentencemodel.h"
 #include "frame/mainfrm.h"
 #include "frame/mainribbon.h"
 #include "frame/ribbonstatusbar.h"
@@ -843,6 +844,25 @@ TEST_F(SpeechFrameTest, StatusBarShowsTheClipAndTheTransportWaitsDuringPractice)
     testsupport::RunLoopFor(300ms);
     EXPECT_NE(Player().GetState(), CVlcPlayer::kStatePlaying) << "the lesson stays paused at " << at;
     EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+}
+
+// A lesson without end times: its last sentence's clip plays the media out,
+// and during the learner's turn that follows the engine has nothing loaded
+// to report. The status bar shows the lesson at its end, the slider there.
+TEST_F(SpeechFrameTest, RealTimeTheTurnAfterTheMediasEndShowsTheLessonsTime)
+{
+    PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 1500, kOpenSentenceEnd}});
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 1;
+    speech->m_practice.PlayManualSentence();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_practice.m_bRecording != 0; }, 10s));
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusTimeElement), "00:03/00:03");
+    EXPECT_GT(frame->m_pProgressSlider->GetPos(), 9500) << "the slider at the lesson's end";
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共2句");
 }
 
 // Idle after 重置 (or without a microphone) the counter names no sentence.
