@@ -1092,6 +1092,21 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     EXPECT_EQ(TakeMessage(), "");
 }
 
+// Starting the dubbing shows the player pane, starts the muted video and the
+// recording at once: the window answers throughout.
+TEST_F(SpeechFrameTest, RealTimeStartingTheDubbingNeverHoldsTheWindow)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [&] { Menu(kCmdDubbing); }, [&] { return StatusText(kStatusPlayStateElement) == "播放中"; }, 10s);
+    EXPECT_TRUE(stall.shown);
+    EXPECT_EQ(speech->m_practice.m_bRecording, 1) << TakeMessage();
+    std::printf("starting the dubbing: call %.0f ms, longest stall %.0f ms\n", stall.callMs, stall.longestMs);
+    EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
+}
+
 // Leaving practice for 主页 brings the lesson back as it was left: a lesson
 // the learner had paused stays paused, its own time, place and sentence in
 // the status bar at once, and 播放 goes on from there; a lesson that was
