@@ -353,6 +353,9 @@ public:
     bool m_bLessonPlayingWhenLeft = false;
     // The time the practice's clip plays from, until the engine reports it.
     int64_t m_nPracticePlayFrom = -1;
+    // The length of the media the practice plays, as the engine last gave
+    // it: once a clip has played the media out the engine reports none.
+    int64_t m_nPracticeMediaLength = -1;
     CDownloaderExchange m_downloaderExchange;
     // Held while the window is open: the downloader ends the window's
     // download-and-play once it closes, and itself once no window is open.

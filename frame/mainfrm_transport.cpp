@@ -951,6 +951,7 @@ void CMainFrame::OnTimeDisplayTick()
 
 void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
 {
+    const auto* speech = dynamic_cast<CSpeechFormView*>(FindView(kViewSpeech));
     const int state = player.GetState();
     // Right after the practice's request the engine still reports the state
     // of no media at all, then that it opens the media: the clip counts as
@@ -973,8 +974,15 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
         else
             m_nPracticePlayFrom = -1;
         const int64_t length = std::max<int64_t>(player.GetLength(), 0);
+        if (length > 0)
+            m_nPracticeMediaLength = length;
         timeText = FormatPlayTime(t) + "/" + FormatPlayTime(length);
         position = SeekPositionAt(t, length);
+    } else if (speech != nullptr && speech->m_practice.IsRunning() && m_nPracticeMediaLength > 0) {
+        // A clip to the media's end has played it out and the engine reports
+        // no time: the learner's turn follows at the lesson's end.
+        timeText = FormatPlayTime(m_nPracticeMediaLength) + "/" + FormatPlayTime(m_nPracticeMediaLength);
+        position = SeekPositionAt(m_nPracticeMediaLength, m_nPracticeMediaLength);
     }
     ShowStatusText(kStatusPlayStateElement, stateText);
     ShowStatusText(kStatusTimeElement, timeText);
@@ -984,8 +992,7 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
     }
     // The practice's sentence, not the lesson view's.
     CString counter = "第0句/共0句";
-    if (auto* speech = dynamic_cast<CSpeechFormView*>(FindView(kViewSpeech));
-        speech != nullptr && speech->m_practice.m_nPracticeCount > 0 && !theApp.m_strMicrophoneReady.IsEmpty()) {
+    if (speech != nullptr && speech->m_practice.m_nPracticeCount > 0 && !theApp.m_strMicrophoneReady.IsEmpty()) {
         const CSpeechPractice& practice = speech->m_practice;
         // Idle (after 重置, or before any mode) no sentence is the current one.
         const bool current = !theApp.m_strSpeechMode.IsEmpty() || practice.IsRunning();
@@ -1013,6 +1020,7 @@ void CMainFrame::ShowLessonPlayback()
 {
     m_bPracticePlayStarting = false;
     m_nPracticePlayFrom = -1;
+    m_nPracticeMediaLength = -1;
     ShowStatusText(kStatusPlayStateElement, theApp.m_strPlayStateText);
     ShowStatusText(kStatusTimeElement, theApp.m_strTimeText);
 }

@@ -7,9 +7,9 @@ namespace {
 // A worker's turn: each turn moves at most one buffer per step, five times
 // faster than the 100 ms a buffer lasts.
 constexpr auto kTurn = std::chrono::milliseconds(20);
-// Start gives the pump this long to prepare buffers before the feeder and
-// the device begin.
-constexpr auto kPumpHeadStart = std::chrono::milliseconds(100);
+// The buffers Start prepares before the feeder and the device begin: as
+// many as the pump readies in 100 ms of its turns.
+constexpr int kHeadStartBuffers = 100 / static_cast<int>(kTurn.count());
 
 // Formats the engine moves: the device's linear PCM, at rates and channel
 // counts that keep a 100 ms buffer small. A store's format may come from a
@@ -81,12 +81,16 @@ bool CWaveIOBase::Start()
     if (m_pDataStore == nullptr || !m_bDeviceOpen || m_bStop)
         return false;
     if (m_bPause) {
+        // Both workers wait at the gate, so the queues are ours: the first
+        // buffers are prepared here rather than by sleeping while the pump
+        // does it, which held the caller (the window) 100 ms.
+        for (int i = 0; i < kHeadStartBuffers; ++i)
+            PumpStep();
         {
             std::lock_guard<std::mutex> lock(m_gateLock);
             m_bPause = false;
         }
         Release(m_bPumpSuspended);
-        std::this_thread::sleep_for(kPumpHeadStart);
         Release(m_bFeederSuspended);
         StartDevice();
     }

@@ -30,6 +30,7 @@
 #include "ui/wxtext.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
+#include "core/sentencemodel.h"
 #include "frame/mainfrm.h"
 #include "frame/mainribbon.h"
 #include "frame/ribbonstatusbar.h"
@@ -845,6 +846,25 @@ TEST_F(SpeechFrameTest, StatusBarShowsTheClipAndTheTransportWaitsDuringPractice)
     EXPECT_EQ(theApp.m_strPlayState, "OnPause");
 }
 
+// A lesson without end times: its last sentence's clip plays the media out,
+// and during the learner's turn that follows the engine has nothing loaded
+// to report. The status bar shows the lesson at its end, the slider there.
+TEST_F(SpeechFrameTest, RealTimeTheTurnAfterTheMediasEndShowsTheLessonsTime)
+{
+    PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 1500, kOpenSentenceEnd}});
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdFollowReadManual));
+    speech->m_practice.m_nPracticeIndex = 1;
+    speech->m_practice.PlayManualSentence();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_practice.m_bRecording != 0; }, 10s));
+    frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+    EXPECT_EQ(StatusText(kStatusTimeElement), "00:03/00:03");
+    EXPECT_GT(frame->m_pProgressSlider->GetPos(), 9500) << "the slider at the lesson's end";
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共2句");
+}
+
 // Idle after 重置 (or without a microphone) the counter names no sentence.
 TEST_F(SpeechFrameTest, TheCounterNamesNoSentenceWhenThePracticeIsIdle)
 {
@@ -1070,6 +1090,21 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     std::printf("longest stall of the performance: %.0f ms\n", stall.longestMs);
     EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
     EXPECT_EQ(TakeMessage(), "");
+}
+
+// Starting the dubbing shows the player pane, starts the muted video and the
+// recording at once: the window answers throughout.
+TEST_F(SpeechFrameTest, RealTimeStartingTheDubbingNeverHoldsTheWindow)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [&] { Menu(kCmdDubbing); }, [&] { return StatusText(kStatusPlayStateElement) == "播放中"; }, 10s);
+    EXPECT_TRUE(stall.shown);
+    EXPECT_EQ(speech->m_practice.m_bRecording, 1) << TakeMessage();
+    std::printf("starting the dubbing: call %.0f ms, longest stall %.0f ms\n", stall.callMs, stall.longestMs);
+    EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
 }
 
 // Leaving practice for 主页 brings the lesson back as it was left: a lesson
