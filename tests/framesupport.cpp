@@ -7,6 +7,8 @@
 #include "core/quenlow.h"
 #include "frame/appwindows.h"
 #include "frame/mainfrm.h"
+#include "catalogue/localviewtree.h"
+#include "catalogue/playlistpane.h"
 #include "lesson/quenlowview.h"
 #include "playback/vlcplayer.h"
 #include "tests/lessonmedia.h"
@@ -45,6 +47,17 @@ void DestroyApplicationWindows()
     DrainEvents();
     DestroyAppWindows();
     DrainEvents();
+}
+
+bool WaitForPlayListTree(CMainFrame& frame)
+{
+    return PumpUntil([&] { return !frame.IsReadingPlayHistory() && !frame.m_wndPlayListPane->m_wndTree->IsFilling(); });
+}
+
+bool RefreshPlayListTree(CMainFrame& frame)
+{
+    frame.RefreshLocalMediaTree();
+    return WaitForPlayListTree(frame);
 }
 
 bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs)

@@ -35,6 +35,12 @@ CMainFrame* ShowTestFrame(const CString& programFolder, CQuenlowDoc& document);
 // pending events, so the windows are really gone when it returns.
 void DestroyApplicationWindows();
 
+// Handles events until the play history, read on the frame's worker, is in
+// the play-list tree; false when it is not within the test's time.
+bool WaitForPlayListTree(CMainFrame& frame);
+// Refreshes the play list as the frame's timer does, and waits for it.
+bool RefreshPlayListTree(CMainFrame& frame);
+
 // Opens a short clip, made in the folder `folderFs`, in the frame's main
 // player: play then has something the engine can play (play of an empty
 // player ends stopped with a message).

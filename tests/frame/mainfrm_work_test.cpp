@@ -106,13 +106,7 @@ protected:
 
     // Refreshes the play list as the frame's timer does, and waits until the
     // history, read on the frame's worker, is in the tree.
-    void RefreshTree()
-    {
-        frame->RefreshLocalMediaTree();
-        ASSERT_TRUE(PumpUntil([&] {
-            return !frame->IsReadingPlayHistory() && !frame->m_wndPlayListPane->m_wndTree->IsFilling();
-        }));
-    }
+    void RefreshTree() { ASSERT_TRUE(testsupport::RefreshPlayListTree(*frame)); }
 
     // The message in the show-message slot (taken out), or "".
     static CString TakeMessage()
@@ -786,7 +780,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
 
     // A second refresh does not list the download folder twice.
     frame->OnTimer(CMainFrame::kTimerTreeRefresh);
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsReadingPlayHistory() && !tree->IsFilling(); }));
+    ASSERT_TRUE(testsupport::WaitForPlayListTree(*frame));
     int count = 0;
     for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
          item = tree->GetNextChild(tree->GetRootItem(), cookie))

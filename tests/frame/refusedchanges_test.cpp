@@ -97,7 +97,7 @@ protected:
             ASSERT_EQ(::mount(nullptr, m_userData.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
         theApp.m_bUserDataOnlyReadShown = false;
         theApp.m_strCheckedUserDataDbPath.Empty();
-        frame->RefreshLocalMediaTree();
+        ASSERT_TRUE(testsupport::RefreshPlayListTree(*frame));
         ASSERT_TRUE(Shown("lessons").IsOk());
         ASSERT_TRUE(Shown("kept.mp3").IsOk());
         // The store says once that changes are not saved.
@@ -155,7 +155,7 @@ TEST_P(RefusedChangeTest, IsToldWithItsCauseAndTheTreeKeepsWhatTheStoreKeeps)
         expected = "保存失败：" + cause;
         break;
     }
-    testsupport::DrainEvents();   // the history's refresh of the tree
+    ASSERT_TRUE(testsupport::WaitForPlayListTree(*frame));   // the history's refresh of the tree
     EXPECT_EQ(testsupport::TakeMessages(), std::vector<CString>{expected});
 
     // The tree and the store agree, and both still hold the learner's data.
