@@ -582,6 +582,18 @@ protected:
         frame->OnChangeRibbonCategory();
     }
     CSpeechFormView* View() { return frame ? dynamic_cast<CSpeechFormView*>(frame->FindView(kViewSpeech)) : nullptr; }
+    // In 口语练习 with the manual mode on, plays sentence k's clip; null when
+    // the practice view is missing.
+    CSpeechFormView* PlayManualSentence(int k)
+    {
+        EnterCategory("口语练习");
+        CSpeechFormView* speech = View();
+        if (speech == nullptr || !Menu(kCmdFollowReadManual))
+            return nullptr;
+        speech->m_practice.m_nPracticeIndex = k;
+        speech->m_practice.PlayManualSentence();
+        return speech;
+    }
     CString StatusText(int element) { return frame->m_wndStatusBar->FindElement(element)->GetText(); }
     bool Menu(int id)
     {
@@ -732,12 +744,8 @@ TEST_F(SpeechFrameTest, StatusBarShowsAPracticeClipFromItsRequestAndTheLessonAga
     testsupport::AppStateGuard status(&CQuenlowApp::m_strPlayStateText, &CQuenlowApp::m_strTimeText);
     theApp.m_strPlayStateText = "暂停";
     theApp.m_strTimeText = "00:01/00:03";
-    EnterCategory("口语练习");
-    CSpeechFormView* speech = View();
+    CSpeechFormView* speech = PlayManualSentence(0);
     ASSERT_NE(speech, nullptr);
-    ASSERT_TRUE(Menu(kCmdFollowReadManual));
-    speech->m_practice.m_nPracticeIndex = 0;
-    speech->m_practice.PlayManualSentence();
     EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
     frame->OnTimer(CMainFrame::kTimerTimeDisplay);   // the engine is still opening the clip
     EXPECT_EQ(StatusText(kStatusPlayStateElement), "播放中");
@@ -852,12 +860,8 @@ TEST_F(SpeechFrameTest, StatusBarShowsTheClipAndTheTransportWaitsDuringPractice)
 TEST_F(SpeechFrameTest, RealTimeTheTurnAfterTheMediasEndShowsTheLessonsTime)
 {
     PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 1500, kOpenSentenceEnd}});
-    EnterCategory("口语练习");
-    CSpeechFormView* speech = View();
+    CSpeechFormView* speech = PlayManualSentence(1);
     ASSERT_NE(speech, nullptr);
-    ASSERT_TRUE(Menu(kCmdFollowReadManual));
-    speech->m_practice.m_nPracticeIndex = 1;
-    speech->m_practice.PlayManualSentence();
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_practice.m_bRecording != 0; }, 10s));
     frame->OnTimer(CMainFrame::kTimerTimeDisplay);
     EXPECT_EQ(StatusText(kStatusTimeElement), "00:03/00:03");
@@ -868,12 +872,8 @@ TEST_F(SpeechFrameTest, RealTimeTheTurnAfterTheMediasEndShowsTheLessonsTime)
 // Idle after 重置 (or without a microphone) the counter names no sentence.
 TEST_F(SpeechFrameTest, TheCounterNamesNoSentenceWhenThePracticeIsIdle)
 {
-    EnterCategory("口语练习");
-    CSpeechFormView* speech = View();
+    CSpeechFormView* speech = PlayManualSentence(1);
     ASSERT_NE(speech, nullptr);
-    ASSERT_TRUE(Menu(kCmdFollowReadManual));
-    speech->m_practice.m_nPracticeIndex = 1;
-    speech->m_practice.PlayManualSentence();
     frame->OnTimer(CMainFrame::kTimerTimeDisplay);
     EXPECT_EQ(StatusText(kStatusSentenceElement), "第2句/共2句");
     ASSERT_TRUE(Menu(kCmdSpeechReset));
