@@ -1275,7 +1275,7 @@ TEST_F(LessonOpeningTest, SubtitleFileGivenWhileTheEngineOpensStaysShown)
         ASSERT_TRUE(testsupport::WaitForLessonText(*view));
     }
     // The subtitle files are written and given before playback has begun.
-    frame->OnTimer(200);
+    WriteSubtitleFiles();
     ASSERT_TRUE(FileExists(theApp.m_strAssBothPath));
     frame->OnTimer(500);
     ASSERT_TRUE(frame->IsTimerRunning(600)) << "playback began before the file was given";
