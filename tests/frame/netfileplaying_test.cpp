@@ -73,6 +73,16 @@ protected:
             return frame->m_wndCaptionBar->GetText() == expected;
         }, within);
     }
+    // Types the address of the server's talk.mp4 and waits until the caption
+    // bar says `message` followed by that address, collecting the captions
+    // shown meanwhile.
+    bool TypedAddressIsTold(CLoopbackServer& server, const char* message, std::chrono::milliseconds within,
+                            std::vector<std::string>& captions)
+    {
+        const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4";
+        TypeAddress(address);
+        return WaitForCaption(CString(message) + CString(address.c_str()), within, captions);
+    }
     // Program texts for a failure message: "[a] [b] ".
     static std::string Listed(const std::vector<std::string>& texts)
     {
@@ -238,11 +248,8 @@ TEST_F(NetFilePlayingTest, AnAddressThatGivesNoMediaIsToldWithItsCause)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 60s);
-        const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4";
-        const CString expected = CString(c.message) + CString(address.c_str());
         std::vector<std::string> captions;
-        TypeAddress(address);
-        const bool told = WaitForCaption(expected, c.within, captions);
+        const bool told = TypedAddressIsTold(server, c.message, c.within, captions);
         const std::string seen = Listed(captions);
         EXPECT_TRUE(told) << seen;
         for (const std::string& caption : captions)
@@ -299,11 +306,8 @@ TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 8, 60s);
-        const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/talk.mp4";
-        const CString expected = CString(c.message) + CString(address.c_str());
         std::vector<std::string> captions;
-        TypeAddress(address);
-        const bool told = WaitForCaption(expected, 20s, captions);
+        const bool told = TypedAddressIsTold(server, c.message, 20s, captions);
         const std::string seen = Listed(captions);
         EXPECT_TRUE(told) << seen;
         // The look-up ran: the host was asked about the downloaded bytes.
