@@ -1150,7 +1150,9 @@ TEST_F(MainFrameWorkTest, CompactStyleTakesSpaceAndEscFromAnyFocusUnderAWindowMa
         std::function<void()> give;
     } cases[] = {
         {"the lesson text", [&] {
-             lessonView->m_richText->SetFocus();
+             // The X server's keyboard focus too, which the window manager
+             // may hand over a moment after the toolkit's.
+             EXPECT_TRUE(testsupport::FocusWindow(*lessonView->m_richText));
              EXPECT_TRUE(testsupport::RunLoopUntil(
                  [&] { return wxWindow::FindFocus() == lessonView->m_richText && frame->IsActive(); }, 5s));
          }},
@@ -1192,6 +1194,8 @@ TEST_F(MainFrameWorkTest, CompactStyleTakesSpaceAndEscFromAnyFocusUnderAWindowMa
             5s))
             << "no window of the compact window has the focus";
 
+        // The compact window is laid out anew as the window manager settles it.
+        testsupport::RunLoopFor(std::chrono::milliseconds(500));
         engineState = CVlcPlayer::kStatePlaying;
         theApp.m_strPlayState = "OnPlay";
         input.Char(WXK_SPACE);
