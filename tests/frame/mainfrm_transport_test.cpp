@@ -66,6 +66,23 @@ using testsupport::MakeClip;
 using testsupport::MakeLesson;
 using testsupport::PumpUntil;
 
+// Presses and releases the left button `clicks` times where the pointer is,
+// through XTEST, without waiting for the toolkit to handle it, as a user's
+// click arrives (the toolkit's simulator turns its loop inside the call).
+void ClickThroughXTest(int clicks = 1)
+{
+    static void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(xtst, nullptr);
+    const auto button = reinterpret_cast<decltype(&XTestFakeButtonEvent)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    ASSERT_NE(button, nullptr);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    for (int n = 0; n < clicks; ++n) {
+        button(display, 1, True, 0);
+        button(display, 1, False, 0);
+    }
+    XFlush(display);
+}
+
 class MainFrameTransportTest : public testsupport::PlayingFrameTest {
 protected:
     CString StatusText(int id) { return frame->m_wndStatusBar->FindElement(id)->GetText(); }
@@ -750,15 +767,7 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
     const CString media = FromFsPath(mediaFs);
     CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdFast, 0);
     ASSERT_NE(bar, nullptr);
-    // A click on a ribbon button, where the learner clicks it: the pointer
-    // is put there first, and the press and release are sent through XTEST
-    // without waiting for the toolkit to handle them, as a user's click
-    // arrives (the toolkit's simulator turns its loop inside the call).
-    static void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(xtst, nullptr);
-    const auto button = reinterpret_cast<decltype(&XTestFakeButtonEvent)>(dlsym(xtst, "XTestFakeButtonEvent"));
-    ASSERT_NE(button, nullptr);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    // A click on a ribbon button, where the learner clicks it.
     const auto click = [&](int id) {
         return [&, id] {
             const wxRect rect = bar->GetItemRect(id);
@@ -766,11 +775,7 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
             mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2)));
             testsupport::RunLoopFor(300ms);
             // Not counted: the pointer's way to the button.
-            return [display, button] {
-                button(display, 1, True, 0);
-                button(display, 1, False, 0);
-                XFlush(display);
-            };
+            return std::function<void()>([] { ClickThroughXTest(); });
         };
     };
     // The files written for the action are in place and handed to the player.
@@ -1337,6 +1342,67 @@ TEST_F(LessonOpeningTest, OpeningAnotherLessonLeavesNoSentenceHighlighted)
     RequestPlay(FromFsPath(otherFs));
     EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共0句");
     EXPECT_FALSE(lit()) << "the lesson before stays highlighted";
+    Player().Stop();
+}
+
+// Full screen by a real double click on the playing video and back by
+// another, then another lesson dropped on the window, with the window pinged
+// every 50 ms until each step has settled: none holds it over 100 ms. The
+// drop is handed to the frame as the toolkit's drop target hands it; what
+// follows - the playing media stopped, the play history written, the new
+// lesson read and its media opened - is what used to hold the window (the
+// history's commit waited for the disk, the engine's stop for its threads).
+TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
+{
+    PlayTalkLesson(30);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string otherFs = program.path() + "other.mp4";
+    MakeClip(otherFs, 30);
+    MakeLesson(program.ansi() + "other.script");
+    const CString other = FromFsPath(otherFs);
+    frame->ShowPane(frame->m_wndPlayerPane, true);
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return testsupport::IsOnScreen(*player->m_staticVideo); }, 5s));
+    const wxRect video = player->m_staticVideo->GetScreenRect();
+    const wxPoint middle = video.GetPosition() + wxSize(video.width / 2, video.height / 2);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(middle);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
+
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        std::function<bool()> settled;
+    } steps[] = {
+        {"full screen on", [] { ClickThroughXTest(2); },
+         [&] {
+             return player->IsVideoFullScreen() &&
+                    !player->GetTimers().IsRunning(CPlayerDlg::kTimerEnterFullScreen);
+         }},
+        // The pointer has not moved: the full-screen video lies under it.
+        {"full screen off", [] { ClickThroughXTest(2); },
+         [&] {
+             return !player->IsVideoFullScreen() &&
+                    !player->GetTimers().IsRunning(CPlayerDlg::kTimerLeaveFullScreen) && frame->IsShown();
+         }},
+        {"a drop of another lesson", [&] { frame->OnDropFiles({other}); },
+         [&] {
+             const CQuenlowView* view = LessonView();
+             return theApp.m_strMediaPath == other && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                    view != nullptr && !view->IsLoadingLesson() && !view->IsTextBusy();
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const testsupport::SStall stall = testsupport::MeasureStall(step.action, step.settled, 20s);
+        ASSERT_TRUE(stall.shown);
+        std::printf("%s: longest stall %.0f ms\n", step.what, stall.longestMs);
+        if (testsupport::kToolkitTimesHeld) {
+            EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
+                << "call " << stall.callMs << " ms, settled after " << stall.shownMs << " ms";
+        }
+    }
+    EXPECT_EQ(theApp.m_strScriptPath, program.ansi() + "other.script");
     Player().Stop();
 }
 
