@@ -69,8 +69,7 @@ CMainFrame::CMainFrame(const CString& programFolder)
 CMainFrame::~CMainFrame()
 {
     m_timers.KillAll();
-    m_worker.Stop();
-    m_fileWorker.Stop();
+    StopWorkers();
     m_auiManager.UnInit();
     if (g_mainFrame == this) {
         // A frame deleted without closing leaves no parentless window behind either.
@@ -79,6 +78,13 @@ CMainFrame::~CMainFrame()
         SetMainFrameHost(nullptr);
         theApp.SetNoticeListener(nullptr);
     }
+}
+
+void CMainFrame::StopWorkers()
+{
+    m_worker.Stop();
+    m_fileWorker.Stop();
+    m_historyWriter.WriteLeftOver();
 }
 
 bool CMainFrame::Create(CQuenlowDoc* document)

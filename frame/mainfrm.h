@@ -25,6 +25,7 @@
 #include "core/playbackwatch.h"
 #include "core/talkdownloadwatch.h"
 #include "frame/panemanager.h"
+#include "frame/playhistorywriter.h"
 #include "ui/frameworker.h"
 #include "ui/mainframehost.h"
 #include "ui/windowtimers.h"
@@ -510,8 +511,12 @@ public:
     bool m_bWorkBound = false;
     // Local file work too long for the interface thread, one job after
     // another: building and writing the lesson's subtitle files (megabytes
-    // for a large lesson) and reading the play history. Stopped with m_worker.
+    // for a large lesson), reading the play history and writing its records.
+    // Stopped with m_worker.
     CFrameWorker m_fileWorker {this};
+    CPlayHistoryWriter m_historyWriter {m_fileWorker};
+    // Stops m_worker and m_fileWorker, then writes the history records left.
+    void StopWorkers();
     // Counts play-list refreshes, so that a history read for one replaced is dropped.
     unsigned m_nHistoryReadGeneration = 0;
     bool m_bReadingPlayHistory = false;

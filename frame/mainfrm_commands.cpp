@@ -192,8 +192,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     DockPane(m_wndPlayerPane);
     SaveUiSettings();
     m_timers.KillAll();
-    m_worker.Stop();
-    m_fileWorker.Stop();
+    StopWorkers();
     theApp.SetNoticeListener(nullptr);
     DestroyAppWindows();
     // The downloader sees the window gone: it ends the window's

@@ -746,17 +746,9 @@ void CMainFrame::OpenPendingMedia()
         m_wndPlayerPane->m_dlgPlayer->OpenMedia(ToFsPath(theApp.m_strMediaPath).c_str());
     OnPlay();
     // Key: the file name; first content: the full path (bound parameters,
-    // so any name is stored as it is). Written on the frame's worker, since
-    // the store's commit waits for the disk; a failed save is told in the
-    // caption bar.
-    const CQuenlowApp::SPlayHistoryPut put{theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable,
-                                           theApp.m_strMediaName, theApp.m_strMediaPath};
-    const bool posted = m_worker.Post([put](const std::atomic<bool>&) -> CFrameWorker::Completion {
-        const int result = CQuenlowApp::PutPlayHistory(put);
-        return [result] { theApp.NotePlayHistoryPut(result); };
-    });
-    if (!posted)
-        theApp.AddPlayHistory(theApp.m_strMediaName, theApp.m_strMediaPath);
+    // so any name is stored as it is).
+    m_historyWriter.Write(theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable, theApp.m_strMediaName,
+                          theApp.m_strMediaPath);
 
     m_nPlaybackWaitTicks = 0;
     KillTimer(kTimerPlaybackBegun);

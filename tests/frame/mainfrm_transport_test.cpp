@@ -3,6 +3,7 @@
 // outputs) in a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1404,6 +1405,33 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
     }
     EXPECT_EQ(theApp.m_strScriptPath, program.ansi() + "other.script");
     Player().Stop();
+}
+
+// A lesson opened just before the window closes keeps its play-history
+// record: the record waits on a worker behind other work (here jobs that run
+// until their worker stops), and the close, which drops the workers' queues,
+// still writes it.
+TEST_F(LessonOpeningTest, ALessonOpenedAsTheWindowClosesKeepsItsHistoryRecord)
+{
+    const auto untilStopped = [](const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
+        while (!stopping)
+            std::this_thread::sleep_for(5ms);
+        return {};
+    };
+    ASSERT_TRUE(frame->m_worker.Post(untilStopped));
+    ASSERT_TRUE(frame->m_fileWorker.Post(untilStopped));
+    RequestTalkLesson();
+    frame->OnTimer(2300);
+    ASSERT_EQ(theApp.m_strMediaName, "talk.mp4");
+    EXPECT_FALSE(theApp.RecordExists(theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable, "talk.mp4"))
+        << "written before its worker came to it";
+
+    frame->Close(true);
+    testsupport::DestroyApplicationWindows();
+    EXPECT_TRUE(theApp.RecordExists(theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable, "talk.mp4"));
+    frame = testsupport::ShowTestFrame(program.ansi(), document);
+    ASSERT_NE(frame, nullptr);
+    frame->m_downloaderExchange.isDownloaderRunning = [] { return true; };
 }
 
 // The play history is written when a lesson opens. The store's commit
