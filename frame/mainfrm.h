@@ -233,6 +233,7 @@ public:
     // Opens a media file with the lesson beside it (the word book's play-talk).
     void PlayMediaWithScript(const CString& mediaPath) override;
     void WriteLessonSubtitleFiles(std::function<void()> then) override;
+    bool RemoveLessonSubtitleFiles() override;
     // kTimerLessonOpen's load of m_strScriptPath into the lesson view.
     void LoadPendingLesson();
     // Chooses the lesson for a media file (".script", ".srt", ".ass", ".lrc"

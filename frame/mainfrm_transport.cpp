@@ -823,6 +823,14 @@ void CMainFrame::WriteLessonSubtitleFiles(std::function<void()> then)
         });
 }
 
+bool CMainFrame::RemoveLessonSubtitleFiles()
+{
+    return m_fileWorker.Post([bases = AssBasePathsOf(theApp)](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        RemoveWrittenSubtitleFiles(bases);
+        return {};
+    });
+}
+
 // kTimerAssFiles: the three subtitle files for the video, from the loaded
 // lesson; once written, one of them goes to the player.
 void CMainFrame::OnAssFilesTick()

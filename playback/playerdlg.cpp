@@ -271,7 +271,9 @@ bool CPlayerDlg::OpenMedia(const char* utf8Path)
     // A new medium: its subtitle files are numbered from 1 again, and those
     // written for the media before it go.
     theApp.m_nAssFileCounter = 0;
-    RemoveWrittenSubtitleFiles(theApp);
+    IMainFrameHost* host = MainFrameHost();
+    if (host == nullptr || !host->RemoveLessonSubtitleFiles())
+        RemoveWrittenSubtitleFiles(theApp);
     return opened;
 }
 

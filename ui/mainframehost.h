@@ -38,6 +38,11 @@ public:
     // and then runs `then`, once their paths are in place. The frame writes
     // them away from the interface thread, so `then` runs later.
     virtual void WriteLessonSubtitleFiles(std::function<void()> then) = 0;
+    // Removes the subtitle files written for earlier media where they are
+    // written, after those still being written and before the next ones, so
+    // the interface thread never waits for the disk to unlink them. False: a
+    // host that cannot; the caller removes them itself.
+    virtual bool RemoveLessonSubtitleFiles() { return false; }
     // Hides the player pane (its player keeps playing). A host without the
     // pane has nothing to hide.
     virtual void HidePlayerPane() {}

@@ -165,15 +165,22 @@ bool IsNumberedName(const CString& base, std::string_view name, bool numberNeede
 
 } // namespace
 
-void RemoveWrittenSubtitleFiles(const CQuenlowApp& app)
+AssBasePaths AssBasePathsOf(const CQuenlowApp& app)
 {
-    for (const CString* base : {&app.m_strAssBothBasePath, &app.m_strAssEngBasePath, &app.m_strAssChnBasePath}) {
-        const int slash = base->ReverseFind('/');
-        if (slash < 0 || base->Right(4) != ".ass")
+    return {app.m_strAssBothBasePath, app.m_strAssEngBasePath, app.m_strAssChnBasePath};
+}
+
+void RemoveWrittenSubtitleFiles(const CQuenlowApp& app) { RemoveWrittenSubtitleFiles(AssBasePathsOf(app)); }
+
+void RemoveWrittenSubtitleFiles(const AssBasePaths& bases)
+{
+    for (const CString& base : bases) {
+        const int slash = base.ReverseFind('/');
+        if (slash < 0 || base.Right(4) != ".ass")
             continue;
-        const CString folder = base->Left(slash + 1);
+        const CString folder = base.Left(slash + 1);
         for (const SFolderEntry& entry : ListFolder(folder)) {
-            if (!entry.isFolder && IsNumberedName(*base, entry.name.view(), true))
+            if (!entry.isFolder && IsNumberedName(base, entry.name.view(), true))
                 DeleteFile(entry.path);
         }
         for (const SFolderEntry& entry : ListFolder(folder + kUtf8CopyFolder))

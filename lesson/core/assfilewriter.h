@@ -3,6 +3,7 @@
 // are built apart so that they can be checked on their own.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,11 @@ CString NumberedAssPath(const CString& basePath, int counter);
 // base names with any number) and the UTF-8 copies handed to the engine, so
 // they do not pile up in the temporary folder. Other files stay.
 void RemoveWrittenSubtitleFiles(const CQuenlowApp& app);
+// The same for the three base paths given (the app's, read on its own
+// thread), for a worker that must not read the app.
+using AssBasePaths = std::array<CString, 3>;
+AssBasePaths AssBasePathsOf(const CQuenlowApp& app);
+void RemoveWrittenSubtitleFiles(const AssBasePaths& bases);
 
 // Whether `path` is one of the program's own subtitle files: a file the
 // writer names (one of the three base names, with or without a number) or

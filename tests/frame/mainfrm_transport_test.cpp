@@ -1407,6 +1407,42 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
     Player().Stop();
 }
 
+// Opening media removes the subtitle files written for the media before it.
+// Unlinking waits for the disk, so it runs on the frame's file worker in turn
+// with the files' writing: with the worker busy, the open returns and the old
+// files are still there; they go once the worker is free, and the new
+// media's files, written after that, stay.
+TEST_F(LessonOpeningTest, TheMediaBeforesSubtitleFilesAreRemovedOnTheFileWorker)
+{
+    PlayTalkLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    WriteSubtitleFiles();
+    const CString written = theApp.m_strAssBothPath;
+    ASSERT_TRUE(IsRegularFile(written));
+    std::atomic<bool> released{false};
+    ASSERT_TRUE(frame->m_fileWorker.Post([&](const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
+        while (!released && !stopping)
+            std::this_thread::sleep_for(5ms);
+        return {};
+    }));
+    const std::string otherFs = program.path() + "other.mp4";
+    MakeClip(otherFs);
+    MakeLesson(program.ansi() + "other.script");
+    RequestPlay(FromFsPath(otherFs));
+    frame->OnTimer(2300);
+    frame->KillTimer(CMainFrame::kTimerAssFiles);
+    ASSERT_EQ(theApp.m_strScriptPath, program.ansi() + "other.script");
+    EXPECT_TRUE(IsRegularFile(written)) << "removed on the interface thread";
+
+    released = true;
+    EXPECT_TRUE(PumpUntil([&] { return !IsRegularFile(written); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s));
+    ASSERT_TRUE(testsupport::WaitForLessonText(*LessonView()));
+    WriteSubtitleFiles();
+    EXPECT_TRUE(IsRegularFile(theApp.m_strAssBothPath));
+    Player().Stop();
+}
+
 // A lesson opened just before the window closes keeps its play-history
 // record: the record waits on a worker behind other work (here jobs that run
 // until their worker stops), and the close, which drops the workers' queues,
