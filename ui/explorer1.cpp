@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
+#include <wx/recguard.h>
 #include <wx/sizer.h>
 
 #include "platform/file.h"
@@ -287,6 +288,12 @@ void CExplorer1::PrepareOnlinePage()
 
 bool CExplorer1::EnsureOnlinePage()
 {
+    // The engine answers some calls of the view's creation in an event loop
+    // of its own, where a click may navigate again: that navigation waits
+    // for no second view.
+    const wxRecursionGuard creating(m_creatingOnline);
+    if (creating.IsInside())
+        return false;
     if (!m_online) {
         SOnlinePageOptions options;
         options.newWindowsInPlace = m_bNewWindowsInPlace;

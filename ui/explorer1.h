@@ -14,6 +14,7 @@
 #include <string>
 
 #include <wx/panel.h>
+#include <wx/recguard.h>
 
 #include "platform/cstring.h"
 
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<COnlinePage> m_online;
     wxWindow* m_web = nullptr;   // the online page's window
     bool m_bWebShown = false;
+    wxRecursionGuardFlag m_creatingOnline = 0;   // inside EnsureOnlinePage
     CString m_strLocation;
     WordPicker m_picker;
     bool m_bNewWindowsInPlace = false;

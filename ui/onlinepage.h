@@ -75,6 +75,9 @@ struct SOnlinePageOptions {
 // Loads the library on a thread of its own, once, and then calls `then` on
 // the interface thread (at once when the library is loaded already): loading
 // the engine takes a second or more, which the window would otherwise wait.
+// The engine's start is split the same way: the libraries it draws with
+// load on that thread, and its shared context starts in a turn of the event
+// loop of its own, so the first view's creation holds the window less.
 void LoadOnlinePagesThen(std::function<void()> then);
 
 // A view of online pages in `parent`; null when the library or a web engine
@@ -85,3 +88,8 @@ std::unique_ptr<COnlinePage> CreateOnlinePage(wxWindow* parent, const SOnlinePag
 using CreateOnlinePageFunction = COnlinePage* (*)(wxWindow* parent, const SOnlinePageOptions* options);
 constexpr const char* kOnlinePageLibrary = "libquenlow_webview.so";
 constexpr const char* kOnlinePageEntry = "QuenlowCreateOnlinePage";
+// Its other entry points: what can load on any thread, and the start of the
+// engine's shared parts on the interface thread.
+using OnlinePagesStep = void (*)();
+constexpr const char* kOnlinePagesPreloadEntry = "QuenlowPreloadOnlinePages";
+constexpr const char* kOnlinePagesStartEntry = "QuenlowStartOnlinePages";

@@ -2,8 +2,19 @@
 // page of a loopback host, the page's text is drawn on the screen (read back
 // from the X server, not only told by a load event), a click on a page link
 // shows the next page, and a click on a media link hands it over for
-// download-and-play instead of loading it.
+// download-and-play instead of loading it. The first opening, which starts
+// the web engine, keeps the window answering.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,6 +35,8 @@
 #include "core/quenlow.h"
 #include "ui/wxtext.h"
 #include "frame/mainfrm.h"
+#include "frame/mainribbon.h"
+#include "tests/windowsupport.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
@@ -31,6 +44,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The longest the window may go unanswered while the pane opens the first
+// time, in the best of a few fresh programs.
+constexpr std::chrono::milliseconds kFirstOpeningHold{200};
+constexpr int kFirstOpeningRuns = 3;
+const char* const kHoldFileVariable = "QUENLOW_TEST_HOLD_FILE";
 
 // Pages whose text is large enough to count on the screen: the start page in
 // black, the second page in red; each link is a block at a known place.
@@ -144,6 +163,100 @@ TEST_F(CloudDiskBrowserTest, ThePaneDrawsItsPagesFollowsLinksAndHandsAMediaLinkO
     }
     EXPECT_TRUE(handedOver);
     EXPECT_FALSE(Requested(server, "GET /media/lesson.mp4"));
+}
+
+// The first opening of the pane in a program of its own (run by the test
+// below: the engine starts once per program): a real click on 边下边看, the
+// start page drawn, and the window's longest hold meanwhile written to the
+// file kHoldFileVariable names.
+TEST_F(CloudDiskBrowserTest, DISABLED_FirstOpeningInAFreshProgram)
+{
+    const char* holdFile = std::getenv(kHoldFileVariable);
+    ASSERT_NE(holdFile, nullptr);
+    CLoopbackServer server(
+        [](const std::string& path) { return path == "/start" ? Page(kStartPage) : Reply(404, "0"); }, 8, 60s);
+    theApp.m_strPanHomeUrl = CString("http://127.0.0.1:" + std::to_string(server.port()) + "/start");
+    frame->SetSize(0, 0, 1280, 760);   // wide enough for the ribbon to show its buttons
+    frame->OnDelayedStartupTick();
+    frame->m_pRibbonBar->SetActiveCategory(0);   // 主页
+    frame->Raise();
+    CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdPlayFromPan, 0);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return bar->IsShownOnScreen(); }, 5s));
+    const wxRect rect = bar->GetItemRect(kCmdPlayFromPan);
+    const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 3));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s));
+
+    CPanHtmlView* view = frame->m_wndPlayFromPanPane->m_wndView;
+    const auto drawn = [&] {
+        return view->m_wndBrowser->HasWebView() &&
+               InkPixels(view->m_wndBrowser->GetWebView()->GetWindow(), EInk::Black) > 800;
+    };
+    const testsupport::SStall stall =
+        testsupport::MeasureStall([&] { mouse.MouseClick(); }, drawn, testsupport::kWebEngineDeadline);
+    std::ofstream out(holdFile);
+    if (!view->m_wndBrowser->HasWebView()) {
+        out << "no-engine\n";
+        return;
+    }
+    ASSERT_TRUE(stall.shown) << "the start page was "
+                             << (Requested(server, "GET /start") ? "served but not drawn" : "never requested");
+    out << stall.longestMs << "\n";
+}
+
+// The longest hold of the window at a first opening in a fresh program: -1
+// when the run failed, -2 when the machine has no web engine.
+double FirstOpeningHoldInAFreshProgram()
+{
+    const testsupport::TempFolder folder;
+    const std::string holdFile = folder.path() + "hold.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(kHoldFileVariable, holdFile.c_str(), 1);
+        execl("/proc/self/exe", "frame_tests", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=CloudDiskBrowserTest.DISABLED_FirstOpeningInAFreshProgram", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::TimeAllowance(90s);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    std::ifstream in(holdFile);
+    std::string result;
+    if (!(in >> result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return result == "no-engine" ? -2 : std::stod(result);
+}
+
+// The first opening starts the web engine, whose start takes most of a second:
+// the window goes on answering meanwhile, from the click on 边下边看 to the
+// start page drawn. The engine's start varies with the machine's load, so a
+// few fresh programs are tried and the best counts; held in one piece, the
+// start holds the window past the bound in every one of them.
+TEST(CloudDiskBrowserFirstOpeningTest, TheWindowKeepsAnsweringWhileTheEngineStarts)
+{
+    std::vector<double> holds;
+    for (int run = 0; run < kFirstOpeningRuns; ++run) {
+        const double hold = FirstOpeningHoldInAFreshProgram();
+        if (hold == -2)
+            GTEST_SKIP() << "no web engine on this machine";
+        ASSERT_GE(hold, 0) << "the first opening failed in a fresh program";
+        holds.push_back(hold);
+        std::printf("first opening of the pane, run %d: longest hold %.0f ms\n", run + 1, hold);
+        if (hold < testsupport::TimeAllowance(kFirstOpeningHold).count())
+            break;
+    }
+    EXPECT_LT(*std::min_element(holds.begin(), holds.end()), testsupport::TimeAllowance(kFirstOpeningHold).count());
 }
 
 // With pages visited before, a click on the arrow of the address box opens

@@ -1,5 +1,10 @@
 // The online-page view of libquenlow_webview.so: the toolkit's web view over
 // the platform's web engine (see ui/onlinepage.h).
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+
 #include <wx/webview.h>
 
 #include "ui/onlinepage.h"
@@ -155,7 +160,54 @@ void AddBehaviour(wxWebView* web, const SOnlinePageOptions& options)
         });
 }
 
+// The engine draws through EGL: its first view loads Mesa's EGL library and
+// driver (with LLVM, some 100 ms of loading and relocating). Loaded here
+// first, the view finds them in memory. Every hardware driver of the
+// driver folder shares one file with the software one, so loading that one
+// serves whichever the display needs.
+void PreloadGraphicsLibraries()
+{
+    for (const char* name : {"libEGL.so.1", "libGLESv2.so.2"})
+        dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    void* mesa = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+    link_map* map = nullptr;
+    if (mesa == nullptr || dlinfo(mesa, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr)
+        return;
+    const std::string path = map->l_name;
+    const std::string::size_type slash = path.rfind('/');
+    if (slash != std::string::npos)
+        dlopen((path.substr(0, slash) + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// The engine's shared context, which the first view would otherwise make
+// inside its own creation. Through the engine's C interface, which the
+// toolkit's web view has loaded.
+void StartEngineContext()
+{
+    void* engine = nullptr;
+    for (const char* name : {"libwebkit2gtk-4.0.so.37", "libwebkit2gtk-4.1.so.0"})
+        if ((engine = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) != nullptr)
+            break;
+    if (engine == nullptr)
+        return;
+    using DefaultContext = void* (*)();
+    if (const auto defaultContext = reinterpret_cast<DefaultContext>(dlsym(engine, "webkit_web_context_get_default")))
+        defaultContext();
+    dlclose(engine);
+}
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) void QuenlowPreloadOnlinePages()
+{
+    PreloadGraphicsLibraries();
+}
+
+extern "C" __attribute__((visibility("default"))) void QuenlowStartOnlinePages()
+{
+    if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        StartEngineContext();
+}
 
 extern "C" __attribute__((visibility("default"))) COnlinePage* QuenlowCreateOnlinePage(
     wxWindow* parent, const SOnlinePageOptions* options)
