@@ -229,6 +229,11 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
         theApp.m_strSubtitleLoaded = "true";
         m_timers.SetTimer(kTimerTextPositions, kTextPositionsDelay);
         m_bLoadingLesson = false;
+        // A paragraph or bilingual layout chosen before comes at once (it
+        // takes the positions off this text first), not when playback goes
+        // on: until then the text would not be in the layout its button shows.
+        if (theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn")
+            RebuildText();
         if (loaded)
             loaded(result);
         return true;
@@ -374,11 +379,13 @@ void CQuenlowView::OnTimer(int id)
         if (!playing)
             return;
         m_timers.KillTimer(kTimerTextPositions);
-        ComputeTextPositions();
         // The positions are taken from the "script" text; a stored layout
         // is applied after them.
+        if (m_strShownLayout == "script")
+            ComputeTextPositions();
         if (theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn") {
-            RebuildText();
+            if (m_strShownLayout != theApp.m_strTextLayout)
+                RebuildText();
         } else {
             // The new text has none of the marks that are still switched on.
             ShowReferenceMarks();

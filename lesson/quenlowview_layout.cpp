@@ -83,6 +83,15 @@ void CQuenlowView::RebuildText()
     // A lesson still loading takes the chosen layout after its positions pass.
     if (m_richText == nullptr || m_bLoadingLesson)
         return;
+    // The sentences' positions are read off the loaded text, one sentence a
+    // line. A layout chosen before that pass ran (a lesson loaded while
+    // paused) takes them now, while the control still holds that text: read
+    // later off a paragraph, sentence 0 would be the whole paragraph and the
+    // others nowhere.
+    if (m_timers.IsRunning(kTimerTextPositions) && m_strShownLayout == "script") {
+        m_timers.KillTimer(kTimerTextPositions);
+        ComputeTextPositions();
+    }
     // The text of a large lesson takes long to build: it is built on the
     // worker from a copy of the lines, and the text shown meanwhile keeps
     // its own layout and corrections. A newer rebuild or load drops it.
@@ -125,7 +134,11 @@ void CQuenlowView::ShowLayoutText(const CString& layout, const SLayoutText& buil
         ShowReferenceMarks();
         if (!theApp.m_strMarkWordList.IsEmpty())
             ShowWordListMarks();
-        SelectSentence(theApp.m_nCurrentSentence);
+        // The sentence the text highlighted is highlighted in the new layout;
+        // none is until following has found one playing (a lesson just
+        // opened, its counter still at 第0句).
+        if (m_nSelEnd > m_nSelStart)
+            SelectSentence(theApp.m_nCurrentSentence);
         return true;
     });
 }

@@ -20,7 +20,7 @@
 
 
 #include <wx/app.h>
-#include <wx/uiaction.h>
+#include <wx/dnd.h>
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
@@ -50,6 +50,7 @@
 #include "lesson/core/assfilewriter.h"
 #include "tests/largelesson.h"
 #include "tests/lessonmedia.h"
+#include "tests/screencontrast.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
 #include "vocabulary/minihtmldlg.h"
@@ -82,6 +83,38 @@ void ClickThroughXTest(int clicks = 1)
         button(display, 1, False, 0);
     }
     XFlush(display);
+}
+
+// What a text control shows where each of `texts` begins, as the X server
+// shows it: "+" on a background other than the text's own (the highlight),
+// "-" on the text's own background, "?" for a text it does not hold.
+std::string HighlightsShown(wxStyledTextCtrl& text, const std::vector<CString>& texts)
+{
+    const wxImage image = testsupport::GrabFromScreen(text);
+    if (!image.IsOk())
+        return "(not on screen)";
+    const wxColour plain = text.StyleGetBackground(0);
+    std::string shown;
+    for (const CString& each : texts) {
+        const int at = text.FindText(0, text.GetLength(), ToWx(each));
+        if (at < 0) {
+            shown += '?';
+            continue;
+        }
+        const wxPoint from = text.PointFromPosition(at);
+        const wxRect band(from.x + 2, from.y + 1, 40, text.TextHeight(text.LineFromPosition(at)) - 2);
+        shown += testsupport::ReadBandColours(image, band).background == plain ? '-' : '+';
+    }
+    return shown;
+}
+
+// "+" for sentence `lit` of `count`, "-" for the others.
+std::string OnlyLit(size_t count, int lit)
+{
+    std::string shown(count, '-');
+    if (lit >= 0)
+        shown[static_cast<size_t>(lit)] = '+';
+    return shown;
 }
 
 class MainFrameTransportTest : public testsupport::PlayingFrameTest {
@@ -524,6 +557,44 @@ protected:
         }
     }
 
+    // A 20-second clip "<name>.mp4" with a subtitle file written beside it
+    // by hand (CR LF line ends): sentence i is lines[i], heard from
+    // StoryStart(i) for 3.9 s, with its Chinese line "第i句". The media's path.
+    CString MakeStory(const std::string& name, const std::vector<std::string>& lines)
+    {
+        const std::string mediaFs = program.path() + name + ".mp4";
+        MakeClip(mediaFs, 20);
+        std::string srt;
+        const auto stamp = [](int ms) {
+            char text[32];
+            std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
+            return std::string(text);
+        };
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int start = StoryStart(static_cast<int>(i));
+            srt += std::to_string(i + 1) + "\r\n" + stamp(start) + " --> " + stamp(start + 3900) + "\r\n" + lines[i] +
+                   "\r\n第" + std::to_string(i + 1) + "句\r\n\r\n";
+        }
+        program.write(name + ".srt", srt);
+        return FromFsPath(mediaFs);
+    }
+    static int StoryStart(int sentence) { return 500 + 4000 * sentence; }
+
+    // A click on the 主页 ribbon's button `id`, where the learner clicks it.
+    void ClickHomeButton(int id)
+    {
+        frame->m_pRibbonBar->SetActiveCategory(0);
+        frame->Raise();
+        CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id, 0);
+        ASSERT_NE(bar, nullptr);
+        const wxRect rect = bar->GetItemRect(id);
+        const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s));
+        mouse.MouseClick();
+    }
+
     // Timer 200 has the lesson's subtitle files written on the frame's
     // worker; once they are in place, timer 500 is set to hand one over.
     void WriteSubtitleFiles()
@@ -676,18 +747,7 @@ TEST_F(LessonOpeningTest, BilingualListStaysThroughALoopAndTextLayoutsTakeOver)
     RequestPlay(FromFsPath(mediaFs));
     OpenAndWaitForPlayback();
     ASSERT_FALSE(HasFatalFailure());
-    frame->m_pRibbonBar->SetActiveCategory(0);   // 主页
-    frame->Raise();
-    wxUIActionSimulator mouse;
-    const auto click = [&](int id) {
-        CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id, 0);
-        ASSERT_NE(bar, nullptr);
-        const wxRect rect = bar->GetItemRect(id);
-        const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2));
-        mouse.MouseMove(at);
-        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s));
-        mouse.MouseClick();
-    };
+    const auto click = [&](int id) { ClickHomeButton(id); };
     const auto lit = [&](int id) {
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         return frame->m_pRibbonBar->FindButtonBar(id, 0)->IsButtonChecked(id);
@@ -1468,6 +1528,65 @@ TEST_F(LessonOpeningTest, ALessonOpenedAsTheWindowClosesKeepsItsHistoryRecord)
     frame = testsupport::ShowTestFrame(program.ansi(), document);
     ASSERT_NE(frame, nullptr);
     frame->m_downloaderExchange.isDownloaderRunning = [] { return true; };
+}
+
+// Two short stories, one sentence a subtitle.
+const std::vector<std::string> kRiverStory = {
+    "The river runs past the old mill near the town.",
+    "Children play on the bank every summer afternoon.",
+    "Their parents watch them from the stone bridge.",
+    "A boat carries apples down to the market.",
+};
+const std::vector<std::string> kWeatherStory = {
+    "Welcome to the second lesson about the weather.",
+    "It rained all morning in the city centre.",
+    "In the afternoon the sun came out again.",
+    "Tomorrow may be cold and windy once more.",
+};
+
+std::vector<CString> AsTexts(const std::vector<std::string>& lines)
+{
+    return std::vector<CString>(lines.begin(), lines.end());
+}
+
+// A layout chosen while a lesson just opened is paused, before playback
+// has begun: the sentences' places in the text were read only once it
+// played, off the paragraph by then, so the whole paragraph lit up as its
+// first sentence and no later sentence lit at all. Once it plays, the
+// sentence heard is highlighted, and it alone.
+TEST_F(LessonOpeningTest, ParagraphsChosenBeforePlayingLightTheSentenceHeardAlone)
+{
+    RequestPlay(MakeStory("river", kRiverStory));
+    OpenAndWaitForPlayback();
+    ASSERT_FALSE(HasFatalFailure());
+    frame->OnPause();
+    ASSERT_TRUE(PumpUntil([&] { return Player().GetState() == CVlcPlayer::kStatePaused; }, 10s));
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_timers.IsRunning(CQuenlowView::kTimerTextPositions)) << "playback took the places already";
+
+    ClickHomeButton(kCmdParagraphMode);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return theApp.m_strTextLayout == "para" && !view->IsTextBusy(); }, 5s));
+    wxStyledTextCtrl& text = *view->m_richText;
+    const std::vector<CString> sentences = AsTexts(kRiverStory);
+    std::string shown;
+    const auto showsOnly = [&](int lit) {
+        frame->Raise();
+        shown = HighlightsShown(text, sentences);
+        return shown == OnlyLit(sentences.size(), lit);
+    };
+
+    ASSERT_TRUE(testsupport::FocusWindow(text));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_SPACE);
+    for (int heard : {0, 1}) {
+        SCOPED_TRACE(heard);
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return theApp.m_nCurrentSentence == heard && Player().GetTime() > StoryStart(heard) + 200; }, 15s))
+            << Player().GetTime();
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return showsOnly(heard); }, 2s)) << shown;
+    }
+    Player().Stop();
 }
 
 // The play history is written when a lesson opens. The store's commit

@@ -2002,7 +2002,9 @@ TEST_F(LessonViewTest, LayoutsRoundTripWithExactSentenceRanges)
         testsupport::WaitForLessonText(*view);
     };
 
+    // Sentence 5 plays, highlighted, as following leaves it.
     theApp.m_nCurrentSentence = 5;
+    view->SelectSentence(5);
     switchTo(kCmdParagraphMode);
     EXPECT_EQ(theApp.m_strTextLayout, "para");
     for (int i = 0; i < 24; ++i)
