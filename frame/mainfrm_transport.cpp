@@ -17,6 +17,7 @@
 #include "lesson/core/lessonloader.h"
 #include "online/core/onlinesubtitle.h"
 #include "online/updatedlg.h"
+#include "lesson/doublelangformview.h"
 #include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
 #include "core/productsettings.h"
@@ -276,6 +277,8 @@ void CMainFrame::ClearPlayPosition()
     // before stays highlighted either.
     if (auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)))
         view->DropHighlight();
+    if (auto* list = dynamic_cast<CDoubleLangFormView*>(FindView(kViewBilingual)))
+        list->DropMark();
     theApp.m_strTimeText = "00:00/00:00";
     theApp.m_nPlayProgress = 0;
     m_pProgressSlider->SetPos(0);

@@ -33,6 +33,9 @@ bool CDoubleLangFormView::Create(wxWindow* host, int id)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_richText, 1, wxEXPAND);
     SetSizer(sizer);
+    // Files dropped on the list open as they do on the lesson text (the
+    // control's own target would take only text).
+    m_richText->SetDropTarget(NewMainFrameDropTarget());
     m_richText->Bind(wxEVT_LEFT_DCLICK, &CDoubleLangFormView::OnDoubleClick, this);
     return true;
 }
@@ -146,8 +149,11 @@ void CDoubleLangFormView::FollowCurrentSentence()
     if (current == m_nShownSentence || m_richText == nullptr)
         return;
     m_nShownSentence = current;
-    if (current < 0)
+    // No current sentence (another lesson is opening): no entry stays marked.
+    if (current < 0) {
+        DropMark();
         return;
+    }
 
     // Sentence i is the entry numbered i + 1: from its number to the end of
     // its Chinese line, where the next entry's number starts.
@@ -165,6 +171,15 @@ void CDoubleLangFormView::FollowCurrentSentence()
     const int visible = theApp.m_nVisibleLines;
     if (2 * current - m_richText->GetFirstVisibleLine() > visible - 4 && visible - 6 > 0)
         m_richText->LineScroll(0, visible - 6);
+}
+
+void CDoubleLangFormView::DropMark()
+{
+    if (m_richText == nullptr)
+        return;
+    m_richText->SetEmptySelection(m_richText->GetCurrentPos());
+    // The entry is marked again only when the current sentence changes.
+    m_nShownSentence = theApp.m_nCurrentSentence;
 }
 
 void CDoubleLangFormView::LookUpSelection()

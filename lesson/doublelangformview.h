@@ -46,6 +46,9 @@ public:
     // its entry (the numbered English line and its Chinese line) and pages
     // the list down when the entry nears the bottom.
     void FollowCurrentSentence();
+    // The lesson shown is being replaced: no entry stays marked until the
+    // current sentence changes.
+    void DropMark();
     // Follows again just after the next sentence change when it comes before
     // the next follow tick (by the main player's estimated time), so the
     // mark moves on time.

@@ -1549,6 +1549,15 @@ std::vector<CString> AsTexts(const std::vector<std::string>& lines)
     return std::vector<CString>(lines.begin(), lines.end());
 }
 
+// The entries of a story in the bilingual list: each starts with its number.
+std::vector<CString> ListEntries(const std::vector<std::string>& lines)
+{
+    std::vector<CString> entries;
+    for (size_t i = 0; i < lines.size(); ++i)
+        entries.push_back(CString((std::to_string(i + 1) + "." + lines[i].substr(0, 16)).c_str()));
+    return entries;
+}
+
 // A layout chosen while a lesson just opened is paused, before playback
 // has begun: the sentences' places in the text were read only once it
 // played, off the paragraph by then, so the whole paragraph lit up as its
@@ -1586,6 +1595,55 @@ TEST_F(LessonOpeningTest, ParagraphsChosenBeforePlayingLightTheSentenceHeardAlon
             << Player().GetTime();
         EXPECT_TRUE(testsupport::RunLoopUntil([&] { return showsOnly(heard); }, 2s)) << shown;
     }
+    Player().Stop();
+}
+
+// The bilingual list marks the entry of the sentence heard. When another
+// lesson opens, the counter says 第0句/共0句 and the list's mark of the
+// lesson before goes with it; the new lesson's entry is marked as it plays.
+// A file dropped on the list opens as one dropped on the lesson text.
+TEST_F(LessonOpeningTest, BilingualListDropsTheLessonBeforesMarkOnAnOpen)
+{
+    RequestPlay(MakeStory("river", kRiverStory));
+    const CString weather = MakeStory("weather", kWeatherStory);
+    OpenAndWaitForPlayback();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickHomeButton(kCmdBilingualListView);
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return dynamic_cast<CDoubleLangFormView*>(frame->GetActiveView()) != nullptr; }, 3s));
+    auto* list = dynamic_cast<CDoubleLangFormView*>(frame->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    wxStyledTextCtrl& text = *list->m_richText;
+    const std::vector<CString> river = ListEntries(kRiverStory);
+    std::string shown;
+    const auto showsOnly = [&](const std::vector<CString>& entries, int lit) {
+        frame->Raise();
+        shown = HighlightsShown(text, entries);
+        return shown == OnlyLit(entries.size(), lit);
+    };
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return showsOnly(river, 1); }, 15s)) << shown;
+
+    RequestPlay(weather);
+    EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共0句");
+    // The next lesson is read a second after the request: until then the
+    // list still shows the lesson before, with no entry marked.
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return showsOnly(river, -1); }, 600ms)) << shown;
+
+    // The window's own timers open the lesson and the media.
+    const std::vector<CString> entries = ListEntries(kWeatherStory);
+    EXPECT_TRUE(testsupport::RunLoopUntil(
+        [&] { return Player().GetTime() > StoryStart(0) + 200 && showsOnly(entries, 0); }, 20s))
+        << shown;
+
+    // The list takes dropped files as the lesson text does: the river again.
+    auto* target = dynamic_cast<wxFileDropTarget*>(text.GetDropTarget());
+    ASSERT_NE(target, nullptr) << "the list takes no files";
+    const CString riverClip = program.ansi() + "river.mp4";
+    wxArrayString dropped;
+    dropped.Add(ToWx(riverClip));
+    EXPECT_TRUE(target->OnDropFiles(10, 10, dropped));
+    ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
+    EXPECT_EQ(theApp.m_arrPlayList[0], riverClip);
     Player().Stop();
 }
 
