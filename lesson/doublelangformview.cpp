@@ -143,10 +143,29 @@ int CDoubleLangFormView::FindEntryNumber(int number) const
     return m_richText->SearchInTarget(ToWx(pattern));
 }
 
+namespace {
+
+// Whether the player has reached the start of sentence 0. A lesson starts
+// following at sentence 0 before it is heard; the lesson text highlights it
+// only once it plays, and so does the list. Without a player it counts as heard.
+bool FirstSentenceHeard()
+{
+    IMainFrameHost* host = MainFrameHost();
+    CVlcPlayer* player = host != nullptr ? host->MainPlayer() : nullptr;
+    if (player == nullptr || theApp.TimedSentenceCount() == 0)
+        return true;
+    const int64_t t = player->GetEstimatedTime();
+    return t >= 0 && t >= int64_t{theApp.m_arrSentenceTiming[0].starttime} + theApp.m_nTimeOffset;
+}
+
+} // namespace
+
 void CDoubleLangFormView::FollowCurrentSentence()
 {
     const int current = theApp.m_nCurrentSentence;
     if (current == m_nShownSentence || m_richText == nullptr)
+        return;
+    if (current == 0 && !FirstSentenceHeard())
         return;
     m_nShownSentence = current;
     // No current sentence (another lesson is opening): no entry stays marked.

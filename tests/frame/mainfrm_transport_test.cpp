@@ -1629,11 +1629,22 @@ TEST_F(LessonOpeningTest, BilingualListDropsTheLessonBeforesMarkOnAnOpen)
     // list still shows the lesson before, with no entry marked.
     EXPECT_TRUE(testsupport::RunLoopUntil([&] { return showsOnly(river, -1); }, 600ms)) << shown;
 
-    // The window's own timers open the lesson and the media.
+    // The window's own timers open the lesson and the media. Its first
+    // entry is marked once its sentence is heard (the lesson text lights
+    // nothing before then either), not while the media still opens.
     const std::vector<CString> entries = ListEntries(kWeatherStory);
+    std::string markedEarly;
     EXPECT_TRUE(testsupport::RunLoopUntil(
-        [&] { return Player().GetTime() > StoryStart(0) + 200 && showsOnly(entries, 0); }, 20s))
+        [&] {
+            const int64_t t = Player().GetTime();
+            const bool lit = showsOnly(entries, 0);
+            if (t < StoryStart(0) - 100 && shown.find('+') != std::string::npos)
+                markedEarly = shown + " at " + std::to_string(t) + " ms";
+            return t > StoryStart(0) + 200 && lit;
+        },
+        20s))
         << shown;
+    EXPECT_EQ(markedEarly, "");
 
     // The list takes dropped files as the lesson text does: the river again.
     auto* target = dynamic_cast<wxFileDropTarget*>(text.GetDropTarget());
