@@ -587,6 +587,9 @@ protected:
         frame->Raise();
         CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id, 0);
         ASSERT_NE(bar, nullptr);
+        // As a learner clicks it: once it shows enabled (the ribbon takes
+        // a command's state from the window at idle times).
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return bar->IsButtonEnabled(id); }, 5s));
         const wxRect rect = bar->GetItemRect(id);
         const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.height / 2, rect.height / 2));
         wxUIActionSimulator mouse;
