@@ -117,8 +117,7 @@ void CDoubleLangFormView::OnTimer(int id)
 
 void CDoubleLangFormView::ScheduleSentenceChange()
 {
-    IMainFrameHost* host = MainFrameHost();
-    CVlcPlayer* player = host != nullptr ? host->MainPlayer() : nullptr;
+    CVlcPlayer* player = MainFramePlayer();
     if (player == nullptr || theApp.m_strPlayState != "OnPlay")
         return;
     const int64_t t = player->GetEstimatedTime();
@@ -150,8 +149,7 @@ namespace {
 // only once it plays, and so does the list. Without a player it counts as heard.
 bool FirstSentenceHeard()
 {
-    IMainFrameHost* host = MainFrameHost();
-    CVlcPlayer* player = host != nullptr ? host->MainPlayer() : nullptr;
+    CVlcPlayer* player = MainFramePlayer();
     if (player == nullptr || theApp.TimedSentenceCount() == 0)
         return true;
     const int64_t t = player->GetEstimatedTime();

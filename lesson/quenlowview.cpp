@@ -34,12 +34,6 @@ namespace {
 // The colour value that stands for the system's own colour.
 constexpr COLORREF kAutomaticColor = static_cast<COLORREF>(-1);
 
-CVlcPlayer* MainPlayer()
-{
-    IMainFrameHost* host = MainFrameHost();
-    return host != nullptr ? host->MainPlayer() : nullptr;
-}
-
 // The text has no lexer: every character carries style 0, and the default
 // style is what text put in later starts with.
 template <class TFunction>
@@ -61,20 +55,24 @@ int TextCorrection(int sentence)
                                                                             : 0;
 }
 
+// The paragraph and bilingual layouts are built from the lesson's sentences
+// anew; the subtitle layout is the text as loaded.
+bool LayoutIsBuiltAnew() { return theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn"; }
+
 } // namespace
 
 CQuenlowView::CQuenlowView() : m_timers(this, [this](int id) { OnTimer(id); })
 {
     m_getPlayerTime = [] {
-        CVlcPlayer* player = MainPlayer();
+        CVlcPlayer* player = MainFramePlayer();
         return player != nullptr ? player->GetEstimatedTime() : int64_t{-1};
     };
     m_seekPlayer = [](int64_t milliseconds) {
-        if (CVlcPlayer* player = MainPlayer())
+        if (CVlcPlayer* player = MainFramePlayer())
             player->Seek(milliseconds);
     };
     m_getPlayerState = [] {
-        CVlcPlayer* player = MainPlayer();
+        CVlcPlayer* player = MainFramePlayer();
         return player != nullptr ? player->GetState() : 0;
     };
     // Through the frame, so that the play state, the status text and the
@@ -82,7 +80,7 @@ CQuenlowView::CQuenlowView() : m_timers(this, [this](int id) { OnTimer(id); })
     m_pausePlayer = [this] {
         if (IMainFrameHost* host = MainFrame())
             host->Pause();
-        else if (CVlcPlayer* player = MainPlayer())
+        else if (CVlcPlayer* player = MainFramePlayer())
             player->Pause();
     };
 }
@@ -232,7 +230,7 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
         // A paragraph or bilingual layout chosen before comes at once (it
         // takes the positions off this text first), not when playback goes
         // on: until then the text would not be in the layout its button shows.
-        if (theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn")
+        if (LayoutIsBuiltAnew())
             RebuildText();
         if (loaded)
             loaded(result);
@@ -383,7 +381,7 @@ void CQuenlowView::OnTimer(int id)
         // is applied after them.
         if (m_strShownLayout == "script")
             ComputeTextPositions();
-        if (theApp.m_strTextLayout == "para" || theApp.m_strTextLayout == "engchn") {
+        if (LayoutIsBuiltAnew()) {
             if (m_strShownLayout != theApp.m_strTextLayout)
                 RebuildText();
         } else {

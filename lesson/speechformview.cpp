@@ -59,10 +59,7 @@ CSpeechFormView::CSpeechFormView()
     : m_timers(this, [this](int id) { OnTimer(id); }),
       m_practice(*this, m_microphone),
       m_lessonPlayer(
-          [] {
-              IMainFrameHost* host = MainFrameHost();
-              return host != nullptr ? host->MainPlayer() : nullptr;
-          },
+          [] { return MainFramePlayer(); },
           [](int64_t fromMs) {
               if (IMainFrameHost* host = MainFrameHost())
                   host->ShowPracticePlaying(fromMs);

@@ -27,6 +27,8 @@ public:
 
 IMainFrameHost* MainFrameHost() { return g_host; }
 
+CVlcPlayer* MainFramePlayer() { return g_host != nullptr ? g_host->MainPlayer() : nullptr; }
+
 void SetMainFrameHost(IMainFrameHost* host) { g_host = host; }
 
 wxDropTarget* NewMainFrameDropTarget() { return new CMainFrameDropTarget; }

@@ -98,6 +98,8 @@ public:
 };
 
 IMainFrameHost* MainFrameHost();
+// The main frame's player; null while there is no frame or no player yet.
+CVlcPlayer* MainFramePlayer();
 
 // A drop target for a control that shows a lesson: files dropped on it open
 // as a drop on the main window does (a text control would take a drop as
