@@ -28,6 +28,7 @@
 #include "ui/lessontextstyle.h"
 #include "frame/mainribbon.h"
 #include "ui/mycaptionbar.h"
+#include "ui/onlinepage.h"
 #include "core/quenlow.h"
 #include "core/productsettings.h"
 #include "core/quenlowdoc.h"
@@ -70,6 +71,7 @@ CMainFrame::~CMainFrame()
 {
     m_timers.KillAll();
     StopWorkers();
+    DropWaitingOnlinePages();
     m_auiManager.UnInit();
     if (g_mainFrame == this) {
         // A frame deleted without closing leaves no parentless window behind either.

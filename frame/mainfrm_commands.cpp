@@ -15,6 +15,7 @@
 #include "frame/mainfrm.h"
 #include "frame/mainribbon.h"
 #include "ui/mycaptionbar.h"
+#include "ui/onlinepage.h"
 #include "core/productsettings.h"
 #include "core/desktopopen.h"
 #include "core/quenlow.h"
@@ -186,6 +187,14 @@ void CMainFrame::StopPlayers()
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    // A close that comes while a web view is being made waits for it, out
+    // of sight.
+    if (DeferWhileOnlinePageCreated([this, force = !event.CanVeto()] { Close(force); })) {
+        if (event.CanVeto())
+            event.Veto();
+        Hide();
+        return;
+    }
     StopPlayers();
     DockPane(m_wndPlayListPane);
     DockPane(m_wndDetailWordPane);
@@ -193,6 +202,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     SaveUiSettings();
     m_timers.KillAll();
     StopWorkers();
+    // A page waiting for the web engine is not opened in a window going away.
+    DropWaitingOnlinePages();
     theApp.SetNoticeListener(nullptr);
     DestroyAppWindows();
     // The downloader sees the window gone: it ends the window's

@@ -18,6 +18,7 @@
 
 #include "platform/file.h"
 #include "ui/modaldialogs.h"
+#include "ui/onlinepage.h"
 #include "ui/userprofile.h"
 #include "ui/wxtext.h"
 #include "frame/mainfrm.h"
@@ -28,6 +29,9 @@
 
 namespace {
 std::unique_ptr<CQuenlowDoc> g_document;
+// How long a close waits for the web engine's libraries still loading
+// before the process ends without them.
+constexpr std::chrono::milliseconds kLoadWaitAtExit{300};
 }
 
 namespace {
@@ -69,7 +73,8 @@ int CQuenlowWinApp::OnExit()
     // The profile was written when it changed; nothing is left for the
     // toolkit to write (and fail at) while it cleans up.
     RemoveUserProfile();
-    return code;
+    // A close while the web engine still loads stays quick.
+    return EndOfProgram(code, kLoadWaitAtExit);
 }
 
 namespace {

@@ -96,7 +96,8 @@ void CPlayFromPanPane::OnFirstShow()
     // and the page opens once it is there, so the window never waits for it.
     auto pane = std::make_shared<wxWeakRef<CPlayFromPanPane>>(this);
     LoadOnlinePagesThen([pane] {
-        if (CPlayFromPanPane* shown = *pane)
+        CPlayFromPanPane* shown = *pane;
+        if (shown && !shown->IsBeingDeleted())
             shown->m_wndView->OnInitialUpdate();
     });
 }

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "tests/appstateguard.h"
+#include "ui/onlinepage.h"
 #include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     // whether the machine has a sound card changes no test's outcome.
     const testsupport::CAlsaTestConfig nullSound("pcm.!default { type null }\n");
     const int result = RUN_ALL_TESTS();
+    // A test that opened an online page may leave the web engine loading:
+    // the process waits for it before exiting, as the program does.
+    const int code = EndOfProgram(result, std::chrono::seconds(60));
     wxEntryCleanup();
-    return result;
+    return code;
 }

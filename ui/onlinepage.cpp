@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -17,13 +20,20 @@ namespace {
 
 std::atomic<bool> g_libraryLoaded {false};
 
+// Views being made now (on the interface thread), and what waits for the
+// last of them to be made.
+int g_creatingPages = 0;
+std::vector<std::function<void()>> g_afterCreation;
+
 // Between two steps of the engine's start, time for the events meanwhile.
 constexpr int kSliceGapMs = 10;
 
-// The thread that loads the library, joined at the end of the run; and what
-// waits for it, run on the interface thread.
+// The thread that loads the library, joined before the program ends; and
+// what waits for it, run on the interface thread.
 struct SBackgroundLoad {
     std::mutex lock;
+    std::condition_variable ended;
+    bool loading = false;
     std::thread thread;
     std::vector<std::function<void()>> waiting;
     ~SBackgroundLoad()
@@ -94,10 +104,21 @@ void RunInLaterTurn(std::function<void()> then)
     timer->StartOnce(kSliceGapMs);
 }
 
+bool AnythingWaiting()
+{
+    SBackgroundLoad& load = BackgroundLoad();
+    const std::lock_guard<std::mutex> guard(load.lock);
+    return !load.waiting.empty();
+}
+
 // The engine's shared parts start in one turn; the views waiting are made in
-// a later one, so the window is not held the time of both.
+// a later one, so the window is not held the time of both. With nothing
+// waiting any more (the window closed meanwhile) the engine is not started:
+// a view made later starts it itself.
 void StartEngineThenRunWaiting()
 {
+    if (!AnythingWaiting())
+        return;
     if (const OnlinePagesStep start = LoadEntries().start)
         start();
     RunInLaterTurn(RunWaiting);
@@ -108,7 +129,22 @@ void StartEngineThenRunWaiting()
 std::unique_ptr<COnlinePage> CreateOnlinePage(wxWindow* parent, const SOnlinePageOptions& options)
 {
     const CreateOnlinePageFunction entry = LoadEntries().create;
-    return std::unique_ptr<COnlinePage>(entry ? entry(parent, &options) : nullptr);
+    if (entry == nullptr)
+        return nullptr;
+    ++g_creatingPages;
+    std::unique_ptr<COnlinePage> page(entry(parent, &options));
+    if (--g_creatingPages == 0)
+        for (std::function<void()>& then : std::exchange(g_afterCreation, {}))
+            wxTheApp->CallAfter(std::move(then));
+    return page;
+}
+
+bool DeferWhileOnlinePageCreated(std::function<void()> then)
+{
+    if (g_creatingPages == 0)
+        return false;
+    g_afterCreation.push_back(std::move(then));
+    return true;
 }
 
 void LoadOnlinePagesThen(std::function<void()> then)
@@ -121,11 +157,50 @@ void LoadOnlinePagesThen(std::function<void()> then)
     const std::lock_guard<std::mutex> guard(load.lock);
     load.waiting.push_back(std::move(then));
     if (load.thread.joinable())
-        return;   // under way: the callback waits with the others
-    load.thread = std::thread([] {
+        return;   // under way (or done, its steps queued): the callback waits with the others
+    load.loading = true;
+    load.thread = std::thread([&load] {
         if (const OnlinePagesStep preload = LoadEntries().preload)
             preload();
         if (wxTheApp)
             wxTheApp->CallAfter([] { RunInLaterTurn(StartEngineThenRunWaiting); });
+        const std::lock_guard<std::mutex> ending(load.lock);
+        load.loading = false;
+        load.ended.notify_all();
     });
+}
+
+void DropWaitingOnlinePages()
+{
+    SBackgroundLoad& load = BackgroundLoad();
+    std::vector<std::function<void()>> dropped;
+    {
+        const std::lock_guard<std::mutex> guard(load.lock);
+        dropped.swap(load.waiting);
+    }
+    // Destroyed outside the lock: a callback's captures may own anything.
+}
+
+bool WaitForOnlinePagesLoad(std::chrono::milliseconds limit)
+{
+    SBackgroundLoad& load = BackgroundLoad();
+    std::unique_lock<std::mutex> guard(load.lock);
+    if (!load.ended.wait_for(guard, limit, [&load] { return !load.loading; }))
+        return false;
+    guard.unlock();
+    if (load.thread.joinable())
+        load.thread.join();
+    return true;
+}
+
+int EndOfProgram(int code, std::chrono::milliseconds limit)
+{
+    if (WaitForOnlinePagesLoad(limit))
+        return code;
+    // The loader is still inside dlopen: the libraries' exit handlers, run
+    // beside it, would corrupt the heap or leave the join waiting for ever.
+    // Everything the learner did was saved before the window closed, so the
+    // process ends without running them.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

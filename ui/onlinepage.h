@@ -5,6 +5,7 @@
 // when the first online page is opened.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -80,9 +81,31 @@ struct SOnlinePageOptions {
 // loop of its own, so the first view's creation holds the window less.
 void LoadOnlinePagesThen(std::function<void()> then);
 
+// Forgets the callbacks waiting for the load: called when the window that
+// asked for them closes, so none runs on a window going away.
+void DropWaitingOnlinePages();
+
+// Waits up to `limit` for the load's thread to end; true when it has ended
+// (or never started) and is joined.
+bool WaitForOnlinePagesLoad(std::chrono::milliseconds limit);
+
+// The last step of a program that may have loaded online pages, taken while
+// its application object still exists and once everything is saved: waits
+// up to `limit` for the load's thread and returns `code`, or, with the load
+// still under way, ends the process at once with `code` (its exit handlers
+// would run beside the loader).
+int EndOfProgram(int code, std::chrono::milliseconds limit);
+
 // A view of online pages in `parent`; null when the library or a web engine
 // is missing.
 std::unique_ptr<COnlinePage> CreateOnlinePage(wxWindow* parent, const SOnlinePageOptions& options);
+
+// The engine's first view starts its web process and waits for it in an
+// event loop of its own, which handles the window's input meanwhile: a close
+// handled there would delete the view's parent under its creation. While a
+// view is being made this keeps `then` for a later turn once it is made
+// and returns true; otherwise it returns false.
+bool DeferWhileOnlinePageCreated(std::function<void()> then);
 
 // The library's one entry point, by the name kOnlinePageEntry.
 using CreateOnlinePageFunction = COnlinePage* (*)(wxWindow* parent, const SOnlinePageOptions* options);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 #include <string>
@@ -24,6 +25,9 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/uiaction.h>
 
 #include "online/panhtmlview.h"
@@ -50,6 +54,7 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds kFirstOpeningHold{200};
 constexpr int kFirstOpeningRuns = 3;
 const char* const kHoldFileVariable = "QUENLOW_TEST_HOLD_FILE";
+const char* const kCloseDelayVariable = "QUENLOW_TEST_CLOSE_DELAY_MS";
 
 // Pages whose text is large enough to count on the screen: the start page in
 // black, the second page in red; each link is a block at a known place.
@@ -257,6 +262,112 @@ TEST(CloudDiskBrowserFirstOpeningTest, TheWindowKeepsAnsweringWhileTheEngineStar
             break;
     }
     EXPECT_LT(*std::min_element(holds.begin(), holds.end()), testsupport::TimeAllowance(kFirstOpeningHold).count());
+}
+
+// What a window manager sends when the learner clicks the close button.
+void SendDeleteWindow(wxWindow* window)
+{
+    GdkWindow* native = gtk_widget_get_window(window->GetHandle());
+    Display* display = GDK_WINDOW_XDISPLAY(native);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = GDK_WINDOW_XID(native);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// 边下边看 chosen, then the window closed the given time later, or (a
+// negative time) just as the pane's view starts being made, in a program of
+// its own (run by the test below: the engine loads once per program). The
+// close is a message through the X server, as the window manager's, which
+// whatever event loop runs then handles (the engine's own among them); then
+// the program's event loop runs until the window is gone: drawing and
+// timers come before the idle turn that deletes it.
+TEST_F(CloudDiskBrowserTest, DISABLED_CloseWhileTheEngineLoads)
+{
+    const char* delay = std::getenv(kCloseDelayVariable);
+    ASSERT_NE(delay, nullptr);
+    const int delayMs = std::atoi(delay);
+    CLoopbackServer server([](const std::string&) { return Page(kStartPage); }, 8, 60s);
+    theApp.m_strPanHomeUrl = CString("http://127.0.0.1:" + std::to_string(server.port()) + "/start");
+    const wxWeakRef<CMainFrame> closing(frame);
+    // Waiting first, this runs right before the pane's view is made.
+    if (delayMs < 0)
+        LoadOnlinePagesThen([closing] {
+            if (closing)
+                SendDeleteWindow(closing);
+        });
+    wxCommandEvent choose(wxEVT_MENU, kCmdPlayFromPan);
+    choose.SetEventObject(frame);
+    frame->ProcessWindowEvent(choose);
+    if (delayMs >= 0) {
+        testsupport::RunLoopFor(std::chrono::milliseconds(delayMs));
+        SendDeleteWindow(frame);
+    }
+    frame = nullptr;
+    wxGUIEventLoop loop;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!closing)
+            loop.Exit();
+    });
+    watch.Start(5);
+    loop.Run();
+}
+
+// How a fresh program that closed `delayMs` after 边下边看 ended: its wait
+// status, or -1 when it had not ended within the time.
+int StatusOfACloseWhileTheEngineLoads(int delayMs)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(kCloseDelayVariable, std::to_string(delayMs).c_str(), 1);
+        execl("/proc/self/exe", "frame_tests", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=CloudDiskBrowserTest.DISABLED_CloseWhileTheEngineLoads", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::TimeAllowance(60s);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return status;
+}
+
+// A close is a close whatever is loading: closed at once after 边下边看, at
+// moments from before the engine's libraries are in to after its first
+// view is made, the program ends, and ends cleanly (no crash on the pane
+// going away, no heap torn by exit handlers run beside the loader, no wait
+// for ever). Fresh programs run side by side, which also loads the machine.
+TEST(CloudDiskBrowserCloseTest, ClosingWhileTheEngineLoadsEndsTheProgramCleanly)
+{
+    constexpr int kAtTheViewsCreation = -1;
+    constexpr int kDelaysMs[] = {kAtTheViewsCreation, kAtTheViewsCreation, 0, 50, 150, 300, 600, 900};
+    std::vector<std::future<int>> runs;
+    for (const int delayMs : kDelaysMs)
+        runs.push_back(std::async(std::launch::async, StatusOfACloseWhileTheEngineLoads, delayMs));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const int status = runs[i].get();
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "closed "
+            << (kDelaysMs[i] == kAtTheViewsCreation ? std::string("as the view was made")
+                                                    : std::to_string(kDelaysMs[i]) + " ms after 边下边看")
+            << ": "
+            << (status == -1          ? std::string("the program never ended")
+                : WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                      : "exit status " + std::to_string(WEXITSTATUS(status)));
+    }
 }
 
 // With pages visited before, a click on the arrow of the address box opens
