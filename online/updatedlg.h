@@ -81,7 +81,7 @@ public:
     int StartSubtitleLookup(bool askHost);
     ESubtitleJobEnd JobEnd(int jobId) const;
 
-    // Timeouts of the requests (tests shorten them).
+    // Timeouts of the requests (tests set their own).
     SHttpOptions m_checkOptions;
     SHttpOptions m_downloadOptions;
 

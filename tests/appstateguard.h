@@ -52,6 +52,19 @@ public:
         return *this;
     }
 
+    // Keeps the hand-over fields: the commands a window leaves in the
+    // mailboxes for the main frame's next tick, and the download-and-play
+    // command they name. A test that ends before its frame took one would
+    // hand it to the next test's frame.
+    AppStateGuard& KeepHandOvers()
+    {
+        return Keep(&CQuenlowApp::m_strPendingCommand)
+            .Keep(&CQuenlowApp::m_strSubtitleCommand)
+            .Keep(&CQuenlowApp::m_strWordPaneCommand)
+            .Keep(&CQuenlowApp::m_strPanCommand)
+            .Keep(&CQuenlowApp::m_strDlAndPlayCommand);
+    }
+
     // Keeps an environment variable: its value, or that it is unset.
     AppStateGuard& KeepEnv(const char* name)
     {

@@ -72,6 +72,7 @@ bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs)
 
 void PlayingFrameTest::SetUp()
 {
+    m_appState.KeepHandOvers().Keep(&CQuenlowApp::m_strPanHomeUrl);
     program.write("AppData/CommonData/Player.cfg", "sub-autodetect-file=0\nvout=dummy\naout=adummy\n");
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))

@@ -9,6 +9,7 @@
 
 #include "platform/cstring.h"
 #include "core/quenlowdoc.h"
+#include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 
@@ -50,7 +51,8 @@ bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs);
 // dummy outputs and reads no subtitle file by itself. The folder is current
 // while the test runs (the engine reads its configuration relative to it).
 // The frame's downloader counts as running: nothing is started, and what it
-// is sent stays in the queue. Tear-down closes every window of the program.
+// is sent stays in the queue. Tear-down closes every window of the program
+// and puts back the hand-over fields and the cloud disk's home page.
 class PlayingFrameTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -63,6 +65,7 @@ protected:
 
 private:
     std::string m_previousFolder;
+    AppStateGuard m_appState;
 };
 
 } // namespace testsupport

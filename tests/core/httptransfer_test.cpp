@@ -23,11 +23,14 @@ std::string Address(const CLoopbackServer& server, const char* path = "/file.zip
     return "http://127.0.0.1:" + std::to_string(server.port()) + path;
 }
 
-SHttpOptions QuickOptions()
+// The bounds of a transfer from `reply`'s host: short for a silent host, whose
+// verdict is the silence; far beyond a slow server's pace for one that
+// answers, whose verdict must be its answer, never the machine's speed.
+SHttpOptions OptionsFor(const SReply& reply)
 {
     SHttpOptions options;
-    options.connectTimeoutMs = 1000;
-    options.totalTimeoutMs = 3000;
+    options.connectTimeoutMs = reply.silent ? 1000 : 60'000;
+    options.totalTimeoutMs = reply.silent ? 3000 : 60'000;
     return options;
 }
 
@@ -35,10 +38,11 @@ TEST(HttpDownloadTest, AWholeAnswerIsKeptWithItsProgress)
 {
     testsupport::TempFolder tmp;
     const std::string body(50000, 'z');
-    CLoopbackServer server([&](const std::string&) { return Page(body); });
+    const SReply reply = Page(body);
+    CLoopbackServer server([&](const std::string&) { return reply; });
     std::vector<int64_t> seen;
     int64_t announced = 0;
-    const SHttpDownload result = DownloadToFile(Address(server), tmp.ansi() + "out.zip", QuickOptions(),
+    const SHttpDownload result = DownloadToFile(Address(server), tmp.ansi() + "out.zip", OptionsFor(reply),
                                                 [&](int64_t bytes, int64_t total) {
                                                     seen.push_back(bytes);
                                                     announced = total;
@@ -75,7 +79,7 @@ TEST(HttpDownloadTest, FailuresLeaveNoFile)
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 1);
         const auto start = Clock::now();
         const SHttpDownload result =
-            DownloadToFile(Address(server), tmp.ansi() + "out.zip", QuickOptions(), {}, c.maxBytes);
+            DownloadToFile(Address(server), tmp.ansi() + "out.zip", OptionsFor(c.reply), {}, c.maxBytes);
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_FALSE(result.error.empty()) << c.what;
         EXPECT_FALSE(std::filesystem::exists(tmp.path() + "out.zip")) << c.what;

@@ -472,7 +472,9 @@ TEST(UpdateCheckTest, EachAnswerIsToldWithWhatHappened)
         return [reply](testsupport::TempFolder& tmp) {
             CLoopbackServer server([&](const std::string&) { return reply; }, 1);
             SUpdateCheckRequest request = MakeRequest(tmp, server.port());
-            request.totalTimeoutMs = 1000;
+            // Only silence meets a short bound (the message names it).
+            if (reply.silent)
+                request.totalTimeoutMs = 1000;
             SUpdateCheckOutcome outcome = CheckForUpdate(request);
             outcome.url = CString(std::to_string(server.port()));
             return outcome;

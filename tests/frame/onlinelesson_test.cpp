@@ -283,11 +283,13 @@ TEST_F(OnlineLessonTest, AFailedLookUpIsToldOnceOverLoops)
 }
 
 // The host of the first media is silent; the second media's lesson, which
-// another host serves, comes at once, not after the first host's silence.
+// another host serves, comes while the first look-up still waits on that
+// silence. Nothing but the silent host ends the first look-up here (its
+// bound is far off), so the order shows it whatever the machine's speed.
 TEST_F(OnlineLessonTest, NoLookUpWaitsBehindAnotherHostsSilence)
 {
-    frame->m_dlgUpdate->m_checkOptions.totalTimeoutMs = 8000;
-    CLoopbackServer silent([](const std::string&) { return NoAnswer(); }, 2, 20s);
+    frame->m_dlgUpdate->m_checkOptions.totalTimeoutMs = 120'000;
+    CLoopbackServer silent([](const std::string&) { return NoAnswer(); }, 2, 120s);
     const std::string package = LessonPackage();
     CLoopbackServer serving([&](const std::string&) { return Body(package); }, 8, 20s);
     const CString first = Clip("first.mp4", 12);
@@ -295,6 +297,7 @@ TEST_F(OnlineLessonTest, NoLookUpWaitsBehindAnotherHostsSilence)
 
     PointSubtitleHostAt(silent);
     RequestPlay(first);
+    const int firstLookUp = frame->m_nLessonJobId;
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return silent.requests().size() == 1; }, 4s));
     ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlaybackStarted == "true"; }, 4s));
 
@@ -305,7 +308,7 @@ TEST_F(OnlineLessonTest, NoLookUpWaitsBehindAnotherHostsSilence)
     const auto took = Clock::now() - opened;
     std::printf("the second media's lesson came after %lld ms\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    EXPECT_LT(took, 3500ms);
+    EXPECT_EQ(frame->m_dlgUpdate->JobEnd(firstLookUp), ESubtitleJobEnd::Running);
     EXPECT_TRUE(Playing(second));
     Player().Stop();
 }

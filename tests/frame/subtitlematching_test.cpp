@@ -62,6 +62,16 @@ protected:
     {
         return frame->m_fileSha1.GetFileSha1(media, CString(), CString());
     }
+    // Looks up the lesson of `media` as opening it does, without opening it:
+    // these files are no media the engine could play, and the lesson-open
+    // timer would open them a second later, whatever the look-up is doing
+    // then (the engine's refusal would be told), so it is stopped at once.
+    void LookUpLessonOf(const CString& media)
+    {
+        theApp.m_strPlayFilePath = media;
+        frame->FindSubtitleFile(media);
+        frame->KillTimer(CMainFrame::kTimerLessonOpen);
+    }
 
     testsupport::TempProgramFolder program;
     CQuenlowDoc document;
@@ -77,8 +87,7 @@ TEST_F(SubtitleMatchingTest, TheStoreAnswersWithoutTheNetwork)
     CLoopbackServer server([](const std::string&) { return Reply(404); });
     PointSubtitleHostAt(server);
 
-    theApp.m_strPlayFilePath = media;
-    frame->FindSubtitleFile(media);
+    LookUpLessonOf(media);
     // Read off the interface thread: the lesson comes a moment later.
     ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strScriptPath == theApp.m_strTmpScriptPath; }, 4s));
     EXPECT_EQ(testzip::FirstSentence(theApp.m_strTmpScriptPath), "stored lesson");
@@ -99,8 +108,7 @@ TEST_F(SubtitleMatchingTest, TheHostsPackageArrivesAndIsStoredAndAMissingOneGive
     }, 8);
     PointSubtitleHostAt(server);
 
-    theApp.m_strPlayFilePath = media;
-    frame->FindSubtitleFile(media);
+    LookUpLessonOf(media);
     ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strScriptPath == theApp.m_strTmpScriptPath; }, 8s));
     EXPECT_EQ(testzip::FirstSentence(theApp.m_strTmpScriptPath), "online lesson");
     EXPECT_TRUE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, digest));
@@ -110,10 +118,7 @@ TEST_F(SubtitleMatchingTest, TheHostsPackageArrivesAndIsStoredAndAMissingOneGive
     // The caption bar would take the message.
     frame->KillTimer(CMainFrame::kTimerSecondWork);
     frame->KillTimer(CMainFrame::kTimerMessageSlot);
-    theApp.m_strPlayFilePath = other;
-    frame->FindSubtitleFile(other);
-    // (This file is no media the engine could play: it is not opened.)
-    frame->KillTimer(CMainFrame::kTimerLessonOpen);
+    LookUpLessonOf(other);
     // It plays with the blank lesson meanwhile and keeps it; why waits
     // until the media plays.
     EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,15 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kDigestA = "aaaa0000aaaa0000aaaa0000aaaa0000aaaa0000";
 const char* const kDigestB = "bbbb0000bbbb0000bbbb0000bbbb0000bbbb0000";
+// The look-up's bounds while the host answers: far beyond what a slow server
+// (a sanitizer's, on two cores) takes to send even the largest package here,
+// so a verdict is the host's answer and never the machine's speed.
+constexpr long kAnsweringHostBoundMs = 60'000;
+// The bound a silent host's case gives the look-up: its verdict is the
+// silence itself, so it may be short.
+constexpr long kSilenceBoundMs = 1000;
+// How long a test waits for a job's end before calling it hung.
+constexpr std::chrono::seconds kJobEndDeadline{30};
 
 class UpdateDlgTest : public testing::Test {
 protected:
@@ -56,8 +66,8 @@ protected:
         testsupport::TakeMessage();
         m_dialog = new CUpdateDlg;
         ASSERT_TRUE(m_dialog->Create(nullptr));
-        m_dialog->m_checkOptions.totalTimeoutMs = 1000;
-        m_dialog->m_downloadOptions.totalTimeoutMs = 2000;
+        m_dialog->m_checkOptions.totalTimeoutMs = kAnsweringHostBoundMs;
+        m_dialog->m_downloadOptions.totalTimeoutMs = kAnsweringHostBoundMs;
     }
     void TearDown() override
     {
@@ -82,7 +92,7 @@ protected:
     {
         return "http://127.0.0.1:" + std::to_string(server.port()) + "/subtitles/x/" + digest + ".jpg";
     }
-    bool WaitForEnd(int job, std::chrono::milliseconds timeout = 6s)
+    bool WaitForEnd(int job, std::chrono::milliseconds timeout = kJobEndDeadline)
     {
         return testsupport::RunLoopUntil(
             [&] {
@@ -114,10 +124,12 @@ TEST_F(UpdateDlgTest, APackageBecomesTheLessonAndIsKeptInTheStore)
     EXPECT_EQ(server.requests().size(), 2u);   // the check and the download
 }
 
-// Every way a job gets no lesson ends it in bounded time with the blank
-// lesson and a message saying what failed, at which host and why; a host
-// that has no package for the media says so. A refused package never reads
-// as damage to the learner's own subtitle store.
+// Every way a job gets no lesson ends it with the blank lesson and a message
+// saying what failed, at which host and why; a host that has no package for
+// the media says so. A refused package never reads as damage to the
+// learner's own subtitle store. A silent host's job ends at the look-up's
+// own short bound, told as silence; the other hosts answer, and their jobs
+// end by the answer with bounds far off, however slowly the server sends.
 TEST_F(UpdateDlgTest, FailuresEndTheJobWithTheBlankLessonAndTheirCause)
 {
     const auto status = [](int code) {
@@ -184,12 +196,11 @@ TEST_F(UpdateDlgTest, FailuresEndTheJobWithTheBlankLessonAndTheirCause)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         theApp.m_strScriptPath.Empty();
-        CLoopbackServer server([&](const std::string&) { return c.reply; });
+        m_dialog->m_checkOptions.totalTimeoutMs = c.reply.silent ? kSilenceBoundMs : kAnsweringHostBoundMs;
+        CLoopbackServer server([&](const std::string&) { return c.reply; }, 4, kJobEndDeadline);
         const std::string host = "127.0.0.1:" + std::to_string(server.port());
-        const auto start = Clock::now();
         const int job = m_dialog->StartSubtitleDownload(Url(server, kDigestA).c_str(), kDigestA, "/media/a.mp4", false);
         ASSERT_TRUE(WaitForEnd(job));
-        EXPECT_LT(Clock::now() - start, 5s);
         EXPECT_EQ(m_dialog->JobEnd(job), c.end);
         EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strBlankScriptPath);
         CString expected;
@@ -244,26 +255,28 @@ TEST_F(UpdateDlgTest, SwitchingMediaDuringADownloadKeepsEachPackageWithItsDigest
 }
 
 // A job never waits behind another's silent host: the second media's
-// package comes while the first media's host has not answered yet.
+// package comes while the first media's host is still silent. Nothing but
+// that host ends the first job here (the look-up's bound is far off), so the
+// order shows it whatever the machine's speed.
 TEST_F(UpdateDlgTest, AJobDoesNotWaitBehindASilentHost)
 {
-    m_dialog->m_checkOptions.totalTimeoutMs = 6000;
-    CLoopbackServer silent([](const std::string&) { return NoAnswer(); }, 1, std::chrono::seconds(8));
+    std::optional<CLoopbackServer> silent;
+    silent.emplace([](const std::string&) { return NoAnswer(); }, 1, std::chrono::seconds(120));
     const std::string packageB = Package("lesson B");
     CLoopbackServer serving([&](const std::string&) { return Page(packageB); });
-    const int jobA = m_dialog->StartSubtitleDownload(Url(silent, kDigestA).c_str(), kDigestA, "/media/a.mp4", false);
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return silent.requests().size() == 1; }, 3s));
+    const int jobA = m_dialog->StartSubtitleDownload(Url(*silent, kDigestA).c_str(), kDigestA, "/media/a.mp4", false);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return silent->requests().size() == 1; }, 10s));
     theApp.m_strPlayFilePath = "/media/b.mp4";
-    const auto start = Clock::now();
     const int jobB = m_dialog->StartSubtitleDownload(Url(serving, kDigestB).c_str(), kDigestB, "/media/b.mp4", false);
-    ASSERT_TRUE(WaitForEnd(jobB, 4s));
-    EXPECT_LT(Clock::now() - start, 2500ms);
+    ASSERT_TRUE(WaitForEnd(jobB));
     EXPECT_EQ(m_dialog->JobEnd(jobB), ESubtitleJobEnd::Fetched);
     EXPECT_EQ(testzip::FirstSentence(theApp.m_strScriptPath), "lesson B");
     EXPECT_EQ(m_dialog->JobEnd(jobA), ESubtitleJobEnd::Running);
-    ASSERT_TRUE(WaitForEnd(jobA, 10s));
+    // The silent host hangs up at last: A fails. A's failure is not B's to
+    // tell, and B keeps its lesson.
+    silent.reset();
+    ASSERT_TRUE(WaitForEnd(jobA));
     EXPECT_EQ(m_dialog->JobEnd(jobA), ESubtitleJobEnd::Failed);
-    // A's failure is not B's to tell, and B keeps its lesson.
     EXPECT_EQ(testsupport::TakeMessage(), "");
     EXPECT_EQ(theApp.m_strScriptPath, theApp.m_strTmpScriptPath);
 }

@@ -57,8 +57,10 @@ TEST(OnlineSubtitleTest, TheHostsAnswerTellsAPackageNoneOrAFailure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CLoopbackServer server([&](const std::string&) { return c.reply; }, 1);
+        // Only the silent host meets a short bound: the others' verdict is
+        // their answer, however slowly it comes.
         SHttpOptions options;
-        options.totalTimeoutMs = 800;
+        options.totalTimeoutMs = c.reply.silent ? 800 : 60'000;
         const auto start = Clock::now();
         const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/subtitles/a/a.jpg";
         const SRemoteAnswer answer = CheckRemotePackage(url, options);
