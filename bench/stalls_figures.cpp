@@ -6,8 +6,11 @@
 // 20,000-cue .srt and an .ass of 50,000 events just under the size bound.
 // The window is pinged every 50 ms while each action runs and until its
 // result shows; the stall is the longest time the thread did not answer
-// (the action's own call, or a gap between pings less the 50 ms period).
-// Printed, not checked; scripts/bench runs it under Xvfb.
+// (the action's own call, or a gap between pings less the 50 ms period), on
+// the wall clock, against the learner's bound of 100 ms
+// (testsupport::kWindowHoldBound); beside it the same less the interface
+// thread's waits for a core, which the tests hold to the bound. Printed, not
+// checked; scripts/bench runs it under Xvfb, on a quiet machine.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +38,7 @@
 #include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
+#include "tests/windowhold.h"
 
 namespace {
 
@@ -45,10 +49,12 @@ using namespace std::chrono_literals;
 void MeasureStall(const char* what, const std::function<void()>& action, const std::function<bool()>& done)
 {
     const testsupport::SStall stall = testsupport::MeasureStall(action, done, 300s);
+    const double bound = static_cast<double>(testsupport::kWindowHoldBound.count());
     // The labels are program text (GB18030); the terminal reads UTF-8.
-    std::printf("%-46s longest stall %6.0f ms (call %6.0f ms), shown after %7.0f ms%s\n",
-                AnsiToUtf8Bytes(CString(what).view()).c_str(), stall.longestMs, stall.callMs, stall.shownMs,
-                stall.shown ? "" : " (NOT FINISHED)");
+    std::printf("%-46s longest stall %6.0f ms %s %.0f ms (call %6.0f ms, held %6.0f ms, idle %3.0f ms), "
+                "shown after %7.0f ms%s\n",
+                AnsiToUtf8Bytes(CString(what).view()).c_str(), stall.longestMs, stall.longestMs < bound ? "<" : ">=",
+                bound, stall.callMs, stall.heldMs, stall.idleMs, stall.shownMs, stall.shown ? "" : " (NOT FINISHED)");
     std::fflush(stdout);
 }
 

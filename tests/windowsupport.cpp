@@ -1,6 +1,5 @@
 #include "tests/windowsupport.h"
 
-#include <algorithm>
 #include <thread>
 
 #include <signal.h>
@@ -13,7 +12,6 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
-#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
@@ -102,39 +100,6 @@ bool FocusWindow(wxWindow& window)
             return focusWithin();
         },
         std::chrono::seconds(10));
-}
-
-SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
-                    std::chrono::milliseconds timeout)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    wxTimer ping;
-    Clock::time_point last = Clock::now();
-    double longestGap = 0;
-    ping.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, ms(now - last));
-        last = now;
-    });
-    // What the window still had to do before the action is not counted.
-    RunLoopFor(std::chrono::milliseconds(200));
-    ping.Start(static_cast<int>(kStallPing.count()));
-    const Clock::time_point start = Clock::now();
-    last = start;
-    action();
-    SStall stall;
-    stall.callMs = ms(Clock::now() - start);
-    longestGap = std::max(longestGap, ms(Clock::now() - last));
-    last = Clock::now();
-    stall.shown = RunLoopUntil(shown, timeout);
-    stall.shownMs = ms(Clock::now() - start);
-    // The toolkit's idle work on the result, and a stall that began just
-    // before it.
-    RunLoopFor(kStallSettle);
-    ping.Stop();
-    stall.longestMs = std::max(stall.callMs, longestGap - ms(kStallPing));
-    return stall;
 }
 
 bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift)

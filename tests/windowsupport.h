@@ -1,7 +1,7 @@
 // Helpers of the window tests: handling the toolkit's events while a test
-// waits, the keyboard focus, stalls of the interface thread, the picture on
-// the X server, presses on a tree. Nothing of the program's own windows:
-// tests/framesupport.h has the main frame and the lesson view.
+// waits, the keyboard focus, the picture on the X server, presses on a tree.
+// Nothing of the program's own windows: tests/framesupport.h has the main
+// frame and the lesson view; tests/windowhold.h times the window's stalls.
 #pragma once
 
 #include <chrono>
@@ -55,22 +55,6 @@ void RunLoopFor(std::chrono::milliseconds duration);
 // `window` or a window inside it; false when it never arrives within 10 s
 // (stretched as PumpUntil's).
 bool FocusWindow(wxWindow& window);
-
-// How long the interface thread did not answer during an action: the window
-// is pinged every kStallPing while the action's call runs, until its result
-// shows and for kStallSettle after that, since the toolkit's own work on what
-// the action did (a text control wrapping and measuring its lines, a tree
-// measuring its items) runs at idle times once the result is in.
-constexpr std::chrono::milliseconds kStallPing{50};
-constexpr std::chrono::milliseconds kStallSettle{1500};
-struct SStall {
-    double longestMs = 0;   // the action's call, or the longest gap between pings less the period
-    double callMs = 0;      // the action's call alone
-    double shownMs = 0;     // from the call to the result
-    bool shown = false;     // false: `shown` never held within the time
-};
-SStall MeasureStall(const std::function<void()>& action, const std::function<bool()>& shown,
-                    std::chrono::milliseconds timeout);
 
 // The window's client area as the X server shows it (what a learner sees,
 // overlapping windows included); an empty image when it cannot be read.

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
@@ -24,8 +23,10 @@
 #include "core/quenlow.h"
 #include "core/startupdefaults.h"
 #include "tests/appstateguard.h"
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
+#include "tests/windowhold.h"
 
 namespace {
 using Texts = std::vector<CString>;
@@ -187,31 +188,28 @@ TEST_F(PlayListPaneCommandsTest, AddingALargeFolderFillsItsTreeInSlices)
     std::filesystem::create_directory_symlink(bigFs, bigFs + "loop");
     m_pane->m_browseForFolder = [&] { return program.ansi() + "big"; };
     m_frame->Show();
+    // The window answers between the slices: pinged every 10 ms, as it is
+    // before and after the filling.
+    constexpr auto kPing = 10ms;
+    const double idleBefore = testsupport::IdleHoldMs(kPing);
 
     // The call also writes the folder's record to the store (which waits
     // for the disk); reading the tree took half a second more.
-    const auto start = std::chrono::steady_clock::now();
-    m_pane->OnNewPlayFolder();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::milliseconds(250)));
+    EXPECT_LT(testsupport::HeldMs([&] { m_pane->OnNewPlayFolder(); }),
+              testsupport::TimeAllowance(std::chrono::milliseconds(250)).count());
     EXPECT_EQ(testsupport::TakeMessage(), "");
     const wxTreeItemId added = Item("big");
     ASSERT_TRUE(added.IsOk());
     EXPECT_TRUE(tree->IsFilling());
     EXPECT_TRUE(tree->IsExpanded(added)) << "the folder opens at once and fills while it shows";
 
-    // The window answers between the slices.
-    wxTimer ping;
-    auto last = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration longest{};
-    ping.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const auto now = std::chrono::steady_clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ping.Start(10);
+    testsupport::WindowPing ping(kPing);
+    ping.Start();
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !tree->IsFilling(); }, 60s));
     ping.Stop();
-    EXPECT_LT(longest, testsupport::TimeAllowance(std::chrono::milliseconds(250)));
+    testsupport::SStall filling = ping.Hold();
+    filling.idleMs = std::max(idleBefore, testsupport::IdleHoldMs(kPing));
+    EXPECT_TRUE(testsupport::HeldUnder(filling, 250ms));
 
     EXPECT_EQ(tree->GetChildrenCount(added, false), static_cast<size_t>(kFolders + 1));
     EXPECT_EQ(tree->GetChildrenCount(added, true), static_cast<size_t>(kFolders + 1 + kFolders * kFilesEach));

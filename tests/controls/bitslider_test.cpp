@@ -569,13 +569,36 @@ TEST_F(BitSliderTest, DraggingWithTheMouseUnderAWindowManager)
         std::chrono::seconds(10)));
     CRect channel;
     m_slider->GetChannelRect(&channel);
-    const wxPoint grab = thumb->GetScreenRect().GetPosition() + wxPoint(6, 6);
 
+    // The window manager frames the window, then moves it by its border: on
+    // a loaded machine that move can come after the thumb's place was read,
+    // and the press lands on the border. The pointer goes where the thumb is
+    // once it arrived; a press the thumb missed because the frame moved from
+    // under the pointer is given again, one it missed on the thumb fails.
     wxUIActionSimulator mouse;
-    mouse.MouseMove(grab);
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == grab; }, std::chrono::seconds(5)));
-    mouse.MouseDown();
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return thumb->GetState() == 2; }, std::chrono::seconds(5)));
+    const auto onThumb = [&] { return thumb->GetScreenRect().Contains(wxGetMousePosition()); };
+    bool pressed = false;
+    for (int attempt = 0; attempt < 3 && !pressed; ++attempt) {
+        wxPoint grab;
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                if (wxGetMousePosition() == grab && onThumb())
+                    return true;
+                if (grab != thumb->GetScreenRect().GetPosition() + wxPoint(6, 6)) {
+                    grab = thumb->GetScreenRect().GetPosition() + wxPoint(6, 6);
+                    mouse.MouseMove(grab);
+                }
+                return false;
+            },
+            std::chrono::seconds(5)));
+        mouse.MouseDown();
+        pressed = testsupport::RunLoopUntil([&] { return thumb->GetState() == 2; }, std::chrono::seconds(5));
+        if (!pressed) {
+            ASSERT_FALSE(onThumb()) << "a press on the thumb was not taken";
+            mouse.MouseUp();
+        }
+    }
+    ASSERT_TRUE(pressed) << "the frame kept moving from under the pointer";
     // Read once the press arrived: the window manager may still have moved
     // the frame by its border after framing it.
     const wxPoint release = m_slider->ClientToScreen(wxPoint(channel.left + 500, 6));

@@ -19,6 +19,7 @@
 #include "core/quenlow.h"
 #include "core/startupdefaults.h"
 #include "tests/appstateguard.h"
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -236,9 +237,11 @@ TEST_F(DownloaderExchangeTest, TakesTheDownloadersCommandFileAway)
     // a FIFO is never waited on, a huge file never read.
     const std::string path = Fs(app.m_strInboxCommandPath);
     const auto leftUnread = [&](const char* what) {
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(exchange.ReadDownloaderCommand()) << what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::milliseconds(500))) << what;
+        bool read = true;
+        EXPECT_LT(testsupport::HeldMs([&] { read = exchange.ReadDownloaderCommand(); }),
+                  testsupport::TimeAllowance(std::chrono::milliseconds(500)).count())
+            << what;
+        EXPECT_FALSE(read) << what;
         EXPECT_TRUE(fs::exists(path)) << what;
         fs::remove_all(path);
     };

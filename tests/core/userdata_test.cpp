@@ -26,6 +26,7 @@
 #include "core/quenlow.h"
 #include "platform/file.h"
 #include "tests/appstateguard.h"
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -704,14 +705,6 @@ TEST_F(UserDataTest, QueryTableGivesEachCallItsOwnResult)
 
 } // namespace
 
-// Milliseconds a call takes.
-template <typename Call>
-long long ElapsedMs(Call call)
-{
-    const auto start = std::chrono::steady_clock::now();
-    call();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 TEST_F(UserDataTest, PutFailsQuicklyWhileAnotherConnectionWritesAndWorksAfterward)
 {
@@ -754,7 +747,7 @@ TEST_F(UserDataTest, PutFailsQuicklyWhileAnotherConnectionWritesAndWorksAfterwar
         other.Exec(c.begin);
         other.Exec("create table OtherProgram" + std::to_string(n) + "(x)");
         BOOL put = TRUE;
-        EXPECT_LT(ElapsedMs([&] { put = Put(table, "k", "v"); }), 600);
+        EXPECT_LT(testsupport::HeldMs([&] { put = Put(table, "k", "v"); }), 600);
         EXPECT_FALSE(put);
         EXPECT_EQ(theApp.m_nDbResult & 0xff, SQLITE_BUSY);
         other.Exec("COMMIT");
@@ -775,7 +768,7 @@ TEST_F(UserDataTest, ReaderOfTheStoreDoesNotHoldUpAPut)
     EXPECT_EQ(reader.Rows("select count(*) from LocalMediaPlayHistoryTable"), std::vector<RawRow>{TextRow({"1"})});
 
     BOOL put = FALSE;
-    EXPECT_LT(ElapsedMs([&] { put = Put(kHistory, "second", "/b.mp4"); }), 200);
+    EXPECT_LT(testsupport::HeldMs([&] { put = Put(kHistory, "second", "/b.mp4"); }), 200);
     EXPECT_TRUE(put);
     // The reader still sees its snapshot; a new look sees the put.
     EXPECT_EQ(reader.Rows("select count(*) from LocalMediaPlayHistoryTable"), std::vector<RawRow>{TextRow({"1"})});

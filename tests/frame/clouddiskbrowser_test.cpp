@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <string>
@@ -41,6 +42,7 @@
 #include "frame/mainfrm.h"
 #include "frame/mainribbon.h"
 #include "tests/windowsupport.h"
+#include "tests/windowhold.h"
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
@@ -53,6 +55,9 @@ using namespace std::chrono_literals;
 // time, in the best of a few fresh programs.
 constexpr std::chrono::milliseconds kFirstOpeningHold{200};
 constexpr int kFirstOpeningRuns = 3;
+// No fresh program is started past this time (a run takes 5 to 15 s), so the
+// tries end within the test's time limit (tests/CMakeLists.txt).
+constexpr std::chrono::seconds kFirstOpeningTime{70};
 const char* const kHoldFileVariable = "QUENLOW_TEST_HOLD_FILE";
 const char* const kCloseDelayVariable = "QUENLOW_TEST_CLOSE_DELAY_MS";
 
@@ -172,8 +177,9 @@ TEST_F(CloudDiskBrowserTest, ThePaneDrawsItsPagesFollowsLinksAndHandsAMediaLinkO
 
 // The first opening of the pane in a program of its own (run by the test
 // below: the engine starts once per program): a real click on 边下边看, the
-// start page drawn, and the window's longest hold meanwhile written to the
-// file kHoldFileVariable names.
+// start page drawn, and the window's hold meanwhile (with the waits for a
+// core, and the idle window's hold beside it) written to the file
+// kHoldFileVariable names.
 TEST_F(CloudDiskBrowserTest, DISABLED_FirstOpeningInAFreshProgram)
 {
     const char* holdFile = std::getenv(kHoldFileVariable);
@@ -208,12 +214,14 @@ TEST_F(CloudDiskBrowserTest, DISABLED_FirstOpeningInAFreshProgram)
     }
     ASSERT_TRUE(stall.shown) << "the start page was "
                              << (Requested(server, "GET /start") ? "served but not drawn" : "never requested");
-    out << stall.longestMs << "\n";
+    out << stall.heldMs << " " << stall.workingMs << " " << stall.longestMs << " " << stall.waitedMs << " "
+        << stall.spanMs << " " << stall.idleMs << " " << stall.shownMs << "\n";
 }
 
-// The longest hold of the window at a first opening in a fresh program: -1
-// when the run failed, -2 when the machine has no web engine.
-double FirstOpeningHoldInAFreshProgram()
+// The window's hold at a first opening in a fresh program; empty when the
+// run failed, skipped (with `noEngine` set) when the machine has no web
+// engine.
+std::optional<testsupport::SStall> FirstOpeningHoldInAFreshProgram(bool& noEngine)
 {
     const testsupport::TempFolder folder;
     const std::string holdFile = folder.path() + "hold.txt";
@@ -225,43 +233,60 @@ double FirstOpeningHoldInAFreshProgram()
         _exit(127);
     }
     if (child < 0)
-        return -1;
+        return std::nullopt;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + testsupport::TimeAllowance(90s);
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            return -1;
+            return std::nullopt;
         }
         std::this_thread::sleep_for(50ms);
     }
     std::ifstream in(holdFile);
-    std::string result;
-    if (!(in >> result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return result == "no-engine" ? -2 : std::stod(result);
+    std::string first;
+    if (!(in >> first) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    testsupport::SStall stall;
+    if (first == "no-engine") {
+        noEngine = true;
+        return stall;
+    }
+    stall.heldMs = std::stod(first);
+    if (!(in >> stall.workingMs >> stall.longestMs >> stall.waitedMs >> stall.spanMs >> stall.idleMs >> stall.shownMs))
+        return std::nullopt;
+    stall.shown = true;
+    return stall;
 }
 
 // The first opening starts the web engine, whose start takes most of a second:
 // the window goes on answering meanwhile, from the click on 边下边看 to the
 // start page drawn. The engine's start varies with the machine's load, so a
-// few fresh programs are tried and the best counts; held in one piece, the
-// start holds the window past the bound in every one of them.
+// few fresh programs are tried until one holds the window less than the
+// bound; held in one piece, the start holds the window past the bound in
+// every one of them. Beside a busy machine the window also waits for the
+// engine's own processes and the X server, whose turns on a core this test
+// cannot time: a try that cannot tell a stall from the load says so and does
+// not count, and another is tried while the test's time allows.
 TEST(CloudDiskBrowserFirstOpeningTest, TheWindowKeepsAnsweringWhileTheEngineStarts)
 {
-    std::vector<double> holds;
-    for (int run = 0; run < kFirstOpeningRuns; ++run) {
-        const double hold = FirstOpeningHoldInAFreshProgram();
-        if (hold == -2)
+    const auto lastStart = std::chrono::steady_clock::now() + testsupport::TimeAllowance(kFirstOpeningTime);
+    testing::AssertionResult held = testing::AssertionFailure();
+    for (int run = 1, counted = 0; counted < kFirstOpeningRuns && !held; ++run) {
+        bool noEngine = false;
+        const std::optional<testsupport::SStall> stall = FirstOpeningHoldInAFreshProgram(noEngine);
+        if (noEngine)
             GTEST_SKIP() << "no web engine on this machine";
-        ASSERT_GE(hold, 0) << "the first opening failed in a fresh program";
-        holds.push_back(hold);
-        std::printf("first opening of the pane, run %d: longest hold %.0f ms\n", run + 1, hold);
-        if (hold < testsupport::TimeAllowance(kFirstOpeningHold).count())
+        ASSERT_TRUE(stall.has_value()) << "the first opening failed in a fresh program";
+        held = testsupport::HeldUnder(*stall, kFirstOpeningHold);
+        std::printf("first opening of the pane, run %d: %s\n", run, held.message());
+        if (testsupport::JudgeHold(*stall, kFirstOpeningHold) != testsupport::EHold::TooBusyToTell)
+            ++counted;
+        else if (std::chrono::steady_clock::now() > lastStart)
             break;
     }
-    EXPECT_LT(*std::min_element(holds.begin(), holds.end()), testsupport::TimeAllowance(kFirstOpeningHold).count());
+    EXPECT_TRUE(held);
 }
 
 // What a window manager sends when the learner clicks the close button.

@@ -428,6 +428,16 @@ TEST_F(MainFrameTest, CaptionCloseButtonClosesItsPane)
         // The toolkit puts the windows where the learner sees them.
         testsupport::RunLoopFor(300ms);
     };
+    // The central view on the screen in the room the pane left: mapped, and
+    // the toolkit's allocation where the frame's layout put it. On a loaded
+    // machine the toolkit gets there a while after the close.
+    GtkWidget* const view = static_cast<GtkWidget*>(viewHost->GetHandle());
+    const auto viewShown = [&] {
+        GtkAllocation onScreen;
+        gtk_widget_get_allocation(view, &onScreen);
+        return viewHost->GetSize().x > 0 && gtk_widget_get_mapped(view) &&
+               wxRect(onScreen.x, onScreen.y, onScreen.width, onScreen.height) == viewHost->GetRect();
+    };
     for (const Arrangement& a : arrangements) {
         for (CDockablePane* closed : a.closeEach) {
             SCOPED_TRACE(std::string(a.what) + ", closing " + closed->GetCaption().GetString());
@@ -442,7 +452,9 @@ TEST_F(MainFrameTest, CaptionCloseButtonClosesItsPane)
             const wxRect button = frame->GetPaneManager().GetPaneButtonRect(closed, wxAUI_BUTTON_CLOSE);
             ASSERT_FALSE(button.IsEmpty());
             wxUIActionSimulator mouse;
-            mouse.MouseMove(dockHost->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+            const wxPoint target = dockHost->ClientToScreen(button.GetPosition() + button.GetSize() / 2);
+            mouse.MouseMove(target);
+            ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == target; }, 5s));
             testsupport::RunLoopFor(100ms);
             mouse.MouseClick();
             EXPECT_TRUE(testsupport::RunLoopUntil([&] { return !frame->IsPaneVisible(closed); }, 2s));
@@ -450,14 +462,13 @@ TEST_F(MainFrameTest, CaptionCloseButtonClosesItsPane)
             for (CDockablePane* pane : othersShown)
                 EXPECT_TRUE(frame->IsPaneVisible(pane)) << pane->GetCaption().GetString();
 
-            // The central view is on the screen in the room the pane left.
-            testsupport::RunLoopFor(200ms);
-            GtkWidget* view = static_cast<GtkWidget*>(viewHost->GetHandle());
-            GtkAllocation onScreen;
-            gtk_widget_get_allocation(view, &onScreen);
-            EXPECT_GT(viewHost->GetSize().x, 0);
-            EXPECT_TRUE(gtk_widget_get_mapped(view));
-            EXPECT_EQ(wxRect(onScreen.x, onScreen.y, onScreen.width, onScreen.height), viewHost->GetRect());
+            if (!testsupport::RunLoopUntil(viewShown, 5s)) {
+                GtkAllocation onScreen;
+                gtk_widget_get_allocation(view, &onScreen);
+                EXPECT_GT(viewHost->GetSize().x, 0);
+                EXPECT_TRUE(gtk_widget_get_mapped(view));
+                EXPECT_EQ(wxRect(onScreen.x, onScreen.y, onScreen.width, onScreen.height), viewHost->GetRect());
+            }
 
             // Closed like the frame's own commands close it: they open it again.
             a.make();

@@ -53,6 +53,8 @@
 #include "tests/screencontrast.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
+#include "tests/heldtime.h"
+#include "tests/windowhold.h"
 #include "vocabulary/minihtmldlg.h"
 
 // Last: X11's macros (None, Bool) would clash with the program's names.
@@ -880,11 +882,10 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
             const std::function<void()> action = step.prepare();
             const testsupport::SStall stall = testsupport::MeasureStall(action, handedOver, 60s);
             ASSERT_TRUE(stall.shown);
-            std::printf("%s, %s: longest stall %.0f ms\n", lesson, AnsiToUtf8Bytes(CString(step.what).view()).c_str(),
-                        stall.longestMs);
+            const testing::AssertionResult held = testsupport::HeldUnder(stall);
+            std::printf("%s, %s: %s\n", lesson, AnsiToUtf8Bytes(CString(step.what).view()).c_str(), held.message());
             if (testsupport::kToolkitTimesHeld) {
-                EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
-                    << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+                EXPECT_TRUE(held);
             }
             if (&step == &steps[1]) {
                 EXPECT_EQ(theApp.m_nTimeOffset, -200) << "快进200毫秒 brings the subtitles 200 ms earlier";
@@ -1460,10 +1461,10 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
         SCOPED_TRACE(step.what);
         const testsupport::SStall stall = testsupport::MeasureStall(step.action, step.settled, 20s);
         ASSERT_TRUE(stall.shown);
-        std::printf("%s: longest stall %.0f ms\n", step.what, stall.longestMs);
+        const testing::AssertionResult held = testsupport::HeldUnder(stall);
+        std::printf("%s: %s\n", step.what, held.message());
         if (testsupport::kToolkitTimesHeld) {
-            EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
-                << "call " << stall.callMs << " ms, settled after " << stall.shownMs << " ms";
+            EXPECT_TRUE(held);
         }
     }
     EXPECT_EQ(theApp.m_strScriptPath, program.ansi() + "other.script");
@@ -1674,10 +1675,7 @@ TEST_F(LessonOpeningTest, OpeningDoesNotWaitForThePlayHistoryStore)
     ASSERT_TRUE(holder.Exec("begin immediate"));
     RequestTalkLesson();
     TakeMessage();
-    const auto start = std::chrono::steady_clock::now();
-    frame->OnTimer(2300);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(took.count(), 250) << "the open waited for the store";
+    EXPECT_LT(testsupport::HeldMs([&] { frame->OnTimer(2300); }), 250) << "the open waited for the store";
     EXPECT_TRUE(PumpUntil([&] { return TakeMessage() == "无法保存播放记录：数据文件被占用"; }, 10s));
     holder.Exec("rollback");
     holder.Close();

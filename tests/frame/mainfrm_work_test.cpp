@@ -60,6 +60,8 @@
 #include "tests/loopbackserver.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
+#include "tests/heldtime.h"
+#include "tests/windowhold.h"
 #include "vocabulary/detailwordpane.h"
 #include "vocabulary/minihtmldlg.h"
 
@@ -830,10 +832,10 @@ TEST_F(MainFrameWorkTest, RealTimeALongHistoryNeverStallsTheStart)
         [&] { frame->OnTimer(CMainFrame::kTimerTreeRefresh); },
         [&] { return !frame->IsReadingPlayHistory() && !tree->IsFilling(); }, 120s);
     ASSERT_TRUE(stall.shown);
-    std::printf("a start with %d history entries: longest stall %.0f ms\n", kEntries, stall.longestMs);
+    const testing::AssertionResult held = testsupport::HeldUnder(stall);
+    std::printf("a start with %d history entries: %s\n", kEntries, held.message());
     if (testsupport::kToolkitTimesHeld) {
-        EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
-            << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+        EXPECT_TRUE(held);
     }
 
     wxTreeItemIdValue cookie;
@@ -1455,10 +1457,9 @@ protected:
         // The learner sees at once that the check runs.
         EXPECT_EQ(frame->m_wndCaptionBar->GetText(), CMainFrame::kUpdateCheckRunningText);
         EXPECT_TRUE(frame->m_wndCaptionBar->IsShown());
-        const auto start = std::chrono::steady_clock::now();
-        frame->OnTimer(CMainFrame::kTimerUpdateCheck);
         // The window is never kept waiting for the network.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(500ms));
+        EXPECT_LT(testsupport::HeldMs([&] { frame->OnTimer(CMainFrame::kTimerUpdateCheck); }),
+                  testsupport::TimeAllowance(500ms).count());
         EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerUpdateCheck));
         EXPECT_TRUE(PumpUntil([&] { return !frame->IsUpdateCheckRunning(); }));
         EXPECT_TRUE(PumpUntil([&] { return Caption() != CMainFrame::kUpdateCheckRunningText; }));

@@ -13,7 +13,6 @@
 #include <string>
 
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "lesson/quenlowview.h"
@@ -32,6 +31,7 @@
 #include "tests/online/core/lessonbytes.h"
 #include "tests/online/core/overlappingzip.h"
 #include "tests/framesupport.h"
+#include "tests/windowhold.h"
 
 namespace {
 
@@ -400,38 +400,34 @@ TEST_F(OnlineLessonTest, AHostilePackageNeverStopsTheWindow)
     PointSubtitleHostAt(server);
     const CString media = Clip("hostile.mp4", 10);
 
-    // A 20 ms timer of the test: the longest time between two of its ticks
-    // is how long the window stopped answering.
-    wxTimer beat;
-    Clock::time_point last = Clock::now();
-    Clock::duration longestGap {};
-    beat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-    });
-
     // The frame's own start-up step, done before the measurement.
     if (frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup))
         frame->OnTimer(CMainFrame::kTimerDelayedStartup);
     testsupport::RunLoopFor(300ms);
     KeepMessagesForTheTest();
 
+    // A 20 ms timer of the test: the longest time between two of its ticks
+    // is how long the window stopped answering, against its idle ticks
+    // before and after.
+    constexpr auto kBeat = 20ms;
+    const double idleBefore = testsupport::IdleHoldMs(kBeat);
+    testsupport::WindowPing beat(kBeat);
     const Clock::time_point start = Clock::now();
     RequestPlay(media);
     // The media is opened after the package's end, so the gap measured is
     // the package's alone (opening a media takes the window a moment).
     ASSERT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerLessonOpen));
     frame->KillTimer(CMainFrame::kTimerLessonOpen);
-    last = Clock::now();
-    beat.Start(20);
+    beat.Start();
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return LookUp() == ESubtitleJobEnd::Failed; }, 5s));
     const Clock::duration took = Clock::now() - start;
     // A stop of the window shows at the beat after it.
     testsupport::RunLoopFor(100ms);
     beat.Stop();
     EXPECT_LT(took, 1s);
-    EXPECT_LT(longestGap, 200ms);
+    testsupport::SStall stall = beat.Hold();
+    stall.idleMs = std::max(idleBefore, testsupport::IdleHoldMs(kBeat));
+    EXPECT_TRUE(testsupport::HeldUnder(stall, 200ms));
     EXPECT_FALSE(IsInSubtitleLibrary(theApp.m_strSubtitleDir, theApp.m_strMediaSha1));
     frame->OnTimer(CMainFrame::kTimerLessonOpen);
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Playing(media); }, 4s));
@@ -483,16 +479,12 @@ TEST_F(OnlineLessonTest, AStoredHostilePackageStopsNoWindowAndIsReplaced)
         testsupport::TakeMessage();
 
         // A 20 ms timer of the test: the longest time between two of its
-        // ticks is how long the window stopped answering.
-        wxTimer beat;
-        Clock::time_point last = Clock::now();
-        Clock::duration longestGap {};
-        beat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            const Clock::time_point now = Clock::now();
-            longestGap = std::max(longestGap, now - last);
-            last = now;
-        });
-        beat.Start(20);
+        // ticks is how long the window stopped answering, against its idle
+        // ticks before and after.
+        constexpr auto kBeat = 20ms;
+        const double idleBefore = testsupport::IdleHoldMs(kBeat);
+        testsupport::WindowPing beat(kBeat);
+        beat.Start();
         testsupport::RunLoopFor(100ms);
         RequestPlay(media);
         // The media is opened once the look-up has ended, so the gap is the
@@ -502,9 +494,11 @@ TEST_F(OnlineLessonTest, AStoredHostilePackageStopsNoWindowAndIsReplaced)
             << static_cast<int>(LookUp());
         testsupport::RunLoopFor(100ms);
         beat.Stop();
-        std::printf("longest stop of the window, %s: %lld ms\n", c.what,
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count()));
-        EXPECT_LT(longestGap, 200ms);
+        testsupport::SStall stall = beat.Hold();
+        stall.idleMs = std::max(idleBefore, testsupport::IdleHoldMs(kBeat));
+        const testing::AssertionResult held = testsupport::HeldUnder(stall, 200ms);
+        std::printf("the window, %s: %s\n", c.what, held.message());
+        EXPECT_TRUE(held);
 
         frame->OnTimer(CMainFrame::kTimerLessonOpen);
         ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_nSentenceCount == 1; }, 6s));

@@ -27,6 +27,7 @@
 #include "tests/largelesson.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
+#include "tests/windowhold.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ protected:
 
 // Each action a learner takes on a large lesson, with the window pinged every
 // 50 ms until its result shows and while the text control lays it out
-// afterwards: no stall passes 100 ms (these were 118 to 1,451 ms with the
-// whole work done in the command's call). Under
+// afterwards: no stall passes 100 ms beyond the idle window's own (these were
+// 118 to 1,451 ms with the whole work done in the command's call). Under
 // AddressSanitizer only the results are checked (testsupport::kToolkitTimesHeld).
 TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
 {
@@ -149,11 +150,11 @@ TEST_F(LargeLessonTest, RealTimeNoStepHoldsTheWindow)
         SCOPED_TRACE(row.what);
         const testsupport::SStall stall = testsupport::MeasureStall(row.action, shown, 60s);
         ASSERT_TRUE(stall.shown);
-        std::printf("%s: longest stall %.0f ms\n", row.what, stall.longestMs);
+        const testing::AssertionResult held = testsupport::HeldUnder(stall);
+        std::printf("%s: %s\n", row.what, held.message());
         // Most of a stall is the text control's own layout of what it got.
         if (testsupport::kToolkitTimesHeld) {
-            EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count())
-                << "call " << stall.callMs << " ms, shown after " << stall.shownMs << " ms";
+            EXPECT_TRUE(held);
         }
     }
     EXPECT_EQ(theApp.m_nSentenceCount, theApp.m_arrForeignText.GetSize());

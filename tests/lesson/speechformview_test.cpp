@@ -39,6 +39,7 @@
 #include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
+#include "tests/windowhold.h"
 
 using namespace std::chrono_literals;
 using testsupport::CAlsaTestConfig;
@@ -1087,8 +1088,9 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     const testsupport::SStall stall = testsupport::MeasureStall(
         [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
     EXPECT_TRUE(stall.shown) << "the performance ends";
-    std::printf("longest stall of the performance: %.0f ms\n", stall.longestMs);
-    EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
+    const testing::AssertionResult held = testsupport::HeldUnder(stall);
+    std::printf("the performance: %s\n", held.message());
+    EXPECT_TRUE(held);
     EXPECT_EQ(TakeMessage(), "");
 }
 
@@ -1103,8 +1105,9 @@ TEST_F(SpeechFrameTest, RealTimeStartingTheDubbingNeverHoldsTheWindow)
         [&] { Menu(kCmdDubbing); }, [&] { return StatusText(kStatusPlayStateElement) == "播放中"; }, 10s);
     EXPECT_TRUE(stall.shown);
     EXPECT_EQ(speech->m_practice.m_bRecording, 1) << TakeMessage();
-    std::printf("starting the dubbing: call %.0f ms, longest stall %.0f ms\n", stall.callMs, stall.longestMs);
-    EXPECT_LT(stall.longestMs, testsupport::TimeAllowance(100ms).count());
+    const testing::AssertionResult held = testsupport::HeldUnder(stall);
+    std::printf("starting the dubbing: %s\n", held.message());
+    EXPECT_TRUE(held);
 }
 
 // Leaving practice for 主页 brings the lesson back as it was left: a lesson

@@ -15,6 +15,7 @@
 
 #include "platform/codepage.h"
 #include "platform/process.h"
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -148,9 +149,7 @@ TEST(ProcessTest, KillStopsOnlyTheNamedProgram)
 
     // The target is our own child: it stays a zombie until we reap it, and
     // the kill must not wait for that.
-    const auto start = std::chrono::steady_clock::now();
-    KillProcessesByExeName(name.c_str());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+    EXPECT_LT(testsupport::HeldMs([&] { KillProcessesByExeName(name.c_str()); }), 900);
 
     const std::optional<int> status = target.WaitEnded(2s);
     ASSERT_TRUE(status.has_value());

@@ -25,6 +25,7 @@
 #include "platform/file.h"
 #include "core/quenlow.h"
 #include "tests/appstateguard.h"
+#include "tests/heldtime.h"
 #include "tests/playback/mediafixtures.h"
 #include "tests/testsupport.h"
 
@@ -415,9 +416,7 @@ TEST_F(PlayerDlgTest, StopPlayerNeverWaitsOnTheInterfaceThread)
         ASSERT_TRUE(PumpUntil([&] { return row.player->GetState() == kPlaying; }, 5s)) << row.name;
         row.player->SetSpu(1);
         ASSERT_TRUE(PumpUntil([&] { return row.player->GetSpuId() != -1; }, 2s)) << row.name;
-        const auto start = std::chrono::steady_clock::now();
-        row.stop();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << row.name;
+        EXPECT_LT(testsupport::HeldMs(row.stop), 100) << row.name;
         EXPECT_EQ(row.player->GetState(), CVlcPlayer::kStateStopped) << row.name;
         EXPECT_TRUE(PumpUntil([&] { return libvlc_media_player_get_state(row.player->RawPlayer()) == libvlc_Stopped; },
                               3s))

@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/sqlitedb.h"
 #include "core/quenlow.h"
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 
 using testsupport::FixturePath;
@@ -544,9 +545,10 @@ TEST(SubtitleLoaderTest, AssPastTheBoundIsRefusedAtOnceAndARealSizeLoads)
     CString viewText;
     EXPECT_EQ(LoadLessonFile(app, folder.ansi() + "real.ass", viewText), ELessonLoadResult::Loaded);
     EXPECT_EQ(app.m_nSentenceCount, 20000);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(LoadLessonFile(app, folder.ansi() + "huge.ass", viewText), ELessonLoadResult::TooLarge);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::milliseconds(100)));
+    ELessonLoadResult refused = ELessonLoadResult::Loaded;
+    const double held = testsupport::HeldMs([&] { refused = LoadLessonFile(app, folder.ansi() + "huge.ass", viewText); });
+    EXPECT_EQ(refused, ELessonLoadResult::TooLarge);
+    EXPECT_LT(held, testsupport::TimeAllowance(std::chrono::milliseconds(100)).count());
     EXPECT_EQ(app.m_nSentenceCount, 0);
     EXPECT_TRUE(viewText.IsEmpty());
     EXPECT_EQ(SubtitleTooLargeMessage("a.ass"), "字幕文件太大（超过8 MB），不能作为课文载入：a.ass");
