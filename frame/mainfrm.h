@@ -313,6 +313,11 @@ public:
     void ShowPracticePlayback(CVlcPlayer& player);
     // Speech practice drives the main player: the transport commands wait.
     bool PracticeHoldsPlayer() const;
+    // Point-read plays the sentence clicked and pauses at its end; play,
+    // pause and stop wait while it is on (the ribbon, the status bar, Space
+    // and the player's own buttons alike), or playback would run on from
+    // the sentence the text keeps lit.
+    static bool PointReadHoldsTransport();
     static constexpr int kPracticeStatusInterval = 250;
     // The lesson's own state and time (m_strPlayStateText, m_strTimeText)
     // back in the status bar once the practice no longer shows its clips.

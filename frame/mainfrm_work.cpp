@@ -697,8 +697,8 @@ void CMainFrame::OnPlaybackKey(wxKeyEvent& event)
     CVlcPlayer* player = GetMainPlayer();
     switch (code) {
     case WXK_SPACE: {
-        if (PracticeHoldsPlayer())
-            break;   // the practice's clip, not the lesson
+        if (PracticeHoldsPlayer() || PointReadHoldsTransport())
+            break;   // the practice's clip, not the lesson; a point-read's sentence
         const int state = m_fnKeyPlayerState ? m_fnKeyPlayerState() : (player ? player->GetState() : 0);
         if (state == CVlcPlayer::kStatePlaying)
             OnPause();
