@@ -208,8 +208,9 @@ public:
     int DictionaryPaneWidth();
     // Beside a lesson (a window made narrow, an audio lesson opened while the
     // player pane lies across the window) the player pane takes at most half
-    // of the window.
+    // of the window; the width it had comes back when the window widens.
     void KeepLessonTextInSight();
+    int m_nPlayerWidthBeforeNarrowing = 0;   // 0: the pane was not narrowed
     CView* GetActiveView() const { return m_pActiveView; }
     CView* FindView(int id) const;
 

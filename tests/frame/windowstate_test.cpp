@@ -14,6 +14,7 @@
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
+#include "controls/bitslider.h"
 #include "controls/btnst.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
@@ -246,6 +247,54 @@ TEST_F(WindowStateTest, PointReadShowsItsStateHoldsTheTransportAndTheTextFollows
     EXPECT_TRUE(RunLoopUntil([&] { return StatusEnabled(kCmdPause) && StatusEnabled(kCmdStop); }, 3s));
     player->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(player->GetButton(CPlayerDlg::IDC_BTN_PLAYPAUSE)->IsEnabled());
+}
+
+// Full screen by a double click on the video, its control bar brought up at
+// the bottom edge and left to hide with the pointer: Space and Esc still
+// reach the player, and back in the window the player pane has the width it
+// had before.
+TEST_F(WindowStateTest, FullScreenTakesSpaceAndEscAfterItsBarHidUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    frame->Maximize();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && testsupport::IsFramedByWindowManager(*frame); }, 10s));
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Four cats slept.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return frame->IsPaneVisible(frame->m_wndPlayerPane) && testsupport::IsOnScreen(*player->m_staticVideo); },
+        5s));
+    const int paneWidth = frame->m_wndPlayerPane->GetSize().x;
+    ASSERT_GE(paneWidth, frame->LessonPlayerPaneWidth() - 8) << "the video does not take half the window";
+
+    const wxRect video = player->m_staticVideo->GetScreenRect();
+    MovePointer(video.GetPosition() + wxSize(video.width / 2, video.height / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseDblClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return player->IsVideoFullScreen() && !frame->IsShown(); }, 5s));
+    const wxSize screen = wxGetDisplaySize();
+    // The bar comes up at the bottom edge and goes five quiet seconds after
+    // the pointer left it.
+    MovePointer(wxPoint(screen.x / 2, screen.y - 5));
+    ASSERT_TRUE(RunLoopUntil([&] { return player->GetSeekBar()->IsShown(); }, 5s)) << "the bar never came up";
+    MovePointer(wxPoint(screen.x / 2, screen.y / 2));
+    ASSERT_TRUE(RunLoopUntil([&] { return !player->GetSeekBar()->IsShown(); }, 15s)) << "the bar never hid";
+
+    wxUIActionSimulator keys;
+    keys.Char(WXK_SPACE);
+    EXPECT_TRUE(RunLoopUntil([] { return theApp.m_strPlayState == "OnPause"; }, 3s)) << "Space did not pause";
+    keys.Char(WXK_ESCAPE);
+    EXPECT_TRUE(RunLoopUntil([&] { return !player->IsVideoFullScreen() && frame->IsShown(); }, 5s))
+        << "Esc did not leave full screen";
+    if (player->IsVideoFullScreen()) {
+        player->OnKeyDown(WXK_ESCAPE);   // the rest is about the window it comes back to
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->IsShown(); }, 5s));
+    }
+    EXPECT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && frame->m_wndPlayerPane->GetSize().x == paneWidth; },
+                             5s))
+        << "the player pane came back " << frame->m_wndPlayerPane->GetSize().x << " wide, not " << paneWidth;
 }
 
 } // namespace
