@@ -1,6 +1,7 @@
 // Creation and layout of the main window.
 #include "frame/mainfrm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -508,9 +509,24 @@ void CMainFrame::OnSize(wxSizeEvent& event)
 
 void CMainFrame::KeepLessonTextInSight()
 {
-    if (IsRealLessonLoaded() && IsPaneVisible(m_wndPlayerPane) &&
-        m_wndPlayerPane->GetSize().x > LessonPlayerPaneWidth())
-        SetPlayerPaneSize(LessonPlayerPaneWidth());
+    if (!IsRealLessonLoaded() || !IsPaneVisible(m_wndPlayerPane))
+        return;
+    const int room = LessonPlayerPaneWidth();
+    const int width = m_auiManager.GetPaneDockSize(m_wndPlayerPane);
+    if (width <= 0)
+        return;   // floating: the learner's own size
+    // A window made narrow for a moment (restored, or shown again after
+    // full-screen video before the window manager maximises it) gives the
+    // video back the width it had once there is room again.
+    if (width > room) {
+        if (m_nPlayerWidthBeforeNarrowing <= 0)
+            m_nPlayerWidthBeforeNarrowing = width;
+        SetPaneSize(m_wndPlayerPane, room);
+    } else if (m_nPlayerWidthBeforeNarrowing > width) {
+        SetPaneSize(m_wndPlayerPane, std::min(m_nPlayerWidthBeforeNarrowing, room));
+        if (room >= m_nPlayerWidthBeforeNarrowing)
+            m_nPlayerWidthBeforeNarrowing = 0;
+    }
 }
 
 // The bar keeps its row in the layout: a message coming or going never moves

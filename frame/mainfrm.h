@@ -208,8 +208,9 @@ public:
     int DictionaryPaneWidth();
     // Beside a lesson (a window made narrow, an audio lesson opened while the
     // player pane lies across the window) the player pane takes at most half
-    // of the window.
+    // of the window; the width it had comes back when the window widens.
     void KeepLessonTextInSight();
+    int m_nPlayerWidthBeforeNarrowing = 0;   // 0: the pane was not narrowed
     CView* GetActiveView() const { return m_pActiveView; }
     CView* FindView(int id) const;
 
@@ -313,6 +314,11 @@ public:
     void ShowPracticePlayback(CVlcPlayer& player);
     // Speech practice drives the main player: the transport commands wait.
     bool PracticeHoldsPlayer() const;
+    // Point-read plays the sentence clicked and pauses at its end; play,
+    // pause and stop wait while it is on (the ribbon, the status bar, Space
+    // and the player's own buttons alike), or playback would run on from
+    // the sentence the text keeps lit.
+    static bool PointReadHoldsTransport();
     static constexpr int kPracticeStatusInterval = 250;
     // The lesson's own state and time (m_strPlayStateText, m_strTimeText)
     // back in the status bar once the practice no longer shows its clips.

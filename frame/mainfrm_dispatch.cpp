@@ -143,14 +143,18 @@ void CMainFrame::ShowUpdateCheckReply(EPlayerKeyword keyword)
 bool CMainFrame::PerformTransportKeyword(EPlayerKeyword keyword)
 {
     switch (keyword) {
+    // The player's buttons, menu, clicks and keys wait while point-read is on.
     case EPlayerKeyword::Play:
-        OnPlay();
+        if (!PointReadHoldsTransport())
+            OnPlay();
         break;
     case EPlayerKeyword::Pause:
-        OnPause();
+        if (!PointReadHoldsTransport())
+            OnPause();
         break;
     case EPlayerKeyword::Stop:
-        OnStop();
+        if (!PointReadHoldsTransport())
+            OnStop();
         break;
     case EPlayerKeyword::Reset:
         OnRestartDownloader();

@@ -384,7 +384,7 @@ void CMainFrame::BindTransportCommands()
     // the transport would play the lesson over the learner's recording.
     const auto transport = [this](int id, void (CMainFrame::*handler)()) {
         Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) {
-            if (!PracticeHoldsPlayer())
+            if (!PracticeHoldsPlayer() && !PointReadHoldsTransport())
                 (this->*handler)();
         }, id);
     };
@@ -397,8 +397,10 @@ void CMainFrame::BindTransportCommands()
 
     // Play, pause and stop follow the player state (point-read pauses
     // through the frame, so a pause at a sentence's end counts too); none of
-    // them before anything has played.
-    const auto free = [this] { return !theApp.m_strPlaybackStarted.IsEmpty() && !PracticeHoldsPlayer(); };
+    // them before anything has played, nor while point-read is on.
+    const auto free = [this] {
+        return !theApp.m_strPlaybackStarted.IsEmpty() && !PracticeHoldsPlayer() && !PointReadHoldsTransport();
+    };
     Bind(wxEVT_UPDATE_UI, [free](wxUpdateUIEvent& e) {
         e.Enable(!theApp.m_strPlayState.IsEmpty() && theApp.m_strPlayState != "OnPlay" && free());
     }, kCmdPlay);
@@ -1007,6 +1009,8 @@ void CMainFrame::ShowPracticePlayback(CVlcPlayer& player)
 }
 
 bool CMainFrame::PracticeHoldsPlayer() const { return ActiveViewKind() == kViewSpeech; }
+
+bool CMainFrame::PointReadHoldsTransport() { return !theApp.m_strPointRead.IsEmpty(); }
 
 void CMainFrame::ShowPracticePlaying(int64_t fromMs)
 {

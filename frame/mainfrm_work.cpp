@@ -4,8 +4,6 @@
 // and dropped files.
 #include <atomic>
 
-#include <gtk/gtk.h>
-
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -28,6 +26,7 @@
 #include "platform/file.h"
 #include "platform/pathname.h"
 #include "platform/netconnection.h"
+#include "ui/focuskeeper.h"
 #include "ui/wxtext.h"
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
@@ -697,8 +696,8 @@ void CMainFrame::OnPlaybackKey(wxKeyEvent& event)
     CVlcPlayer* player = GetMainPlayer();
     switch (code) {
     case WXK_SPACE: {
-        if (PracticeHoldsPlayer())
-            break;   // the practice's clip, not the lesson
+        if (PracticeHoldsPlayer() || PointReadHoldsTransport())
+            break;   // the practice's clip, not the lesson; a point-read's sentence
         const int state = m_fnKeyPlayerState ? m_fnKeyPlayerState() : (player ? player->GetState() : 0);
         if (state == CVlcPlayer::kStatePlaying)
             OnPause();
@@ -759,23 +758,6 @@ void CMainFrame::OnDropFiles(const std::vector<CString>& paths)
     }
 }
 
-namespace {
-
-// In the compact player style a focused window that goes (hidden with the
-// ribbon, say) leaves the window without one, and keys then reach no window
-// of the toolkit: the central view takes the focus back.
-void OnFocusChanged(GtkWindow* /*window*/, GtkWidget* widget, gpointer frame)
-{
-    auto* mainFrame = static_cast<CMainFrame*>(frame);
-    if (widget == nullptr && theApp.m_bWindowFullScreen && !mainFrame->IsBeingDeleted())
-        mainFrame->CallAfter([mainFrame] {
-            if (theApp.m_bWindowFullScreen)
-                mainFrame->TakeKeysInCompactStyle();
-        });
-}
-
-} // namespace
-
 void CMainFrame::BindWork()
 {
     if (m_bWorkBound)
@@ -783,7 +765,13 @@ void CMainFrame::BindWork()
     m_bWorkBound = true;
     SetDropTarget(new CFrameDropTarget(this));
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnPlaybackKey, this);
-    g_signal_connect_after(GetHandle(), "set-focus", G_CALLBACK(OnFocusChanged), this);
+    // In the compact player style a focused window that goes (hidden with
+    // the ribbon, say) leaves the window without one: the central view takes
+    // the keys back.
+    KeepKeyboardFocus(*this, [this] {
+        if (theApp.m_bWindowFullScreen)
+            TakeKeysInCompactStyle();
+    });
     // A notice about work under way is shown as soon as it is given (the
     // writer may be another thread), not at the next second.
     theApp.SetNoticeListener([this] { CallAfter([this] { ShowMessageSlot(); }); });

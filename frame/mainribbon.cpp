@@ -54,6 +54,28 @@ wxColour RibbonLabelColour(const wxWindow* window, bool enabled)
     return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
 }
 
+// The toolkit's look of the ribbon, but for a checked drop-down button: the
+// toolkit draws only plain toggle buttons pressed, so a checked switch with a
+// menu (启用点读) would look the same on and off. Its main part is drawn
+// pressed, as a checked toggle button is.
+class CRibbonArt : public wxRibbonAUIArtProvider {
+public:
+    wxRibbonArtProvider* Clone() const override
+    {
+        auto* copy = new CRibbonArt;
+        CloneTo(copy);
+        return copy;
+    }
+
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind, long state,
+                             const wxString& label, const wxBitmap& large, const wxBitmap& small) override
+    {
+        if (kind == wxRIBBON_BUTTON_HYBRID && (state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED))
+            state |= wxRIBBON_BUTTONBAR_BUTTON_NORMAL_ACTIVE;
+        wxRibbonAUIArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, large, small);
+    }
+};
+
 // The label before the edit box, drawn in the ribbon's label colour.
 class CRibbonLabel : public wxWindow {
 public:
@@ -171,17 +193,7 @@ void CRibbonCommandBar::ToggleButton(int button_id, bool checked)
     auto found = m_states.find(button_id);
     if (found != m_states.end())
         found->second.checked = checked;
-    // The ribbon draws only plain toggle buttons pressed; a checked drop-down
-    // button shows its image on a highlight instead.
-    const SRibbonElement* element = FindElement(button_id);
-    if (element && element->kind == ERibbonElementKind::Hybrid) {
-        if (found != m_states.end() && found->second.shownChecked != checked) {
-            found->second.shownChecked = checked;
-            const auto image = checked ? LoadCheckedCommandIcon : LoadCommandIcon;
-            SetButtonIcon(button_id, image(button_id, 32), image(button_id, 16));
-        }
-        return;
-    }
+    // A drop-down button takes the toggled state too: CRibbonArt draws it.
     wxRibbonButtonBar::ToggleButton(button_id, checked);
 }
 
@@ -521,6 +533,7 @@ bool CMainRibbon::Create(wxWindow* parent, std::initializer_list<int> hidden)
 
     m_ribbonBar = new CMainRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS);
+    m_ribbonBar->SetArtProvider(new CRibbonArt);
     const std::vector<SRibbonCategory>& layout = GetRibbonLayout();
     // Every category has its tab from the start; the panels of one are made
     // when it is first shown (the first one now): most of a session never

@@ -95,7 +95,6 @@ private:
     struct SState {
         bool enabled = true;
         bool checked = false;
-        bool shownChecked = false;  // the highlighted image of a drop-down button
         CString text;               // the label shown
     };
     std::map<int, SState> m_states;

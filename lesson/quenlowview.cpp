@@ -496,8 +496,11 @@ void CQuenlowView::FollowPlayback()
     int i = theApp.FindSentenceAt(t);
     if (i < 0)
         i = count;
-    if (theApp.m_strPointRead == "true" && theApp.m_strClickReadMode == "Pause" && i != m_nPointSentence)
-        return;   // the clicked sentence stays selected while it plays out
+    // The clicked sentence stays selected while it plays out, from the margin
+    // before it to its end; any other playback (point-read switched on while
+    // playing, a loop, the next media) is followed.
+    if (m_timers.IsRunning(kTimerPointReadEnd) && i != m_nPointReadSentence)
+        return;
     if (theApp.m_nRepeatCount > 0 && (i < m_nRepeatFirst || i > m_nRepeatLast))
         return;
     if (i >= count)

@@ -343,9 +343,11 @@ public:
     int m_nSelEnd = 0;
     int m_nPlayerTime = 0;
 
-    // Point-read: the sentence under the mouse and the time it ends.
+    // Point-read: the sentence under the mouse and the time it ends; the
+    // sentence a click plays out while kTimerPointReadEnd waits for its end.
     int m_nPointSentence = 0;
     int m_nPointStop = 0;
+    int m_nPointReadSentence = -1;
     // Hover look-up.
     int m_nHoverChar = 0;
     int m_nWordStart = 0;

@@ -120,6 +120,7 @@ void CQuenlowView::PointReadSentence(int sentence)
     if (host != nullptr)
         host->Play();
     m_nPointStop = static_cast<int>(timing.endtime + offset);
+    m_nPointReadSentence = sentence;
     if (theApp.m_strClickReadMode == "Pause")
         m_timers.SetTimer(kTimerPointReadEnd, kPointReadCheck);
 }
@@ -314,7 +315,8 @@ void CQuenlowView::OnClickMode(wxCommandEvent& /*event*/)
         return;
     }
     theApp.m_strPointRead.Empty();
-    // Playback goes on through the lesson.
+    // Playback goes on through the lesson, past the end of a clicked sentence.
+    m_timers.KillTimer(kTimerPointReadEnd);
     if (IMainFrameHost* host = MainFrame())
         host->Play();
 }

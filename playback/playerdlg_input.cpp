@@ -11,6 +11,7 @@
 
 #include "controls/bitslider.h"
 #include "controls/btnst.h"
+#include "ui/focuskeeper.h"
 #include "ui/wxtext.h"
 #include "playback/playerdlg.h"
 #include "core/quenlow.h"
@@ -146,6 +147,9 @@ void CPlayerDlg::EnterFullScreen()
     m_video.Reattach(m_staticVideo);
     m_pLastTopLevel = m_frameFull;
     m_staticVideo->SetFocus();
+    // The control bar takes the keys while it is up; when it hides with the
+    // focus in it, the video takes them again (Esc, Space).
+    KeepKeyboardFocus(*m_frameFull, [this] { m_staticVideo->SetFocus(); });
     m_timers.SetTimer(kTimerPointerWatch, 200);
 }
 

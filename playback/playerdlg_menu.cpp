@@ -169,18 +169,25 @@ void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
     const int id = event.GetId();
     const CString& state = theApp.m_strPlayState;
     const bool ready = MediaLoaded() && !NetworkWait();
+    // Point-read plays a sentence at a click and pauses at its end; the
+    // transport waits until it is switched off.
+    const bool transport = theApp.m_strPointRead.IsEmpty();
     switch (id) {
     case ID_PLAYER_STOP:
-        event.Enable((state == "OnPlay" || state == "OnPause") && ready);
+        event.Enable((state == "OnPlay" || state == "OnPause") && ready && transport);
         event.Check(state == "OnStop");
         return;
     case ID_PLAYER_PLAY:
-        event.Enable(state != "OnPlay" && state != "OnBuffering" && ready);
+        event.Enable(state != "OnPlay" && state != "OnBuffering" && ready && transport);
         event.Check(state == "OnPlay");
         return;
     case ID_PLAYER_PAUSE:
-        event.Enable(state == "OnPlay" && ready);
+        event.Enable(state == "OnPlay" && ready && transport);
         event.Check(state == "OnPause");
+        return;
+    case IDC_BTN_STOP:
+    case IDC_BTN_PLAYPAUSE:
+        event.Enable(transport);
         return;
     case ID_PLAYER_PREV:
     case ID_PLAYER_NEXT:

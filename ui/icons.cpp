@@ -715,35 +715,6 @@ wxBitmap Draw(const SPicture& picture, int size)
     return canvas.ToBitmap();
 }
 
-// `picture` over a rounded highlight, the pressed look of the ribbon's
-// toggle buttons.
-wxBitmap Highlighted(const wxBitmap& picture, int size)
-{
-    CIconCanvas canvas(size);
-    canvas.Layer(wxColour(70, 130, 210), [](wxDC& dc) { dc.DrawRoundedRectangle(0, 0, 16, 16, 3); });
-    canvas.Layer(wxColour(190, 215, 245), [](wxDC& dc) { dc.DrawRoundedRectangle(1, 1, 14, 14, 2); });
-    wxImage base = canvas.ToBitmap().ConvertToImage();
-    wxImage top = picture.ConvertToImage();
-    if (!top.HasAlpha())
-        top.InitAlpha();
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double a = top.GetAlpha(x, y) / 255.0;
-            if (a <= 0)
-                continue;
-            const double under = base.GetAlpha(x, y) / 255.0;
-            const double out = a + under * (1 - a);
-            const auto mix = [&](unsigned char t, unsigned char b) {
-                return static_cast<unsigned char>(std::lround((t * a + b * under * (1 - a)) / out));
-            };
-            base.SetRGB(x, y, mix(top.GetRed(x, y), base.GetRed(x, y)), mix(top.GetGreen(x, y), base.GetGreen(x, y)),
-                        mix(top.GetBlue(x, y), base.GetBlue(x, y)));
-            base.SetAlpha(x, y, static_cast<unsigned char>(std::lround(out * 255)));
-        }
-    }
-    return wxBitmap(base);
-}
-
 wxBitmap FromArt(const SPicture& picture, int size)
 {
     if (!picture.art)
@@ -760,7 +731,7 @@ wxBitmap FromArt(const SPicture& picture, int size)
     return art;
 }
 
-enum class ESource { Program, Command, CheckedCommand };
+enum class ESource { Program, Command };
 
 // Pictures stay for the whole run; the cache is never destroyed, so no
 // bitmap outlives the toolkit's shut-down in a static destructor.
@@ -777,15 +748,10 @@ wxBitmap Load(ESource source, int id, int size)
     auto found = Cache().find(key);
     if (found != Cache().end())
         return found->second;
-    wxBitmap bitmap;
-    if (source == ESource::CheckedCommand) {
-        bitmap = Highlighted(Load(ESource::Command, id, size), size);
-    } else {
-        const SPicture picture = source == ESource::Program ? ProgramPicture(id) : CommandPicture(id);
-        bitmap = FromArt(picture, size);
-        if (!bitmap.IsOk())
-            bitmap = Draw(picture, size);
-    }
+    const SPicture picture = source == ESource::Program ? ProgramPicture(id) : CommandPicture(id);
+    wxBitmap bitmap = FromArt(picture, size);
+    if (!bitmap.IsOk())
+        bitmap = Draw(picture, size);
     Cache()[key] = bitmap;
     return bitmap;
 }
@@ -800,11 +766,6 @@ wxBitmap LoadProgramIcon(EProgramIcon icon, int size)
 wxBitmap LoadCommandIcon(int commandId, int size)
 {
     return Load(ESource::Command, commandId, size);
-}
-
-wxBitmap LoadCheckedCommandIcon(int commandId, int size)
-{
-    return Load(ESource::CheckedCommand, commandId, size);
 }
 
 wxBitmap DrawProgramIcon(EProgramIcon icon, int size)

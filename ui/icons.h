@@ -48,10 +48,6 @@ wxBitmap LoadProgramIcon(EProgramIcon icon, int size = 16);
 // The image of a ribbon command (32 px for large buttons, 16 for small ones).
 wxBitmap LoadCommandIcon(int commandId, int size);
 
-// The command's image on a highlighted background: how a drop-down button,
-// which the ribbon never draws pressed, shows that it is checked.
-wxBitmap LoadCheckedCommandIcon(int commandId, int size);
-
 // The program's own drawings, without the stock art (the fallbacks of the
 // two functions above).
 wxBitmap DrawProgramIcon(EProgramIcon icon, int size);

@@ -2344,13 +2344,17 @@ TEST_F(LessonViewFrameTest, StatusBarFollowsTheHighlightAndPointReadPauses)
     EXPECT_EQ(statusText(kStatusSentenceElement), "第3句/共4句");
     EXPECT_EQ(theApp.m_strPlayState, "OnPlay");
     EXPECT_EQ(statusText(kStatusPlayStateElement), "播放中");
+    // Play and pause wait while point-read is on.
     EXPECT_FALSE(UpdateOf(kCmdPlay).GetEnabled());
-    EXPECT_TRUE(UpdateOf(kCmdPause).GetEnabled());
+    EXPECT_FALSE(UpdateOf(kCmdPause).GetEnabled());
 
     time = 4200;   // the sentence's end
     view->OnTimer(CQuenlowView::kTimerPointReadEnd);
     EXPECT_EQ(theApp.m_strPlayState, "OnPause");
     EXPECT_EQ(statusText(kStatusPlayStateElement), "暂停");
+    EXPECT_FALSE(UpdateOf(kCmdPlay).GetEnabled());
+    EXPECT_FALSE(UpdateOf(kCmdPause).GetEnabled());
+    theApp.m_strPointRead.Empty();
     EXPECT_TRUE(UpdateOf(kCmdPlay).GetEnabled());
     EXPECT_FALSE(UpdateOf(kCmdPause).GetEnabled());
 }

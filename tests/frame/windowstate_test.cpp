@@ -1,0 +1,300 @@
+// What the window shows while a lesson plays, driven as a learner drives it:
+// real clicks on the ribbon and the text, real keys through the X server,
+// the ribbon's picture read off the screen. A clip plays in real time with a
+// lesson written beside it; the window's own timers run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/stc/stc.h>
+#include <wx/uiaction.h>
+
+#include "controls/bitslider.h"
+#include "controls/btnst.h"
+#include "core/commandids.h"
+#include "core/quenlow.h"
+#include "frame/mainfrm.h"
+#include "frame/mainribbon.h"
+#include "frame/ribbonlayout.h"
+#include "frame/ribbonstatusbar.h"
+#include "lesson/quenlowview.h"
+#include "platform/file.h"
+#include "playback/playerdlg.h"
+#include "playback/playerpane.h"
+#include "playback/vlcplayer.h"
+#include "tests/framesupport.h"
+#include "tests/lessonmedia.h"
+#include "tests/testsupport.h"
+#include "ui/wxtext.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using testsupport::RunLoopUntil;
+
+class WindowStateTest : public testsupport::PlayingFrameTest {
+protected:
+    void SetUp() override
+    {
+        PlayingFrameTest::SetUp();
+        if (std::system("command -v ffmpeg > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "ffmpeg is needed to make the media";
+    }
+
+    void TearDown() override
+    {
+        theApp.m_strPointRead.Empty();
+        if (frame && frame->GetMainPlayer())
+            Player().Stop();
+        PlayingFrameTest::TearDown();
+    }
+
+    // A 20-second clip "<name>.mp4" with a subtitle file written beside it
+    // by hand: sentence i is lines[i], heard from StoryStart(i) for 3.9 s,
+    // with its Chinese line "第i句". The media's path.
+    CString MakeStory(const std::string& name, const std::vector<std::string>& lines)
+    {
+        const std::string mediaFs = program.path() + name + ".mp4";
+        testsupport::MakeClip(mediaFs, 20);
+        std::string srt;
+        const auto stamp = [](int ms) {
+            char text[32];
+            std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
+            return std::string(text);
+        };
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int start = StoryStart(static_cast<int>(i));
+            srt += std::to_string(i + 1) + "\r\n" + stamp(start) + " --> " + stamp(start + kStoryLine) + "\r\n" +
+                   lines[i] + "\r\n第" + std::to_string(i + 1) + "句\r\n\r\n";
+        }
+        program.write(name + ".srt", srt);
+        return FromFsPath(mediaFs);
+    }
+    static int StoryStart(int sentence) { return 500 + 4000 * sentence; }
+    static constexpr int kStoryLine = 3900;
+
+    // Plays `media` through the local play request, as the media tree does,
+    // and lets the window's timers open it: true once it plays with its
+    // lesson in the text.
+    bool OpenAndPlay(const CString& media)
+    {
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add(media);
+        theApp.m_nPlayIndex = 0;
+        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+        return RunLoopUntil(
+            [&] {
+                const CQuenlowView* view = LessonView();
+                return view != nullptr && !view->IsLoadingLesson() && !view->IsTextBusy() &&
+                       theApp.m_strPlaybackStarted == "true" && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                       StatusText(kStatusPlayStateElement) == "播放中";
+            },
+            20s);
+    }
+
+    CQuenlowView* LessonView() { return dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson)); }
+    CString StatusText(int id) { return frame->m_wndStatusBar->FindElement(id)->GetText(); }
+    bool StatusEnabled(int id) { return frame->m_wndStatusBar->FindElement(id)->IsEnabled(); }
+
+    // Moves the pointer to `at` as a learner does, and waits until it is there.
+    static void MovePointer(const wxPoint& at)
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        ASSERT_TRUE(RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s));
+    }
+
+    // The pointer off the ribbon and the text, where resting changes nothing:
+    // on the status bar's sentence counter.
+    void MovePointerAway()
+    {
+        const wxRect counter = frame->m_wndStatusBar->FindElement(kStatusSentenceElement)->GetScreenRect();
+        MovePointer(counter.GetPosition() + wxSize(counter.width / 2, counter.height / 2));
+    }
+
+    // A real click on the main part of ribbon button `id` of 主页, once it
+    // shows enabled (the ribbon takes a command's state at idle times).
+    void ClickRibbonButton(int id)
+    {
+        frame->m_pRibbonBar->SetActiveCategory(kCategoryHome);
+        CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id, kCategoryHome);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(RunLoopUntil([&] { return bar->IsButtonEnabled(id); }, 5s));
+        const wxRect rect = bar->GetItemRect(id);
+        // The upper part of a large button (its picture) is its main part.
+        MovePointer(bar->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + std::min(rect.height / 2, 16))));
+        wxUIActionSimulator mouse;
+        mouse.MouseClick();
+    }
+
+    // A real key pressed while `focused` has the keyboard; returns once the
+    // key has reached the window (the program's key handling has run).
+    static void PressKey(int key, wxWindow& focused)
+    {
+        int seen = 0;
+        const auto count = [&](wxKeyEvent& event) {
+            if (event.GetKeyCode() == key)
+                ++seen;
+            event.Skip();
+        };
+        focused.Bind(wxEVT_CHAR_HOOK, count);
+        wxUIActionSimulator keys;
+        keys.Char(key);
+        EXPECT_TRUE(RunLoopUntil([&] { return seen > 0; }, 3s)) << "the key never reached the window";
+        focused.Unbind(wxEVT_CHAR_HOOK, count);
+        testsupport::DrainEvents();   // what the key posted
+    }
+
+    // The colour of ribbon button `id` near its lower left corner, where a
+    // button shows whether it is lit, as the X server shows it.
+    static wxColour ButtonCornerColour(CRibbonCommandBar& bar, int id)
+    {
+        const wxImage image = testsupport::GrabFromScreen(bar);
+        const wxRect rect = bar.GetItemRect(id);
+        const wxPoint at(rect.x + 3, rect.GetBottom() - 3);
+        if (!image.IsOk() || !wxRect(image.GetSize()).Contains(at))
+            return wxNullColour;
+        return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
+    }
+};
+
+// 启用点读 shows whether it is on. While it is, play, pause and stop wait -
+// the status bar's buttons show disabled, Space changes nothing, the player's
+// own buttons are disabled - and the text follows whatever plays: the
+// lesson, when point-read was switched on while it played; a clicked
+// sentence, until playback pauses at its end. Switched off, the button goes
+// out and the lesson plays on, followed.
+TEST_F(WindowStateTest, PointReadShowsItsStateHoldsTheTransportAndTheTextFollows)
+{
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Then repeat it out loud.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdPointRead, kCategoryHome);
+    ASSERT_NE(bar, nullptr);
+    MovePointerAway();
+    ASSERT_TRUE(RunLoopUntil([&] { return ButtonCornerColour(*bar, kCmdPointRead).IsOk(); }, 3s));
+    const wxColour unlit = ButtonCornerColour(*bar, kCmdPointRead);
+    const auto lit = [&] { return ButtonCornerColour(*bar, kCmdPointRead) != unlit; };
+
+    ClickRibbonButton(kCmdPointRead);
+    ASSERT_TRUE(RunLoopUntil([] { return theApp.m_strPointRead == "true"; }, 3s)) << "the click did not reach it";
+    MovePointerAway();
+    EXPECT_TRUE(RunLoopUntil([&] { return bar->IsButtonChecked(kCmdPointRead) && lit(); }, 3s))
+        << "the point-read button does not show that it is on";
+
+    // Switched on while the lesson plays: it plays on, followed.
+    const int before = theApp.m_nCurrentSentence;
+    EXPECT_TRUE(RunLoopUntil([&] { return theApp.m_nCurrentSentence > before; }, 10s))
+        << "the text froze at sentence " << before << ", the player at " << Player().GetTime();
+    EXPECT_EQ(StatusText(kStatusSentenceElement).Find(CString("第") + std::to_string(theApp.m_nCurrentSentence + 1).c_str()),
+              0)
+        << StatusText(kStatusSentenceElement).GetString();
+
+    // The transport waits.
+    EXPECT_TRUE(RunLoopUntil(
+        [&] { return !StatusEnabled(kCmdPlay) && !StatusEnabled(kCmdPause) && !StatusEnabled(kCmdStop); }, 3s))
+        << "play, pause or stop offered while point-read is on";
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+    PressKey(WXK_SPACE, *view->m_richText);
+    EXPECT_EQ(theApp.m_strPlayState, "OnPlay") << "Space paused";
+
+    // A click on sentence 4 plays it and pauses at its end, the sentence lit
+    // throughout; Space does not play on from there.
+    wxStyledTextCtrl& text = *view->m_richText;
+    const int line = 3;
+    const wxPoint onLine = text.ClientToScreen(text.PointFromPosition(text.PositionFromLine(line) + 2)) +
+                           wxSize(2, text.TextHeight(line) / 2);
+    MovePointer(onLine - wxSize(6, 0));
+    MovePointer(onLine);
+    ASSERT_TRUE(RunLoopUntil([&] { return view->m_nPointSentence == line; }, 3s));
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() < StoryStart(line); }, 5s)) << Player().GetTime();
+    bool leftTheSentence = false;
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            leftTheSentence = leftTheSentence || theApp.m_nCurrentSentence != line;
+            return theApp.m_strPlayState == "OnPause";
+        },
+        15s));
+    EXPECT_FALSE(leftTheSentence) << "the clicked sentence did not stay lit while it played";
+    EXPECT_GE(Player().GetTime(), StoryStart(line) + kStoryLine - 300);
+    EXPECT_EQ(theApp.m_nCurrentSentence, line);
+    const int64_t pausedAt = Player().GetTime();
+    MovePointerAway();
+    PressKey(WXK_SPACE, *view->m_richText);
+    EXPECT_EQ(theApp.m_strPlayState, "OnPause") << "Space played on past the clicked sentence";
+    EXPECT_FALSE(StatusEnabled(kCmdPlay));
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    player->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(player->GetButton(CPlayerDlg::IDC_BTN_PLAYPAUSE)->IsEnabled());
+    EXPECT_FALSE(player->GetButton(CPlayerDlg::IDC_BTN_STOP)->IsEnabled());
+    EXPECT_LT(Player().GetTime(), pausedAt + 200) << "the player played on";
+
+    // Off: the button goes out and the lesson plays on, followed.
+    ClickRibbonButton(kCmdPointRead);
+    MovePointerAway();
+    EXPECT_TRUE(RunLoopUntil([&] { return !bar->IsButtonChecked(kCmdPointRead) && !lit(); }, 3s))
+        << "the point-read button still shows on";
+    EXPECT_TRUE(RunLoopUntil([&] { return theApp.m_nCurrentSentence == line + 1; }, 5s))
+        << "the lesson did not play on, followed";
+    EXPECT_TRUE(RunLoopUntil([&] { return StatusEnabled(kCmdPause) && StatusEnabled(kCmdStop); }, 3s));
+    player->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(player->GetButton(CPlayerDlg::IDC_BTN_PLAYPAUSE)->IsEnabled());
+}
+
+// Full screen by a double click on the video, its control bar brought up at
+// the bottom edge and left to hide with the pointer: Space and Esc still
+// reach the player, and back in the window the player pane has the width it
+// had before.
+TEST_F(WindowStateTest, FullScreenTakesSpaceAndEscAfterItsBarHidUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    frame->Maximize();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && testsupport::IsFramedByWindowManager(*frame); }, 10s));
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Four cats slept.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return frame->IsPaneVisible(frame->m_wndPlayerPane) && testsupport::IsOnScreen(*player->m_staticVideo); },
+        5s));
+    const int paneWidth = frame->m_wndPlayerPane->GetSize().x;
+    ASSERT_GE(paneWidth, frame->LessonPlayerPaneWidth() - 8) << "the video does not take half the window";
+
+    const wxRect video = player->m_staticVideo->GetScreenRect();
+    MovePointer(video.GetPosition() + wxSize(video.width / 2, video.height / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseDblClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return player->IsVideoFullScreen() && !frame->IsShown(); }, 5s));
+    const wxSize screen = wxGetDisplaySize();
+    // The bar comes up at the bottom edge and goes five quiet seconds after
+    // the pointer left it.
+    MovePointer(wxPoint(screen.x / 2, screen.y - 5));
+    ASSERT_TRUE(RunLoopUntil([&] { return player->GetSeekBar()->IsShown(); }, 5s)) << "the bar never came up";
+    MovePointer(wxPoint(screen.x / 2, screen.y / 2));
+    ASSERT_TRUE(RunLoopUntil([&] { return !player->GetSeekBar()->IsShown(); }, 15s)) << "the bar never hid";
+
+    wxUIActionSimulator keys;
+    keys.Char(WXK_SPACE);
+    EXPECT_TRUE(RunLoopUntil([] { return theApp.m_strPlayState == "OnPause"; }, 3s)) << "Space did not pause";
+    keys.Char(WXK_ESCAPE);
+    EXPECT_TRUE(RunLoopUntil([&] { return !player->IsVideoFullScreen() && frame->IsShown(); }, 5s))
+        << "Esc did not leave full screen";
+    if (player->IsVideoFullScreen()) {
+        player->OnKeyDown(WXK_ESCAPE);   // the rest is about the window it comes back to
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->IsShown(); }, 5s));
+    }
+    EXPECT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && frame->m_wndPlayerPane->GetSize().x == paneWidth; },
+                             5s))
+        << "the player pane came back " << frame->m_wndPlayerPane->GetSize().x << " wide, not " << paneWidth;
+}
+
+} // namespace
