@@ -180,7 +180,7 @@ TEST_F(PlayListPaneCommandsTest, AddingALargeFolderFillsItsTreeInSlices)
         std::snprintf(subFolder, sizeof subFolder, "d%03d/", d);
         std::filesystem::create_directories(bigFs + subFolder);
         for (int f = 0; f < kFilesEach; ++f) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "f%03d.mp4", f);
             std::ofstream(bigFs + subFolder + name).put('v');
         }
