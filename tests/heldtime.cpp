@@ -7,10 +7,12 @@
 
 namespace testsupport {
 
-SThreadTimes ThreadTimes()
+namespace {
+
+SThreadTimes ReadThreadTimes(const char* path)
 {
     // "<ns on a core> <ns waiting for one> <time slices>"
-    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     char text[96];
@@ -25,6 +27,17 @@ SThreadTimes ThreadTimes()
         return {};
     return {std::chrono::nanoseconds(static_cast<long long>(running)),
             std::chrono::nanoseconds(static_cast<long long>(waiting))};
+}
+
+} // namespace
+
+SThreadTimes ThreadTimes() { return ReadThreadTimes("/proc/thread-self/schedstat"); }
+
+SThreadTimes ThreadTimes(int threadId)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", threadId);
+    return ReadThreadTimes(path);
 }
 
 void HeldClock::Restart()

@@ -19,6 +19,8 @@ struct SThreadTimes {
     std::chrono::nanoseconds waiting{};
 };
 SThreadTimes ThreadTimes();
+// The same figures of another thread of this process, by its kernel id.
+SThreadTimes ThreadTimes(int threadId);
 
 // A stopwatch on the calling thread that reads both clocks.
 class HeldClock {

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
+#include "tests/heldtime.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer's count of heap bytes allocated and not yet freed (blocks in
@@ -154,15 +155,25 @@ SBoundedRun RunBounded(const std::function<void()>& work, double seconds, long m
     SBoundedRun run;
     const long startKiB = MemoryInUseKiB();
     std::atomic<bool> done{false};
+    std::atomic<int> workerId{0};
+    double waitedAtEnd = 0;   // the worker's waits for a core, in seconds
+    const auto waited = [](const SThreadTimes& times) { return std::chrono::duration<double>(times.waiting).count(); };
     const Clock::time_point start = Clock::now();
     std::thread worker([&] {
+        workerId = static_cast<int>(::gettid());
         work();
+        waitedAtEnd = waited(ThreadTimes());
         done = true;
     });
     Clock::time_point giveUp = Clock::time_point::max();
     while (!done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const SThreadTimes times = workerId != 0 ? ThreadTimes(workerId) : SThreadTimes{};
+        // A worker that ended meanwhile has no figures left to read.
+        if (done)
+            break;
+        const double elapsed = wall - waited(times);
         const long growth = MemoryInUseKiB() - startKiB;
         if (growth > run.peakGrowthKiB)
             run.peakGrowthKiB = growth;
@@ -181,7 +192,7 @@ SBoundedRun RunBounded(const std::function<void()>& work, double seconds, long m
         }
     }
     worker.join();
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count() - waitedAtEnd;
     const long growth = MemoryInUseKiB() - startKiB;
     if (growth > run.peakGrowthKiB)
         run.peakGrowthKiB = growth;

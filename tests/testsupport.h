@@ -95,8 +95,9 @@ inline constexpr bool kToolkitTimesHeld = false;
 inline constexpr bool kToolkitTimesHeld = true;
 #endif
 
-// What RunBounded saw: the wall time of the work, the most its memory in use
-// grew over the start, and whether it passed a bound.
+// What RunBounded saw: the time the work held its thread (the wall time
+// less the thread's waits for a core, tests/heldtime.h), the most its memory
+// in use grew over the start, and whether it passed a bound.
 struct SBoundedRun {
     double seconds = 0;
     long peakGrowthKiB = 0;
@@ -106,8 +107,9 @@ struct SBoundedRun {
 // Runs `work` on its own thread, looking at the clock and this process's
 // memory in use every 5 ms (resident memory; under AddressSanitizer the heap
 // blocks not freed, since its quarantine keeps freed blocks resident and the
-// shadow adds an eighth to all). When the work runs past `seconds` (four times
-// as long under a sanitizer, whose code runs slower) or grows the
+// shadow adds an eighth to all). When the work holds its thread past
+// `seconds` (four times as long under a sanitizer, whose code runs slower;
+// the time the thread waits for a core on a busy machine not counted) or grows the
 // memory by more than `memoryKiB`, `stop` is called (e.g. to interrupt a
 // query) and the run counts as overrun. Work that still has not ended 10 s
 // later, or that grows the memory past four times the bound, ends the test

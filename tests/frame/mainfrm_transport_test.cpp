@@ -1417,6 +1417,10 @@ TEST_F(LessonOpeningTest, OpeningAnotherLessonLeavesNoSentenceHighlighted)
 // follows - the playing media stopped, the play history written, the new
 // lesson read and its media opened - is what used to hold the window (the
 // history's commit waited for the disk, the engine's stop for its threads).
+// Beside a busy machine the window also waits for the X server and the
+// engine's threads, whose turns on a core the test cannot time: when a step
+// is over the bound on a machine too busy to tell, the test says so and
+// takes the round again, dropping back the lesson before, up to three rounds.
 TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
 {
     PlayTalkLesson(30);
@@ -1424,7 +1428,7 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
     const std::string otherFs = program.path() + "other.mp4";
     MakeClip(otherFs, 30);
     MakeLesson(program.ansi() + "other.script");
-    const CString other = FromFsPath(otherFs);
+    const CString lessons[] = {FromFsPath(otherFs), FromFsPath(program.path() + "talk.mp4")};
     frame->ShowPane(frame->m_wndPlayerPane, true);
     CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return testsupport::IsOnScreen(*player->m_staticVideo); }, 5s));
@@ -1434,6 +1438,8 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
     mouse.MouseMove(middle);
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
 
+    constexpr int kRounds = 3;
+    CString dropped;
     const struct {
         const char* what;
         std::function<void()> action;
@@ -1450,24 +1456,37 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
              return !player->IsVideoFullScreen() &&
                     !player->GetTimers().IsRunning(CPlayerDlg::kTimerLeaveFullScreen) && frame->IsShown();
          }},
-        {"a drop of another lesson", [&] { frame->OnDropFiles({other}); },
+        {"a drop of another lesson", [&] { frame->OnDropFiles({dropped}); },
          [&] {
              const CQuenlowView* view = LessonView();
-             return theApp.m_strMediaPath == other && Player().GetState() == CVlcPlayer::kStatePlaying &&
+             return theApp.m_strMediaPath == dropped && Player().GetState() == CVlcPlayer::kStatePlaying &&
                     view != nullptr && !view->IsLoadingLesson() && !view->IsTextBusy();
          }},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        const testsupport::SStall stall = testsupport::MeasureStall(step.action, step.settled, 20s);
-        ASSERT_TRUE(stall.shown);
-        const testing::AssertionResult held = testsupport::HeldUnder(stall);
-        std::printf("%s: %s\n", step.what, held.message());
-        if (testsupport::kToolkitTimesHeld) {
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        dropped = lessons[round % 2];
+        bool tooBusy = false;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            const testsupport::SStall stall = testsupport::MeasureStall(step.action, step.settled, 20s);
+            ASSERT_TRUE(stall.shown);
+            const testing::AssertionResult held = testsupport::HeldUnder(stall);
+            std::printf("%s: %s\n", step.what, held.message());
+            if (!testsupport::kToolkitTimesHeld)
+                continue;
+            if (testsupport::JudgeHold(stall) == testsupport::EHold::TooBusyToTell && round + 1 < kRounds) {
+                std::printf("too busy to tell: the round is taken again\n");
+                tooBusy = true;
+                continue;
+            }
             EXPECT_TRUE(held);
         }
+        if (!tooBusy)
+            break;
     }
-    EXPECT_EQ(theApp.m_strScriptPath, program.ansi() + "other.script");
+    EXPECT_EQ(theApp.m_strMediaPath, dropped);
+    EXPECT_EQ(theApp.m_strScriptPath, dropped.Left(dropped.GetLength() - 3) + "script");
     Player().Stop();
 }
 

@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 #include "ui/explorer1.h"
 #include "ui/wxtext.h"
@@ -26,13 +27,13 @@ TEST(Explorer1Test, OnlyRegularPagesOfASaneSizeAreRead)
     CExplorer1* browser = CExplorer1::CreateFilling(frame, wxID_ANY);
     ASSERT_NE(browser, nullptr);
     const auto shown = [browser] { return FromWx(browser->GetHtmlWindow()->ToText()); };
-    const auto start = std::chrono::steady_clock::now();
+    const testsupport::HeldClock clock;
     browser->Navigate(folder.ansi() + "page.html");
     EXPECT_GE(shown().Find("a page"), 0);
     browser->Navigate(folder.ansi() + "fifo.html");
     EXPECT_TRUE(shown().Trim().IsEmpty()) << shown().GetString();
     browser->Navigate(folder.ansi() + "huge.html");
     EXPECT_EQ(shown().Trim(), "页面文件太大，无法显示：" + folder.ansi() + "huge.html");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::TimeAllowance(std::chrono::seconds(2)));
+    EXPECT_LT(clock.HeldMs(), testsupport::TimeAllowance(std::chrono::seconds(2)).count());
     frame->Destroy();
 }

@@ -796,10 +796,9 @@ TEST(AssLoaderTest, LineOfManyTagsLoadsQuickly)
 
     CQuenlowApp app;
     CString viewText;
-    const auto begin = std::chrono::steady_clock::now();
-    ASSERT_EQ(LoadLessonFile(app, path, viewText), ELessonLoadResult::Loaded);
-    const auto elapsed = std::chrono::steady_clock::now() - begin;
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    ELessonLoadResult loaded = ELessonLoadResult::CannotOpen;
+    EXPECT_LT(testsupport::HeldMs([&] { loaded = LoadLessonFile(app, path, viewText); }), 2000);
+    ASSERT_EQ(loaded, ELessonLoadResult::Loaded);
     ExpectModel(app, viewText, {{1000, 3000, words + "Many tags\n", "很多标签\n"}}, "many tags");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/file.h"
 #include "tests/online/core/overlappingzip.h"
 #include "tests/online/core/rawzip.h"
+#include "tests/heldtime.h"
 #include "tests/testsupport.h"
 
 namespace {
@@ -270,10 +271,9 @@ TEST(ZipHostileTest, DecompressionBombIsRefusedQuickly)
         const std::string path = temp.write("archive.zip", *archive);
         SZipHandle* reader = ZipReaderOpenFile(path.c_str(), nullptr);
         ASSERT_NE(reader, nullptr);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(ZipReaderExtractToFile(reader, 0, target.c_str()), kZipFlation);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 2.0);
+        int extracted = 0;
+        EXPECT_LT(testsupport::HeldMs([&] { extracted = ZipReaderExtractToFile(reader, 0, target.c_str()); }), 2000);
+        EXPECT_EQ(extracted, kZipFlation);
         EXPECT_FALSE(fs::exists(target));
         ZipReaderClose(reader);
     }
