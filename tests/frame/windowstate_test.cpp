@@ -55,13 +55,13 @@ protected:
         PlayingFrameTest::TearDown();
     }
 
-    // A 20-second clip "<name>.mp4" with a subtitle file written beside it
+    // A 30-second clip "<name>.mp4" with a subtitle file written beside it
     // by hand: sentence i is lines[i], heard from StoryStart(i) for 3.9 s,
     // with its Chinese line "第i句". The media's path.
     CString MakeStory(const std::string& name, const std::vector<std::string>& lines)
     {
         const std::string mediaFs = program.path() + name + ".mp4";
-        testsupport::MakeClip(mediaFs, 20);
+        testsupport::MakeClip(mediaFs, 30);
         std::string srt;
         const auto stamp = [](int ms) {
             char text[32];
@@ -247,6 +247,54 @@ TEST_F(WindowStateTest, PointReadShowsItsStateHoldsTheTransportAndTheTextFollows
     EXPECT_TRUE(RunLoopUntil([&] { return StatusEnabled(kCmdPause) && StatusEnabled(kCmdStop); }, 3s));
     player->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(player->GetButton(CPlayerDlg::IDC_BTN_PLAYPAUSE)->IsEnabled());
+}
+
+// Space pauses and plays from the main window whatever layout button was
+// clicked last, the ones that put the bilingual list in the lesson text's
+// place or the text back (hiding the window that had the keyboard) too.
+TEST_F(WindowStateTest, SpaceActsAfterEveryLayoutClick)
+{
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Four cats slept.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+    const auto listShown = [&] { return frame->IsBilingualListShown(); };
+    const auto textIn = [&](const char* layout) {
+        return [&, layout] {
+            return frame->GetActiveView() == view && theApp.m_strTextLayout == layout && !view->IsTextBusy();
+        };
+    };
+    const struct {
+        int button;
+        std::function<bool()> shown;
+        const char* why;
+    } rows[] = {
+        {kCmdParagraphMode, textIn("para"), "the text rebuilt as paragraphs"},
+        {kCmdBilingualListView, listShown, "the list takes the place of the text that had the keyboard"},
+        {kCmdSubtitleMode, textIn("script"), "the text comes back in place of the list"},
+        {kCmdBilingualMode, textIn("engchn"), "English and Chinese lines"},
+        {kCmdBilingualListView, listShown, "the list again"},
+        {kCmdBilingualListView, textIn("engchn"), "the list's own button takes it away"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        ClickRibbonButton(row.button);
+        ASSERT_TRUE(RunLoopUntil(row.shown, 5s)) << "the click changed nothing";
+        MovePointerAway();
+        // Space follows what the engine does, which takes a moment to pause
+        // or play on after the press before.
+        const bool playing = theApp.m_strPlayState == "OnPlay";
+        ASSERT_TRUE(RunLoopUntil(
+            [&] { return Player().GetState() == (playing ? CVlcPlayer::kStatePlaying : CVlcPlayer::kStatePaused); },
+            5s))
+            << theApp.m_strPlayState.GetString() << ", the engine in state " << Player().GetState() << " at "
+            << Player().GetTime();
+        wxUIActionSimulator keys;
+        keys.Char(WXK_SPACE);
+        EXPECT_TRUE(RunLoopUntil([&] { return theApp.m_strPlayState == (playing ? "OnPause" : "OnPlay"); }, 3s))
+            << "Space did nothing; the engine in state " << Player().GetState() << " at " << Player().GetTime();
+    }
 }
 
 // Full screen by a double click on the video, its control bar brought up at
