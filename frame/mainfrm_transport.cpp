@@ -177,6 +177,8 @@ bool CMainFrame::PlaybackStartPending() const
 
 void CMainFrame::OnPlay()
 {
+    // Played again away from 主页: there is nothing to resume on return.
+    m_bLessonPlayingWhenLeft = false;
     KillTimer(kTimerTimeDisplay);
     SetTimer(kTimerTimeDisplay, kTimeFollowInterval);
     CVlcPlayer* player = GetMainPlayer();

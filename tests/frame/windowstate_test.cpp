@@ -297,6 +297,71 @@ TEST_F(WindowStateTest, SpaceActsAfterEveryLayoutClick)
     }
 }
 
+// Back on 主页 after any round of ribbon tabs the lesson is as the direct
+// return from speech practice leaves it: a lesson that played plays on
+// beside its video; one that was paused stays paused.
+TEST_F(WindowStateTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBack)
+{
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Four cats slept.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    const auto videoShown = [&] {
+        return frame->IsPaneVisible(frame->m_wndPlayerPane) && testsupport::IsOnScreen(*player->m_staticVideo) &&
+               frame->m_wndPlayerPane->GetSize().x > 100;
+    };
+    ASSERT_TRUE(RunLoopUntil(videoShown, 5s));
+    // A real click on the tab of category `index`, handled once the frame
+    // has noted the category.
+    const auto clickTab = [&](int index) {
+        auto* bar = dynamic_cast<CMainRibbonBar*>(frame->m_pRibbonBar->GetRibbonBar());
+        ASSERT_NE(bar, nullptr);
+        const wxRect tab = bar->GetTabRect(index);
+        ASSERT_FALSE(tab.IsEmpty());
+        MovePointer(bar->ClientToScreen(tab.GetPosition() + wxSize(tab.width / 2, tab.height / 2)));
+        wxUIActionSimulator().MouseClick();
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->m_nActiveCategory == index; }, 5s)) << "tab " << index;
+    };
+    const struct {
+        const char* why;
+        bool playing;
+        std::vector<int> away;
+    } rows[] = {
+        {"speech practice and straight back", true, {kCategorySpeech}},
+        {"the play list tab and back", true, {kCategoryPlaylist}},
+        {"speech practice, then the play list tab, then back", true, {kCategorySpeech, kCategoryPlaylist}},
+        {"the play list tab and back, paused", false, {kCategoryPlaylist}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.playing && theApp.m_strPlayState != "OnPlay")
+            frame->OnPlay();
+        if (!row.playing)
+            frame->OnPause();
+        ASSERT_TRUE(RunLoopUntil(
+            [&] { return Player().GetState() == (row.playing ? CVlcPlayer::kStatePlaying : CVlcPlayer::kStatePaused); },
+            10s));
+        for (int category : row.away)
+            clickTab(category);
+        EXPECT_EQ(theApp.m_strPlayState, "OnPause") << "the lesson plays on behind another tab";
+        clickTab(kCategoryHome);
+        if (row.playing) {
+            EXPECT_TRUE(RunLoopUntil(
+                [&] {
+                    return theApp.m_strPlayState == "OnPlay" && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                           videoShown();
+                },
+                10s))
+                << theApp.m_strPlayState.GetString() << ", the player pane "
+                << (frame->IsPaneVisible(frame->m_wndPlayerPane) ? "shown" : "hidden");
+        } else {
+            EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+            frame->OnPlay();
+        }
+        EXPECT_EQ(frame->ActiveViewKind(), kViewLesson);
+    }
+}
+
 // Full screen by a double click on the video, its control bar brought up at
 // the bottom edge and left to hide with the pointer: Space and Esc still
 // reach the player, and back in the window the player pane has the width it
