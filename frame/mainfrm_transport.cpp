@@ -294,6 +294,17 @@ void CMainFrame::ClearPlayPosition()
     }
 }
 
+void CMainFrame::ShowNextLessonOpening()
+{
+    SetPlayStateText(kOpeningStateText);
+    const CString next = theApp.m_bScriptLoaded ? theApp.m_strScriptPath : CString();
+    auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson));
+    if (view != nullptr && view->LeaveLesson(next)) {
+        if (auto* list = dynamic_cast<CDoubleLangFormView*>(FindView(kViewBilingual)))
+            list->ClearList();
+    }
+}
+
 void CMainFrame::PlayFromResumeTime()
 {
     if (CVlcPlayer* player = GetMainPlayer()) {

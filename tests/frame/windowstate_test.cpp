@@ -27,6 +27,8 @@
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
+#include "ui/showchndlg.h"
+#include "tests/appstateguard.h"
 #include "tests/framesupport.h"
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
@@ -360,6 +362,132 @@ TEST_F(WindowStateTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBack)
         }
         EXPECT_EQ(frame->ActiveViewKind(), kViewLesson);
     }
+}
+
+// What the window shows from one media to the next, frame by frame (every
+// pass of the event loop): the status bar, the lesson text and the Chinese
+// strip always belong to one lesson. A frame that shows the play state of
+// the media before over the cleared time and counter, the lesson text before
+// once the next media was asked for, or the Chinese strip without a
+// sentence, is recorded.
+class CMediaChangeFrames {
+public:
+    CMediaChangeFrames(CMainFrame& frame, CQuenlowView& view) : m_frame(frame), m_view(view) {}
+
+    // The first line of the lesson that must not show any longer (empty
+    // when the same lesson opens again).
+    void Leaving(const CString& firstLine) { m_leaving = firstLine; }
+
+    void Look()
+    {
+        const CString state = Status(kStatusPlayStateElement);
+        const CString time = Status(kStatusTimeElement);
+        const CString counter = Status(kStatusSentenceElement);
+        const bool positionCleared = time == "00:00/00:00" && counter == "第0句/共0句";
+        const CString text = FromWx(m_view.m_richText->GetText());
+        if (state == "播放中" && positionCleared)
+            Note("the media before shown as playing over a cleared position");
+        if (!m_leaving.IsEmpty() && positionCleared && text.Find(m_leaving) >= 0)
+            Note("the lesson text before under a cleared position");
+        if (m_view.m_pShowChnDlg != nullptr && m_view.m_pShowChnDlg->IsShown() && positionCleared)
+            Note("the Chinese strip without a sentence");
+    }
+
+    const std::string& Seen() const { return m_seen; }
+
+private:
+    CString Status(int id) { return m_frame.m_wndStatusBar->FindElement(id)->GetText(); }
+    void Note(const char* what)
+    {
+        if (m_seen.find(what) == std::string::npos)
+            m_seen += std::string(what) + "; ";
+    }
+
+    CMainFrame& m_frame;
+    CQuenlowView& m_view;
+    CString m_leaving;
+    std::string m_seen;
+};
+
+// Down to the next lesson, Down to an audio file without a lesson, and a
+// lesson that plays again at its end: from the moment the next media is
+// asked for, the window shows it opening, with its own text or none, never
+// the lesson before.
+TEST_F(WindowStateTest, TheLessonBeforeNeverLingers)
+{
+    const CString alpha = MakeStory("alpha", {"One day we went out.", "Two birds sang to us."});
+    const CString beta = MakeStory("beta", {"Morning rain fell softly.", "The river rose."});
+    const std::string gammaFs = program.path() + "gamma.mp3";
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=20 " +
+                           testsupport::ShellQuote(gammaFs))
+                              .c_str()),
+              0);
+    testsupport::AppStateGuard order(&CQuenlowApp::m_nPlayOrder, &CQuenlowApp::m_strShowChinese);
+    theApp.m_nPlayOrder = 1;   // sequential
+    theApp.m_strShowChinese = "true";
+    theApp.m_arrPlayList.RemoveAll();
+    for (const CString& media : {alpha, beta, FromFsPath(gammaFs)})
+        theApp.m_arrPlayList.Add(media);
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    const auto playsWith = [&](const char* firstLine) {
+        return [&, firstLine] {
+            return StatusText(kStatusPlayStateElement) == "播放中" && StatusText(kStatusTimeElement) != "00:00/00:00" &&
+                   !view->IsLoadingLesson() && !view->IsTextBusy() &&
+                   (*firstLine == '\0' ? view->m_richText->GetLength() < 5
+                                       : FromWx(view->m_richText->GetText()).Find(firstLine) >= 0);
+        };
+    };
+    ASSERT_TRUE(RunLoopUntil(playsWith("One day we went out."), 20s));
+    ASSERT_TRUE(RunLoopUntil([&] { return view->m_pShowChnDlg != nullptr && view->m_pShowChnDlg->IsShown(); }, 5s));
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+
+    CMediaChangeFrames frames(*frame, *view);
+    const auto watch = [&](const std::function<bool()>& until) {
+        return RunLoopUntil(
+            [&] {
+                frames.Look();
+                return until();
+            },
+            20s);
+    };
+    wxUIActionSimulator keys;
+    frames.Leaving("One day we went out.");
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(watch(playsWith("Morning rain fell softly."))) << "the next lesson never played";
+    EXPECT_EQ(frames.Seen(), "") << "down to the next lesson";
+
+    CMediaChangeFrames toAudio(*frame, *view);
+    toAudio.Leaving("Morning rain fell softly.");
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            toAudio.Look();
+            return playsWith("")();
+        },
+        20s))
+        << "the audio file never played";
+    EXPECT_EQ(toAudio.Seen(), "") << "down to an audio file without a lesson";
+    EXPECT_FALSE(view->m_pShowChnDlg->IsShown()) << "the Chinese line of the lesson before stays";
+
+    // The first lesson again, played to its end and again by the play order.
+    theApp.m_nPlayOrder = 3;   // the same file again
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    ASSERT_TRUE(RunLoopUntil(playsWith("One day we went out."), 20s));
+    Player().Seek(Player().GetLength() - 1500);
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() > Player().GetLength() - 2000; }, 5s));
+    CMediaChangeFrames loop(*frame, *view);
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            loop.Look();
+            return Player().GetTime() > 0 && Player().GetTime() < 5000 && playsWith("One day we went out.")();
+        },
+        20s))
+        << "the lesson never played again";
+    EXPECT_EQ(loop.Seen(), "") << "a loop";
 }
 
 // Full screen by a double click on the video, its control bar brought up at
