@@ -226,6 +226,10 @@ public:
     // slider when the media playing goes for another one, so nothing of the
     // old lesson shows while the next opens or buffers.
     void ClearPlayPosition();
+    // A media was asked for: until it opens with its lesson (read a second
+    // later, or fetched), the window says it is opening and shows no text,
+    // strip or mark of the lesson before.
+    void ShowNextLessonOpening();
     void OnRestartDownloader();
     void PlayFromResumeTime();
     // The main player's time becomes the resume point; the media is reopened

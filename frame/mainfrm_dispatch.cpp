@@ -387,6 +387,7 @@ bool CMainFrame::PlayLocalFile()
     NoteMediaOpening(m_strRequestedFile);
     theApp.m_strPlayFilePath = m_strRequestedFile;
     FindSubtitleFile(m_strRequestedFile);
+    ShowNextLessonOpening();
 
     ShowPane(m_wndPlayListPane, false);
     return true;

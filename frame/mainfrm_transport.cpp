@@ -177,6 +177,8 @@ bool CMainFrame::PlaybackStartPending() const
 
 void CMainFrame::OnPlay()
 {
+    // Played again away from 主页: there is nothing to resume on return.
+    m_bLessonPlayingWhenLeft = false;
     KillTimer(kTimerTimeDisplay);
     SetTimer(kTimerTimeDisplay, kTimeFollowInterval);
     CVlcPlayer* player = GetMainPlayer();
@@ -289,6 +291,17 @@ void CMainFrame::ClearPlayPosition()
             pane->SetText(text);
             pane->Redraw();
         }
+    }
+}
+
+void CMainFrame::ShowNextLessonOpening()
+{
+    SetPlayStateText(kOpeningStateText);
+    const CString next = theApp.m_bScriptLoaded ? theApp.m_strScriptPath : CString();
+    auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson));
+    if (view != nullptr && view->LeaveLesson(next)) {
+        if (auto* list = dynamic_cast<CDoubleLangFormView*>(FindView(kViewBilingual)))
+            list->ClearList();
     }
 }
 

@@ -323,6 +323,8 @@ void CMainFrame::OnChangeRibbonCategory()
 
 void CMainFrame::NoteMediaOpening(const CString& mediaPath)
 {
+    // Another media replaces the lesson that played when 主页 was left.
+    m_bLessonPlayingWhenLeft = false;
     theApp.m_strExerciseMerged.Empty();
     theApp.m_strSpeechPrepared.Empty();
     if (mediaPath != m_strRecordingsMedia)
@@ -439,16 +441,25 @@ CVlcPlayer* CMainFrame::GetMainPlayer() const
 void CMainFrame::ShowLessonCategory(int category)
 {
     theApp.m_nRibbonCategory = kRibbonModeLesson;
-    if (ActiveViewKind() == kViewLesson)
-        return;
+    const bool lessonShown = ActiveViewKind() == kViewLesson;
     if (category == kCategoryHome) {
+        // Whatever tabs were visited (播放列表 keeps the lesson text up), the
+        // lesson comes back as the return from another view gives it; one
+        // played again from another tab shows its video.
         if (theApp.m_bScriptLoaded && theApp.m_strScriptPath != theApp.m_strBlankScriptPath &&
-            theApp.m_strPlayingNetFile.IsEmpty())
-            ResumeLessonAfterOtherView();
-    } else {
+            theApp.m_strPlayingNetFile.IsEmpty()) {
+            if (!lessonShown || m_bLessonPlayingWhenLeft)
+                ResumeLessonAfterOtherView();
+            else if (theApp.m_strPlayState == "OnPlay" && !IsPaneVisible(m_wndPlayerPane) &&
+                     theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
+                OnStatusbarProgressPane();
+        }
+    } else if (!lessonShown) {
         ShowPane(m_wndDetailWordPane, false);
         ShowPane(m_wndPlayerPane, false);
     }
+    if (lessonShown)
+        return;
     ShowCentralView(kViewLesson);
     if (theApp.m_bScriptLoaded) {
         if (auto* lesson = dynamic_cast<CQuenlowView*>(m_pActiveView))

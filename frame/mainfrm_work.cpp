@@ -765,12 +765,14 @@ void CMainFrame::BindWork()
     m_bWorkBound = true;
     SetDropTarget(new CFrameDropTarget(this));
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnPlaybackKey, this);
-    // In the compact player style a focused window that goes (hidden with
-    // the ribbon, say) leaves the window without one: the central view takes
-    // the keys back.
+    // A focused window that goes (the lesson text when the bilingual list
+    // takes its place after a ribbon click, the ribbon in the compact player
+    // style) leaves the window without one: the central view takes the keys.
     KeepKeyboardFocus(*this, [this] {
         if (theApp.m_bWindowFullScreen)
             TakeKeysInCompactStyle();
+        else
+            (m_pActiveView ? static_cast<wxWindow*>(m_pActiveView) : this)->SetFocus();
     });
     // A notice about work under way is shown as soon as it is given (the
     // writer may be another thread), not at the next second.

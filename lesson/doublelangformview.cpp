@@ -199,6 +199,14 @@ void CDoubleLangFormView::DropMark()
     m_nShownSentence = theApp.m_nCurrentSentence;
 }
 
+void CDoubleLangFormView::ClearList()
+{
+    if (m_richText == nullptr)
+        return;
+    SetControlText(*m_richText, CString());
+    m_nShownSentence = -1;
+}
+
 void CDoubleLangFormView::LookUpSelection()
 {
     if (m_richText == nullptr)

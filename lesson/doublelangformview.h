@@ -49,6 +49,8 @@ public:
     // The lesson shown is being replaced: no entry stays marked until the
     // current sentence changes.
     void DropMark();
+    // Another lesson is to be read: the list of the one before goes.
+    void ClearList();
     // Follows again just after the next sentence change when it comes before
     // the next follow tick (by the main player's estimated time), so the
     // mark moves on time.

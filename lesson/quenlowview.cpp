@@ -317,6 +317,18 @@ void CQuenlowView::DropHighlight()
     m_nSelEnd = caret;
 }
 
+bool CQuenlowView::LeaveLesson(const CString& nextLesson)
+{
+    DropHighlight();
+    HideCaption();
+    if (m_richText == nullptr || (!nextLesson.IsEmpty() && nextLesson == m_strLoadedLesson))
+        return false;
+    // What still went into the text stops with it.
+    m_textWork.Cancel();
+    SetControlText(*m_richText, CString());
+    return true;
+}
+
 void CQuenlowView::WaitForPlaying()
 {
     m_timers.KillTimer(kFollowTimer);

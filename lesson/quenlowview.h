@@ -125,6 +125,11 @@ public:
     // The lesson shown is being replaced: no sentence of it stays
     // highlighted while the next one opens.
     void DropHighlight();
+    // Another media opens and `nextLesson` (a lesson file, or "" for none)
+    // is read for it a moment later: the Chinese strip goes at once, and the
+    // text too unless it is that lesson already (the same lesson again).
+    // True when the text went.
+    bool LeaveLesson(const CString& nextLesson);
     // Following has nothing to do while the player is paused or stopped: a
     // follow tick that finds it so stops the timer, and the frame calls
     // ResumeFollowing whenever playback starts again.

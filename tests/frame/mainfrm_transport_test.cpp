@@ -1649,8 +1649,8 @@ TEST_F(LessonOpeningTest, BilingualListDropsTheLessonBeforesMarkOnAnOpen)
     RequestPlay(weather);
     EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共0句");
     // The next lesson is read a second after the request: until then the
-    // list still shows the lesson before, with no entry marked.
-    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return showsOnly(river, -1); }, 600ms)) << shown;
+    // list shows nothing of the lesson before.
+    EXPECT_EQ(text.GetLength(), 0) << FromWx(text.GetText()).GetString();
 
     // The window's own timers open the lesson and the media. Its first
     // entry is marked once its sentence is heard (the lesson text lights

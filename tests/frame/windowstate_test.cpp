@@ -27,6 +27,8 @@
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
+#include "ui/showchndlg.h"
+#include "tests/appstateguard.h"
 #include "tests/framesupport.h"
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
@@ -55,13 +57,13 @@ protected:
         PlayingFrameTest::TearDown();
     }
 
-    // A 20-second clip "<name>.mp4" with a subtitle file written beside it
+    // A 30-second clip "<name>.mp4" with a subtitle file written beside it
     // by hand: sentence i is lines[i], heard from StoryStart(i) for 3.9 s,
     // with its Chinese line "第i句". The media's path.
     CString MakeStory(const std::string& name, const std::vector<std::string>& lines)
     {
         const std::string mediaFs = program.path() + name + ".mp4";
-        testsupport::MakeClip(mediaFs, 20);
+        testsupport::MakeClip(mediaFs, 30);
         std::string srt;
         const auto stamp = [](int ms) {
             char text[32];
@@ -247,6 +249,245 @@ TEST_F(WindowStateTest, PointReadShowsItsStateHoldsTheTransportAndTheTextFollows
     EXPECT_TRUE(RunLoopUntil([&] { return StatusEnabled(kCmdPause) && StatusEnabled(kCmdStop); }, 3s));
     player->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(player->GetButton(CPlayerDlg::IDC_BTN_PLAYPAUSE)->IsEnabled());
+}
+
+// Space pauses and plays from the main window whatever layout button was
+// clicked last, the ones that put the bilingual list in the lesson text's
+// place or the text back (hiding the window that had the keyboard) too.
+TEST_F(WindowStateTest, SpaceActsAfterEveryLayoutClick)
+{
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Four cats slept.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+    const auto listShown = [&] { return frame->IsBilingualListShown(); };
+    const auto textIn = [&](const char* layout) {
+        return [&, layout] {
+            return frame->GetActiveView() == view && theApp.m_strTextLayout == layout && !view->IsTextBusy();
+        };
+    };
+    const struct {
+        int button;
+        std::function<bool()> shown;
+        const char* why;
+    } rows[] = {
+        {kCmdParagraphMode, textIn("para"), "the text rebuilt as paragraphs"},
+        {kCmdBilingualListView, listShown, "the list takes the place of the text that had the keyboard"},
+        {kCmdSubtitleMode, textIn("script"), "the text comes back in place of the list"},
+        {kCmdBilingualMode, textIn("engchn"), "English and Chinese lines"},
+        {kCmdBilingualListView, listShown, "the list again"},
+        {kCmdBilingualListView, textIn("engchn"), "the list's own button takes it away"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        ClickRibbonButton(row.button);
+        ASSERT_TRUE(RunLoopUntil(row.shown, 5s)) << "the click changed nothing";
+        MovePointerAway();
+        // Space follows what the engine does, which takes a moment to pause
+        // or play on after the press before.
+        const bool playing = theApp.m_strPlayState == "OnPlay";
+        ASSERT_TRUE(RunLoopUntil(
+            [&] { return Player().GetState() == (playing ? CVlcPlayer::kStatePlaying : CVlcPlayer::kStatePaused); },
+            5s))
+            << theApp.m_strPlayState.GetString() << ", the engine in state " << Player().GetState() << " at "
+            << Player().GetTime();
+        wxUIActionSimulator keys;
+        keys.Char(WXK_SPACE);
+        EXPECT_TRUE(RunLoopUntil([&] { return theApp.m_strPlayState == (playing ? "OnPause" : "OnPlay"); }, 3s))
+            << "Space did nothing; the engine in state " << Player().GetState() << " at " << Player().GetTime();
+    }
+}
+
+// Back on 主页 after any round of ribbon tabs the lesson is as the direct
+// return from speech practice leaves it: a lesson that played plays on
+// beside its video; one that was paused stays paused.
+TEST_F(WindowStateTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBack)
+{
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                              "Four cats slept.", "Five stars came out."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+    const auto videoShown = [&] {
+        return frame->IsPaneVisible(frame->m_wndPlayerPane) && testsupport::IsOnScreen(*player->m_staticVideo) &&
+               frame->m_wndPlayerPane->GetSize().x > 100;
+    };
+    ASSERT_TRUE(RunLoopUntil(videoShown, 5s));
+    // A real click on the tab of category `index`, handled once the frame
+    // has noted the category.
+    const auto clickTab = [&](int index) {
+        auto* bar = dynamic_cast<CMainRibbonBar*>(frame->m_pRibbonBar->GetRibbonBar());
+        ASSERT_NE(bar, nullptr);
+        const wxRect tab = bar->GetTabRect(index);
+        ASSERT_FALSE(tab.IsEmpty());
+        MovePointer(bar->ClientToScreen(tab.GetPosition() + wxSize(tab.width / 2, tab.height / 2)));
+        wxUIActionSimulator().MouseClick();
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->m_nActiveCategory == index; }, 5s)) << "tab " << index;
+    };
+    const struct {
+        const char* why;
+        bool playing;
+        std::vector<int> away;
+    } rows[] = {
+        {"speech practice and straight back", true, {kCategorySpeech}},
+        {"the play list tab and back", true, {kCategoryPlaylist}},
+        {"speech practice, then the play list tab, then back", true, {kCategorySpeech, kCategoryPlaylist}},
+        {"the play list tab and back, paused", false, {kCategoryPlaylist}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.playing && theApp.m_strPlayState != "OnPlay")
+            frame->OnPlay();
+        if (!row.playing)
+            frame->OnPause();
+        ASSERT_TRUE(RunLoopUntil(
+            [&] { return Player().GetState() == (row.playing ? CVlcPlayer::kStatePlaying : CVlcPlayer::kStatePaused); },
+            10s));
+        for (int category : row.away)
+            clickTab(category);
+        EXPECT_EQ(theApp.m_strPlayState, "OnPause") << "the lesson plays on behind another tab";
+        clickTab(kCategoryHome);
+        if (row.playing) {
+            EXPECT_TRUE(RunLoopUntil(
+                [&] {
+                    return theApp.m_strPlayState == "OnPlay" && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                           videoShown();
+                },
+                10s))
+                << theApp.m_strPlayState.GetString() << ", the player pane "
+                << (frame->IsPaneVisible(frame->m_wndPlayerPane) ? "shown" : "hidden");
+        } else {
+            EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+            frame->OnPlay();
+        }
+        EXPECT_EQ(frame->ActiveViewKind(), kViewLesson);
+    }
+}
+
+// What the window shows from one media to the next, frame by frame (every
+// pass of the event loop): the status bar, the lesson text and the Chinese
+// strip always belong to one lesson. A frame that shows the play state of
+// the media before over the cleared time and counter, the lesson text before
+// once the next media was asked for, or the Chinese strip without a
+// sentence, is recorded.
+class CMediaChangeFrames {
+public:
+    CMediaChangeFrames(CMainFrame& frame, CQuenlowView& view) : m_frame(frame), m_view(view) {}
+
+    // The first line of the lesson that must not show any longer (empty
+    // when the same lesson opens again).
+    void Leaving(const CString& firstLine) { m_leaving = firstLine; }
+
+    void Look()
+    {
+        const CString state = Status(kStatusPlayStateElement);
+        const CString time = Status(kStatusTimeElement);
+        const CString counter = Status(kStatusSentenceElement);
+        const bool positionCleared = time == "00:00/00:00" && counter == "第0句/共0句";
+        const CString text = FromWx(m_view.m_richText->GetText());
+        if (state == "播放中" && positionCleared)
+            Note("the media before shown as playing over a cleared position");
+        if (!m_leaving.IsEmpty() && positionCleared && text.Find(m_leaving) >= 0)
+            Note("the lesson text before under a cleared position");
+        if (m_view.m_pShowChnDlg != nullptr && m_view.m_pShowChnDlg->IsShown() && positionCleared)
+            Note("the Chinese strip without a sentence");
+    }
+
+    const std::string& Seen() const { return m_seen; }
+
+private:
+    CString Status(int id) { return m_frame.m_wndStatusBar->FindElement(id)->GetText(); }
+    void Note(const char* what)
+    {
+        if (m_seen.find(what) == std::string::npos)
+            m_seen += std::string(what) + "; ";
+    }
+
+    CMainFrame& m_frame;
+    CQuenlowView& m_view;
+    CString m_leaving;
+    std::string m_seen;
+};
+
+// Down to the next lesson, Down to an audio file without a lesson, and a
+// lesson that plays again at its end: from the moment the next media is
+// asked for, the window shows it opening, with its own text or none, never
+// the lesson before.
+TEST_F(WindowStateTest, TheLessonBeforeNeverLingers)
+{
+    const CString alpha = MakeStory("alpha", {"One day we went out.", "Two birds sang to us."});
+    const CString beta = MakeStory("beta", {"Morning rain fell softly.", "The river rose."});
+    const std::string gammaFs = program.path() + "gamma.mp3";
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=20 " +
+                           testsupport::ShellQuote(gammaFs))
+                              .c_str()),
+              0);
+    testsupport::AppStateGuard order(&CQuenlowApp::m_nPlayOrder, &CQuenlowApp::m_strShowChinese);
+    theApp.m_nPlayOrder = 1;   // sequential
+    theApp.m_strShowChinese = "true";
+    theApp.m_arrPlayList.RemoveAll();
+    for (const CString& media : {alpha, beta, FromFsPath(gammaFs)})
+        theApp.m_arrPlayList.Add(media);
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    const auto playsWith = [&](const char* firstLine) {
+        return [&, firstLine] {
+            return StatusText(kStatusPlayStateElement) == "播放中" && StatusText(kStatusTimeElement) != "00:00/00:00" &&
+                   !view->IsLoadingLesson() && !view->IsTextBusy() &&
+                   (*firstLine == '\0' ? view->m_richText->GetLength() < 5
+                                       : FromWx(view->m_richText->GetText()).Find(firstLine) >= 0);
+        };
+    };
+    ASSERT_TRUE(RunLoopUntil(playsWith("One day we went out."), 20s));
+    ASSERT_TRUE(RunLoopUntil([&] { return view->m_pShowChnDlg != nullptr && view->m_pShowChnDlg->IsShown(); }, 5s));
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+
+    CMediaChangeFrames frames(*frame, *view);
+    const auto watch = [&](const std::function<bool()>& until) {
+        return RunLoopUntil(
+            [&] {
+                frames.Look();
+                return until();
+            },
+            20s);
+    };
+    wxUIActionSimulator keys;
+    frames.Leaving("One day we went out.");
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(watch(playsWith("Morning rain fell softly."))) << "the next lesson never played";
+    EXPECT_EQ(frames.Seen(), "") << "down to the next lesson";
+
+    CMediaChangeFrames toAudio(*frame, *view);
+    toAudio.Leaving("Morning rain fell softly.");
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            toAudio.Look();
+            return playsWith("")();
+        },
+        20s))
+        << "the audio file never played";
+    EXPECT_EQ(toAudio.Seen(), "") << "down to an audio file without a lesson";
+    EXPECT_FALSE(view->m_pShowChnDlg->IsShown()) << "the Chinese line of the lesson before stays";
+
+    // The first lesson again, played to its end and again by the play order.
+    theApp.m_nPlayOrder = 3;   // the same file again
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    ASSERT_TRUE(RunLoopUntil(playsWith("One day we went out."), 20s));
+    Player().Seek(Player().GetLength() - 1500);
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() > Player().GetLength() - 2000; }, 5s));
+    CMediaChangeFrames loop(*frame, *view);
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            loop.Look();
+            return Player().GetTime() > 0 && Player().GetTime() < 5000 && playsWith("One day we went out.")();
+        },
+        20s))
+        << "the lesson never played again";
+    EXPECT_EQ(loop.Seen(), "") << "a loop";
 }
 
 // Full screen by a double click on the video, its control bar brought up at
