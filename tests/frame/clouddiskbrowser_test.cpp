@@ -218,6 +218,35 @@ TEST_F(CloudDiskBrowserTest, DISABLED_FirstOpeningInAFreshProgram)
         << stall.spanMs << " " << stall.idleMs << " " << stall.shownMs << "\n";
 }
 
+// Runs one test of this program in a fresh program of its own, with
+// `variable` set to `value`: its wait status, or -1 when it could not start
+// or had not ended within the time (then it is killed).
+int StatusOfAFreshProgramRunning(const char* test, const char* variable, const std::string& value,
+                                 std::chrono::seconds limit)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(variable, value.c_str(), 1);
+        const std::string filter = std::string("--gtest_filter=") + test;
+        execl("/proc/self/exe", "frame_tests", "--gtest_also_run_disabled_tests", filter.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::TimeAllowance(limit);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return status;
+}
+
 // The window's hold at a first opening in a fresh program; empty when the
 // run failed, skipped (with `noEngine` set) when the machine has no web
 // engine.
@@ -225,25 +254,10 @@ std::optional<testsupport::SStall> FirstOpeningHoldInAFreshProgram(bool& noEngin
 {
     const testsupport::TempFolder folder;
     const std::string holdFile = folder.path() + "hold.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv(kHoldFileVariable, holdFile.c_str(), 1);
-        execl("/proc/self/exe", "frame_tests", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=CloudDiskBrowserTest.DISABLED_FirstOpeningInAFreshProgram", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child < 0)
+    const int status = StatusOfAFreshProgramRunning("CloudDiskBrowserTest.DISABLED_FirstOpeningInAFreshProgram",
+                                                    kHoldFileVariable, holdFile, 90s);
+    if (status == -1)
         return std::nullopt;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + testsupport::TimeAllowance(90s);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
     std::ifstream in(holdFile);
     std::string first;
     if (!(in >> first) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -348,26 +362,8 @@ TEST_F(CloudDiskBrowserTest, DISABLED_CloseWhileTheEngineLoads)
 // status, or -1 when it had not ended within the time.
 int StatusOfACloseWhileTheEngineLoads(int delayMs)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv(kCloseDelayVariable, std::to_string(delayMs).c_str(), 1);
-        execl("/proc/self/exe", "frame_tests", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=CloudDiskBrowserTest.DISABLED_CloseWhileTheEngineLoads", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child < 0)
-        return -1;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + testsupport::TimeAllowance(60s);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return status;
+    return StatusOfAFreshProgramRunning("CloudDiskBrowserTest.DISABLED_CloseWhileTheEngineLoads", kCloseDelayVariable,
+                                        std::to_string(delayMs), 60s);
 }
 
 // A close is a close whatever is loading: closed at once after 边下边看, at
