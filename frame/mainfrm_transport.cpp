@@ -818,8 +818,12 @@ void CMainFrame::OnPlaybackBegunTick()
     // (the first after a fresh install) ours may already have been given.
     player->ShowSubtitleFileOnly();
     theApp.m_strPlaybackStarted = "true";
-    SetPlayState("OnPlay");
-    SetPlayStateText(PlayingStateText());
+    // A pause or stop in the first moments of play is the learner's and
+    // stays: the engine is not playing, so the window must not say it is.
+    if (theApp.m_strPlayState != "OnPause" && theApp.m_strPlayState != "OnStop") {
+        SetPlayState("OnPlay");
+        SetPlayStateText(PlayingStateText());
+    }
     if (theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
         OnStatusbarProgressPane();
     else

@@ -299,6 +299,37 @@ TEST_F(WindowStateTest, SpaceActsAfterEveryLayoutClick)
     }
 }
 
+// Space pressed as soon as the lesson plays - before the window has seen its
+// playback begin - pauses it for good: the window goes on saying 暂停 and
+// the next Space plays again.
+TEST_F(WindowStateTest, APauseInTheFirstMomentsOfPlayStays)
+{
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us."});
+    theApp.m_arrPlayList.RemoveAll();
+    theApp.m_arrPlayList.Add(media);
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    ASSERT_TRUE(RunLoopUntil([&] { return theApp.m_strPlayState == "OnPlay"; }, 20s));
+    CQuenlowView* view = LessonView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
+    // The window sees play begin on its next look (every 200 ms) after the
+    // engine is past 100 ms: Space lands in between.
+    const auto begunTimer = [&] { return frame->IsTimerRunning(CMainFrame::kTimerPlaybackBegun); };
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return !begunTimer() || (Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 100); },
+        10s));
+    const bool pausedBeforeBegun = begunTimer();
+    PressKey(WXK_SPACE, *view->m_richText);
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePaused; }, 5s));
+    RunLoopUntil([&] { return !begunTimer(); }, 1s);
+    EXPECT_EQ(theApp.m_strPlayState, "OnPause") << "paused before the window saw play begin: " << pausedBeforeBegun;
+    EXPECT_EQ(StatusText(kStatusPlayStateElement), "暂停");
+    PressKey(WXK_SPACE, *view->m_richText);
+    EXPECT_TRUE(RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 5s))
+        << "the second Space did not play on";
+}
+
 // Back on 主页 after any round of ribbon tabs the lesson is as the direct
 // return from speech practice leaves it: a lesson that played plays on
 // beside its video; one that was paused stays paused.
