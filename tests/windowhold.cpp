@@ -149,4 +149,17 @@ testing::AssertionResult HeldUnder(const SStall& stall, std::chrono::millisecond
     return testing::AssertionFailure() << figures;
 }
 
+SStall MeasureStallTrying(const std::function<void()>& action, const std::function<bool()>& shown,
+                          std::chrono::milliseconds timeout, const std::function<void()>& undo,
+                          std::chrono::milliseconds bound, int tries)
+{
+    SStall stall = MeasureStall(action, shown, timeout);
+    for (int tried = 1; tried < tries && stall.shown && JudgeHold(stall, bound) == EHold::TooBusyToTell; ++tried) {
+        std::printf("too busy to tell (%s): measured again\n", HeldUnder(stall, bound).message());
+        undo();
+        stall = MeasureStall(action, shown, timeout);
+    }
+    return stall;
+}
+
 } // namespace testsupport

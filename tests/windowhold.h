@@ -87,4 +87,13 @@ EHold JudgeHold(const SStall& stall, std::chrono::milliseconds bound = kWindowHo
 // the test again.
 testing::AssertionResult HeldUnder(const SStall& stall, std::chrono::milliseconds bound = kWindowHoldBound);
 
+// MeasureStall that tries again when it cannot tell: a step over `bound` on
+// a machine too busy to tell is said so, `undo` puts back what the step did,
+// and the step is measured again, up to `tries` measures in all. Gives the
+// last measure; a step over the bound on a machine that was not busy is
+// measured once.
+SStall MeasureStallTrying(const std::function<void()>& action, const std::function<bool()>& shown,
+                          std::chrono::milliseconds timeout, const std::function<void()>& undo,
+                          std::chrono::milliseconds bound = kWindowHoldBound, int tries = 3);
+
 } // namespace testsupport
