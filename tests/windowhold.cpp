@@ -155,7 +155,7 @@ SStall MeasureStallTrying(const std::function<void()>& action, const std::functi
 {
     SStall stall = MeasureStall(action, shown, timeout);
     for (int tried = 1; tried < tries && stall.shown && JudgeHold(stall, bound) == EHold::TooBusyToTell; ++tried) {
-        std::printf("too busy to tell (%s): measured again\n", HeldUnder(stall, bound).message());
+        std::printf("%s; measured again\n", HeldUnder(stall, bound).message());
         undo();
         stall = MeasureStall(action, shown, timeout);
     }
