@@ -122,10 +122,13 @@ SStall MeasureStall(const std::function<void()>& action, const std::function<boo
 EHold JudgeHold(const SStall& stall, std::chrono::milliseconds bound)
 {
     const double boundMs = static_cast<double>(TimeAllowance(bound).count());
-    if (stall.heldMs < boundMs + std::min(stall.idleMs, boundMs * kIdleCredit))
+    // Past the credit, a hold of the idle window is no noise: work of the
+    // step (begun before it was measured) or of the one before.
+    const double held = std::max(stall.heldMs, stall.idleMs);
+    if (held < boundMs + std::min(stall.idleMs, boundMs * kIdleCredit))
         return EHold::Under;
     const double busyShare = stall.spanMs > 0 ? stall.waitedMs / stall.spanMs : 0;
-    return stall.idleMs >= boundMs * kIdleCredit || busyShare >= kBusyShare ? EHold::TooBusyToTell : EHold::Over;
+    return busyShare >= kBusyShare ? EHold::TooBusyToTell : EHold::Over;
 }
 
 testing::AssertionResult HeldUnder(const SStall& stall, std::chrono::milliseconds bound)

@@ -72,11 +72,12 @@ SStall MeasureStall(const std::function<void()>& action, const std::function<boo
 // TimeAllowance: under it, with the idle window's own hold beside the step
 // added, up to half the bound (a loaded machine's noise, never a stall's
 // length); over it; or over it on a machine too busy to tell a stall from
-// its load: the idle window itself held past half the bound, or the thread
-// waited for a core a tenth of the time or more. A hold past one and a half
-// times the bound, whether the thread works, sleeps or waits for a lock,
-// the disk or another thread meanwhile, is never under, quiet machine or
-// busy.
+// its load, where the thread waited for a core a tenth of the time or more.
+// The idle window's hold counts as the step's too: past that credit it is
+// work of the step, or of the one before, not noise. A hold past one and a
+// half times the bound, whether the thread works, sleeps or waits for a
+// lock, the disk or another thread meanwhile, is never under, quiet machine
+// or busy.
 enum class EHold { Under, Over, TooBusyToTell };
 constexpr double kIdleCredit = 0.5;
 constexpr double kBusyShare = 0.1;
