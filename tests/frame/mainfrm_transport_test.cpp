@@ -864,15 +864,21 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
                 std::filesystem::rename(program.path() + other, program.path() + other + ".away");
         RequestPlay(media);
         ASSERT_EQ(theApp.m_strScriptPath, program.ansi() + lesson);
-        counter = theApp.m_nAssFileCounter;
-        // The lesson file is read and the media opened: the engine's part of
-        // it is not what this test weighs.
-        frame->OnTimer(CMainFrame::kTimerLessonOpen);
+        // The opening is measured from the frame's timer on (the lesson read,
+        // the media opened, the text and the subtitle files put in), which
+        // the test gives at once instead of the frame; the files are counted
+        // from the media's open on.
+        ASSERT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerLessonOpen));
+        frame->KillTimer(CMainFrame::kTimerLessonOpen);
+        const auto open = [&] {
+            frame->OnTimer(CMainFrame::kTimerLessonOpen);
+            counter = theApp.m_nAssFileCounter;
+        };
         const struct {
             const char* what;
             std::function<std::function<void()>()> prepare;   // gives the action
         } steps[] = {
-            {"opening: the text, the subtitle files and the player", [] { return [] {}; }},
+            {"opening: the text, the subtitle files and the player", [&] { return open; }},
             {"快进200毫秒", click(kCmdFast)},
             {"延迟200毫秒", click(kCmdSlow)},
         };
