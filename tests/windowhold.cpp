@@ -122,10 +122,13 @@ SStall MeasureStall(const std::function<void()>& action, const std::function<boo
 EHold JudgeHold(const SStall& stall, std::chrono::milliseconds bound)
 {
     const double boundMs = static_cast<double>(TimeAllowance(bound).count());
-    if (stall.heldMs < boundMs + std::min(stall.idleMs, boundMs * kIdleCredit))
+    // Past the credit, a hold of the idle window is no noise: work of the
+    // step (begun before it was measured) or of the one before.
+    const double held = std::max(stall.heldMs, stall.idleMs);
+    if (held < boundMs + std::min(stall.idleMs, boundMs * kIdleCredit))
         return EHold::Under;
     const double busyShare = stall.spanMs > 0 ? stall.waitedMs / stall.spanMs : 0;
-    return stall.idleMs >= boundMs * kIdleCredit || busyShare >= kBusyShare ? EHold::TooBusyToTell : EHold::Over;
+    return busyShare >= kBusyShare ? EHold::TooBusyToTell : EHold::Over;
 }
 
 testing::AssertionResult HeldUnder(const SStall& stall, std::chrono::milliseconds bound)
@@ -147,6 +150,19 @@ testing::AssertionResult HeldUnder(const SStall& stall, std::chrono::millisecond
         break;
     }
     return testing::AssertionFailure() << figures;
+}
+
+SStall MeasureStallTrying(const std::function<void()>& action, const std::function<bool()>& shown,
+                          std::chrono::milliseconds timeout, const std::function<void()>& undo,
+                          std::chrono::milliseconds bound, int tries)
+{
+    SStall stall = MeasureStall(action, shown, timeout);
+    for (int tried = 1; tried < tries && stall.shown && JudgeHold(stall, bound) == EHold::TooBusyToTell; ++tried) {
+        std::printf("%s; measured again\n", HeldUnder(stall, bound).message());
+        undo();
+        stall = MeasureStall(action, shown, timeout);
+    }
+    return stall;
 }
 
 } // namespace testsupport

@@ -72,11 +72,12 @@ SStall MeasureStall(const std::function<void()>& action, const std::function<boo
 // TimeAllowance: under it, with the idle window's own hold beside the step
 // added, up to half the bound (a loaded machine's noise, never a stall's
 // length); over it; or over it on a machine too busy to tell a stall from
-// its load: the idle window itself held past half the bound, or the thread
-// waited for a core a tenth of the time or more. A hold past one and a half
-// times the bound, whether the thread works, sleeps or waits for a lock,
-// the disk or another thread meanwhile, is never under, quiet machine or
-// busy.
+// its load, where the thread waited for a core a tenth of the time or more.
+// The idle window's hold counts as the step's too: past that credit it is
+// work of the step, or of the one before, not noise. A hold past one and a
+// half times the bound, whether the thread works, sleeps or waits for a
+// lock, the disk or another thread meanwhile, is never under, quiet machine
+// or busy.
 enum class EHold { Under, Over, TooBusyToTell };
 constexpr double kIdleCredit = 0.5;
 constexpr double kBusyShare = 0.1;
@@ -86,5 +87,14 @@ EHold JudgeHold(const SStall& stall, std::chrono::milliseconds bound = kWindowHo
 // tell fails too, saying so, and the media runner (scripts/runtests) tries
 // the test again.
 testing::AssertionResult HeldUnder(const SStall& stall, std::chrono::milliseconds bound = kWindowHoldBound);
+
+// MeasureStall that tries again when it cannot tell: a step over `bound` on
+// a machine too busy to tell is said so, `undo` puts back what the step did,
+// and the step is measured again, up to `tries` measures in all. Gives the
+// last measure; a step over the bound on a machine that was not busy is
+// measured once.
+SStall MeasureStallTrying(const std::function<void()>& action, const std::function<bool()>& shown,
+                          std::chrono::milliseconds timeout, const std::function<void()>& undo,
+                          std::chrono::milliseconds bound = kWindowHoldBound, int tries = 3);
 
 } // namespace testsupport

@@ -864,15 +864,21 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
                 std::filesystem::rename(program.path() + other, program.path() + other + ".away");
         RequestPlay(media);
         ASSERT_EQ(theApp.m_strScriptPath, program.ansi() + lesson);
-        counter = theApp.m_nAssFileCounter;
-        // The lesson file is read and the media opened: the engine's part of
-        // it is not what this test weighs.
-        frame->OnTimer(CMainFrame::kTimerLessonOpen);
+        // The opening is measured from the frame's timer on (the lesson read,
+        // the media opened, the text and the subtitle files put in), which
+        // the test gives at once instead of the frame; the files are counted
+        // from the media's open on.
+        ASSERT_TRUE(frame->IsTimerRunning(CMainFrame::kTimerLessonOpen));
+        frame->KillTimer(CMainFrame::kTimerLessonOpen);
+        const auto open = [&] {
+            frame->OnTimer(CMainFrame::kTimerLessonOpen);
+            counter = theApp.m_nAssFileCounter;
+        };
         const struct {
             const char* what;
             std::function<std::function<void()>()> prepare;   // gives the action
         } steps[] = {
-            {"opening: the text, the subtitle files and the player", [] { return [] {}; }},
+            {"opening: the text, the subtitle files and the player", [&] { return open; }},
             {"快进200毫秒", click(kCmdFast)},
             {"延迟200毫秒", click(kCmdSlow)},
         };
@@ -1418,17 +1424,18 @@ TEST_F(LessonOpeningTest, OpeningAnotherLessonLeavesNoSentenceHighlighted)
 // lesson read and its media opened - is what used to hold the window (the
 // history's commit waited for the disk, the engine's stop for its threads).
 // Beside a busy machine the window also waits for the X server and the
-// engine's threads, whose turns on a core the test cannot time: when a step
-// is over the bound on a machine too busy to tell, the test says so and
-// takes the round again, dropping back the lesson before, up to three rounds.
+// engine's threads, whose turns on a core the test cannot time: a step over
+// the bound on a machine too busy to tell is undone (full screen the other
+// way, the lesson before dropped back) and measured again.
 TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
 {
     PlayTalkLesson(30);
     ASSERT_FALSE(HasFatalFailure());
+    const CString talk = FromFsPath(program.path() + "talk.mp4");
     const std::string otherFs = program.path() + "other.mp4";
     MakeClip(otherFs, 30);
     MakeLesson(program.ansi() + "other.script");
-    const CString lessons[] = {FromFsPath(otherFs), FromFsPath(program.path() + "talk.mp4")};
+    const CString other = FromFsPath(otherFs);
     frame->ShowPane(frame->m_wndPlayerPane, true);
     CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return testsupport::IsOnScreen(*player->m_staticVideo); }, 5s));
@@ -1438,55 +1445,51 @@ TEST_F(LessonOpeningTest, RealTimeFullScreenAndADropNeverHoldTheWindow)
     mouse.MouseMove(middle);
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
 
-    constexpr int kRounds = 3;
-    CString dropped;
+    // The pointer does not move: the video, full screen or not, lies under it.
+    const auto fullScreen = [&](bool on) {
+        return [&, on] {
+            return player->IsVideoFullScreen() == on &&
+                   !player->GetTimers().IsRunning(on ? CPlayerDlg::kTimerEnterFullScreen
+                                                     : CPlayerDlg::kTimerLeaveFullScreen) &&
+                   (on || frame->IsShown());
+        };
+    };
+    const auto playing = [&](const CString& media) {
+        return [&, media] {
+            const CQuenlowView* view = LessonView();
+            return theApp.m_strMediaPath == media && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                   view != nullptr && !view->IsLoadingLesson() && !view->IsTextBusy();
+        };
+    };
+    const auto doubleClick = [] { ClickThroughXTest(2); };
+    const auto settle = [](const std::function<void()>& action, const std::function<bool()>& settled) {
+        return [action, settled] {
+            action();
+            EXPECT_TRUE(testsupport::RunLoopUntil(settled, 20s));
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> action;
         std::function<bool()> settled;
+        std::function<void()> undo;
     } steps[] = {
-        {"full screen on", [] { ClickThroughXTest(2); },
-         [&] {
-             return player->IsVideoFullScreen() &&
-                    !player->GetTimers().IsRunning(CPlayerDlg::kTimerEnterFullScreen);
-         }},
-        // The pointer has not moved: the full-screen video lies under it.
-        {"full screen off", [] { ClickThroughXTest(2); },
-         [&] {
-             return !player->IsVideoFullScreen() &&
-                    !player->GetTimers().IsRunning(CPlayerDlg::kTimerLeaveFullScreen) && frame->IsShown();
-         }},
-        {"a drop of another lesson", [&] { frame->OnDropFiles({dropped}); },
-         [&] {
-             const CQuenlowView* view = LessonView();
-             return theApp.m_strMediaPath == dropped && Player().GetState() == CVlcPlayer::kStatePlaying &&
-                    view != nullptr && !view->IsLoadingLesson() && !view->IsTextBusy();
-         }},
+        {"full screen on", doubleClick, fullScreen(true), settle(doubleClick, fullScreen(false))},
+        {"full screen off", doubleClick, fullScreen(false), settle(doubleClick, fullScreen(true))},
+        {"a drop of another lesson", [&] { frame->OnDropFiles({other}); }, playing(other),
+         settle([&] { frame->OnDropFiles({talk}); }, playing(talk))},
     };
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        dropped = lessons[round % 2];
-        bool tooBusy = false;
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.what);
-            const testsupport::SStall stall = testsupport::MeasureStall(step.action, step.settled, 20s);
-            ASSERT_TRUE(stall.shown);
-            const testing::AssertionResult held = testsupport::HeldUnder(stall);
-            std::printf("%s: %s\n", step.what, held.message());
-            if (!testsupport::kToolkitTimesHeld)
-                continue;
-            if (testsupport::JudgeHold(stall) == testsupport::EHold::TooBusyToTell && round + 1 < kRounds) {
-                std::printf("too busy to tell: the round is taken again\n");
-                tooBusy = true;
-                continue;
-            }
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const testsupport::SStall stall = testsupport::MeasureStallTrying(step.action, step.settled, 20s, step.undo);
+        ASSERT_TRUE(stall.shown);
+        const testing::AssertionResult held = testsupport::HeldUnder(stall);
+        std::printf("%s: %s\n", step.what, held.message());
+        if (testsupport::kToolkitTimesHeld) {
             EXPECT_TRUE(held);
         }
-        if (!tooBusy)
-            break;
     }
-    EXPECT_EQ(theApp.m_strMediaPath, dropped);
-    EXPECT_EQ(theApp.m_strScriptPath, dropped.Left(dropped.GetLength() - 3) + "script");
+    EXPECT_EQ(theApp.m_strScriptPath, program.ansi() + "other.script");
     Player().Stop();
 }
 
