@@ -490,6 +490,38 @@ TEST_F(WindowStateTest, TheLessonBeforeNeverLingers)
     EXPECT_EQ(loop.Seen(), "") << "a loop";
 }
 
+// Between two sentences the one heard last stays lit, with its number in the
+// counter, whether playback ran into the silence or a Left key sought into
+// it; skipping the long silence then goes on from there.
+TEST_F(WindowStateTest, ASeekIntoASilenceLightsTheSentenceHeardLast)
+{
+    const std::string mediaFs = program.path() + "gap.mp4";
+    testsupport::MakeClip(mediaFs, 30);
+    // Ten seconds of silence after the second sentence.
+    program.write("gap.srt", "1\r\n00:00:00,500 --> 00:00:02,900\r\nOne day we went out.\r\n第1句\r\n\r\n"
+                             "2\r\n00:00:03,500 --> 00:00:05,900\r\nTwo birds sang to us.\r\n第2句\r\n\r\n"
+                             "3\r\n00:00:16,000 --> 00:00:18,900\r\nThree boats sailed by.\r\n第3句\r\n\r\n"
+                             "4\r\n00:00:19,500 --> 00:00:28,900\r\nFour cats slept all day long.\r\n第4句\r\n\r\n");
+    ASSERT_TRUE(OpenAndPlay(FromFsPath(mediaFs)));
+    CQuenlowView* view = LessonView();
+    wxStyledTextCtrl& text = *view->m_richText;
+    const auto lit = [&](int sentence) {
+        return theApp.m_nCurrentSentence == sentence && text.GetSelectionStart() == text.PositionFromLine(sentence) &&
+               StatusText(kStatusSentenceElement).Find(CString("第") + std::to_string(sentence + 1).c_str() + "句") ==
+                   0;
+    };
+    ASSERT_TRUE(RunLoopUntil([&] { return lit(3) && Player().GetTime() > 20500; }, 30s)) << Player().GetTime();
+    ASSERT_TRUE(testsupport::FocusWindow(text));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_LEFT);
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() < 15000; }, 3s)) << "the key did not seek back";
+    EXPECT_TRUE(RunLoopUntil([&] { return lit(1); }, 3s))
+        << "lit: sentence " << theApp.m_nCurrentSentence + 1 << ", the counter "
+        << StatusText(kStatusSentenceElement).GetString() << ", the player at " << Player().GetTime();
+    // The silence is skipped from the sentence heard last, as in play.
+    EXPECT_TRUE(RunLoopUntil([&] { return lit(2); }, 5s)) << "the player at " << Player().GetTime();
+}
+
 // Full screen by a double click on the video, its control bar brought up at
 // the bottom edge and left to hide with the pointer: Space and Esc still
 // reach the player, and back in the window the player pane has the width it
