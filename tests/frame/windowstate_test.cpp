@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -33,6 +34,7 @@
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
 #include "ui/wxtext.h"
+#include "vocabulary/detailwordpane.h"
 
 namespace {
 
@@ -520,6 +522,62 @@ TEST_F(WindowStateTest, ASeekIntoASilenceLightsTheSentenceHeardLast)
         << StatusText(kStatusSentenceElement).GetString() << ", the player at " << Player().GetTime();
     // The silence is skipped from the sentence heard last, as in play.
     EXPECT_TRUE(RunLoopUntil([&] { return lit(2); }, 5s)) << "the player at " << Player().GetTime();
+}
+
+// The window made small with the video and the dictionary open, and large
+// again: the video, the dictionary and the lesson text keep their shares of
+// the window's width.
+TEST_F(WindowStateTest, PanesKeepTheirSharesOfASmallerWindowUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    frame->Maximize();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && testsupport::IsFramedByWindowManager(*frame); }, 10s));
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsPaneVisible(frame->m_wndPlayerPane); }, 5s));
+    ClickRibbonButton(kCmdOpenDict);
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsDictionaryPaneVisible() && view->GetSize().x > 0; }, 5s));
+    CPaneManager& panes = frame->GetPaneManager();
+    const auto widths = [&] {
+        return std::vector<int>{panes.GetPaneDockSize(frame->m_wndPlayerPane),
+                                panes.GetPaneDockSize(frame->m_wndDetailWordPane), view->GetSize().x};
+    };
+    const auto print = [](const std::vector<int>& w) {
+        return testing::PrintToString(w) + " (video, dictionary, text)";
+    };
+    const int wide = frame->GetClientSize().x;
+    const std::vector<int> large = widths();
+    ASSERT_GT(large[2], wide / 8) << print(large);
+
+    // Out of maximised the window first takes the size it had before
+    // (CMainFrame::OnMaximizedChanged); the learner then makes it smaller.
+    frame->Maximize(false);
+    ASSERT_TRUE(RunLoopUntil([&] { return !frame->IsMaximized() && frame->GetSize().x < wide; }, 5s));
+    frame->SetSize(800, 600);
+    int narrow = 0;
+    // Each width takes its share of the narrower window, within a few
+    // pixels (sashes, rounding).
+    const auto shares = [&](const std::vector<int>& base, int from, int to) {
+        const std::vector<int> now = widths();
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (std::abs(now[i] - base[i] * to / from) > 12)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            narrow = frame->GetClientSize().x;
+            return narrow < 820 && shares(large, wide, narrow);
+        },
+        5s))
+        << print(widths()) << " in " << narrow << ", from " << print(large) << " in " << wide;
+
+    frame->Maximize(true);
+    EXPECT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && shares(large, wide, frame->GetClientSize().x); }, 5s))
+        << print(widths()) << ", before " << print(large);
 }
 
 // Full screen by a double click on the video, its control bar brought up at
