@@ -166,6 +166,9 @@ public:
     int TimedSentenceCount() const;
     // The sentence playing at player time t (ms), or -1 in a gap.
     int FindSentenceAt(int64_t t) const;
+    // The sentence that began last at or before t (the one heard last in a
+    // gap), or -1 before the first one.
+    int FindSentenceBegunBy(int64_t t) const;
     // The first time after t at which FindSentenceAt gives another answer (a
     // sentence starts, or one ends), or -1 when none follows.
     int64_t NextSentenceChange(int64_t t) const;

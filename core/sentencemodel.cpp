@@ -56,6 +56,21 @@ int CQuenlowApp::FindSentenceAt(int64_t t) const
     return -1;
 }
 
+int CQuenlowApp::FindSentenceBegunBy(int64_t t) const
+{
+    const int count = TimedSentenceCount();
+    int found = -1;
+    int64_t begun = 0;
+    for (int i = 0; i < count; ++i) {
+        const int64_t start = int64_t{m_arrSentenceTiming[static_cast<size_t>(i)].starttime} + m_nTimeOffset;
+        if (start <= t && (found < 0 || start > begun)) {
+            found = i;
+            begun = start;
+        }
+    }
+    return found;
+}
+
 int64_t CQuenlowApp::NextSentenceChange(int64_t t) const
 {
     const int count = TimedSentenceCount();

@@ -1,7 +1,6 @@
 // Creation and layout of the main window.
 #include "frame/mainfrm.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -504,29 +503,26 @@ void CMainFrame::OnSize(wxSizeEvent& event)
     if (theApp.m_bWindowFullScreen)
         SetPlayerPaneSize(GetClientSize().x);
     else
-        CallAfter(&CMainFrame::KeepLessonTextInSight);   // once the panes have the new size
+        CallAfter(&CMainFrame::FollowWindowWidth);   // once the panes have the new size
+}
+
+void CMainFrame::FollowWindowWidth()
+{
+    const int client = GetClientSize().x;
+    // A hidden window (full-screen video) or the compact player's is not
+    // the one the panes were laid out for.
+    if (theApp.m_bWindowFullScreen || !IsShown() || client < SmallestUsableSize().x)
+        return;
+    m_auiManager.ScaleSideDocks(m_nLaidOutWidth, client);
+    m_nLaidOutWidth = client;
+    KeepLessonTextInSight();
 }
 
 void CMainFrame::KeepLessonTextInSight()
 {
-    if (!IsRealLessonLoaded() || !IsPaneVisible(m_wndPlayerPane))
-        return;
-    const int room = LessonPlayerPaneWidth();
-    const int width = m_auiManager.GetPaneDockSize(m_wndPlayerPane);
-    if (width <= 0)
-        return;   // floating: the learner's own size
-    // A window made narrow for a moment (restored, or shown again after
-    // full-screen video before the window manager maximises it) gives the
-    // video back the width it had once there is room again.
-    if (width > room) {
-        if (m_nPlayerWidthBeforeNarrowing <= 0)
-            m_nPlayerWidthBeforeNarrowing = width;
-        SetPaneSize(m_wndPlayerPane, room);
-    } else if (m_nPlayerWidthBeforeNarrowing > width) {
-        SetPaneSize(m_wndPlayerPane, std::min(m_nPlayerWidthBeforeNarrowing, room));
-        if (room >= m_nPlayerWidthBeforeNarrowing)
-            m_nPlayerWidthBeforeNarrowing = 0;
-    }
+    if (IsRealLessonLoaded() && IsPaneVisible(m_wndPlayerPane) &&
+        m_auiManager.GetPaneDockSize(m_wndPlayerPane) > LessonPlayerPaneWidth())
+        SetPlayerPaneSize(LessonPlayerPaneWidth());
 }
 
 // The bar keeps its row in the layout: a message coming or going never moves

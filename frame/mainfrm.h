@@ -208,9 +208,14 @@ public:
     int DictionaryPaneWidth();
     // Beside a lesson (a window made narrow, an audio lesson opened while the
     // player pane lies across the window) the player pane takes at most half
-    // of the window; the width it had comes back when the window widens.
+    // of the window.
     void KeepLessonTextInSight();
-    int m_nPlayerWidthBeforeNarrowing = 0;   // 0: the pane was not narrowed
+    // The side panes keep their shares of the window's width as it changes
+    // (made smaller by the learner, restored, shown again after full-screen
+    // video before the window manager maximises it), so the lesson text
+    // keeps its share too; then KeepLessonTextInSight.
+    void FollowWindowWidth();
+    int m_nLaidOutWidth = 0;   // the window width the docks were last sized for; 0: none
     CView* GetActiveView() const { return m_pActiveView; }
     CView* FindView(int id) const;
 

@@ -410,6 +410,8 @@ void CMainFrame::TakeKeysInCompactStyle()
 // width, its lines wrapped, the current sentence and its Chinese line whole.
 void CMainFrame::ArrangeCompactStyle(bool compact)
 {
+    // The docks are sized anew for the window of either style.
+    m_nLaidOutWidth = 0;
     wxAuiPaneInfo& info = m_auiManager.GetPane(m_wndPlayerPane);
     if (info.IsOk()) {
         if (compact)

@@ -424,8 +424,6 @@ void CMainFrame::SetDetailWordPaneSize(int size) { SetPaneSize(m_wndDetailWordPa
 void CMainFrame::SetPlayListPaneSize(int size) { SetPaneSize(m_wndPlayListPane, size); }
 void CMainFrame::SetPlayerPaneSize(int size)
 {
-    // A width given now replaces one a narrow window took away.
-    m_nPlayerWidthBeforeNarrowing = 0;
     // In the compact style the video is above the text: its size is a height.
     SetPaneSize(m_wndPlayerPane, theApp.m_bWindowFullScreen ? CompactVideoHeight() : size);
 }

@@ -1,5 +1,7 @@
 #include "frame/panemanager.h"
 
+#include <algorithm>
+
 wxAuiDockInfo* CPaneManager::FindDockOf(wxWindow* pane)
 {
     wxAuiPaneInfo& info = GetPane(pane);
@@ -31,6 +33,19 @@ int CPaneManager::GetPaneDockSize(wxWindow* pane)
 {
     wxAuiDockInfo* dock = FindDockOf(pane);
     return dock ? dock->size : -1;
+}
+
+void CPaneManager::ScaleSideDocks(int from, int to)
+{
+    if (from <= 0 || to <= 0 || from == to)
+        return;
+    Update();
+    for (size_t d = 0; d < m_docks.GetCount(); ++d) {
+        wxAuiDockInfo& dock = m_docks.Item(d);
+        if (dock.dock_direction == wxAUI_DOCK_LEFT || dock.dock_direction == wxAUI_DOCK_RIGHT)
+            dock.size = std::max(1, static_cast<int>(static_cast<long long>(dock.size) * to / from));
+    }
+    Update();
 }
 
 wxRect CPaneManager::GetPaneButtonRect(wxWindow* pane, int button) const

@@ -11,6 +11,10 @@ public:
     bool SetPaneDockSize(wxWindow* pane, int size);
     // The current size across the pane's dock, or -1.
     int GetPaneDockSize(wxWindow* pane);
+    // Scales the size of every docked side pane's dock (left and right) by
+    // to / from: the panes keep their shares of a window whose width went
+    // from `from` to `to`.
+    void ScaleSideDocks(int from, int to);
     // Where a button (a wxAUI_BUTTON_* id) of the pane's caption lies in the
     // managed window; empty when the pane shows no such button.
     wxRect GetPaneButtonRect(wxWindow* pane, int button) const;

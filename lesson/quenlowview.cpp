@@ -505,7 +505,12 @@ void CQuenlowView::FollowPlayback()
         }
     }
 
+    // Between two sentences the one heard last stays lit, however playback
+    // got there: played on into the silence, or sought into it (a Left key,
+    // the slider). Before the first sentence none is.
     int i = theApp.FindSentenceAt(t);
+    if (i < 0)
+        i = theApp.FindSentenceBegunBy(t);
     if (i < 0)
         i = count;
     // The clicked sentence stays selected while it plays out, from the margin
@@ -516,7 +521,7 @@ void CQuenlowView::FollowPlayback()
     if (theApp.m_nRepeatCount > 0 && (i < m_nRepeatFirst || i > m_nRepeatLast))
         return;
     if (i >= count)
-        return;   // a gap: the previous sentence stays selected
+        return;   // before the first sentence
     // While sentence 0 is current the rest runs on every tick.
     if (i == theApp.m_nCurrentSentence && i != 0)
         return;

@@ -46,6 +46,31 @@ TEST(SentenceModelTest, FindsTheCurrentSentence)
     }
 }
 
+// In a gap the sentence heard last is the one that began last.
+TEST(SentenceModelTest, FindsTheSentenceBegunLast)
+{
+    CQuenlowApp app;
+    SetSentences(app, {{1000, 2000}, {1500, 3000}, {5000, 6000}});
+    struct Case {
+        const char* what;
+        int offset;
+        int64_t time;
+        int expected;
+    };
+    const Case cases[] = {
+        {"before the first sentence", 0, 999, -1},
+        {"its start", 0, 1000, 0},
+        {"overlap: the one begun later", 0, 1700, 1},
+        {"gap after the overlap", 0, 4000, 1},
+        {"after the last", 0, 9000, 2},
+        {"offset moves the starts", 400, 1399, -1},
+    };
+    for (const Case& c : cases) {
+        app.m_nTimeOffset = c.offset;
+        EXPECT_EQ(app.FindSentenceBegunBy(c.time), c.expected) << c.what;
+    }
+}
+
 // The next moment the current sentence changes, for following playback on
 // time: a start, or the moment after an end.
 TEST(SentenceModelTest, NextChangeIsTheNextStartOrEnd)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -33,6 +34,7 @@
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
 #include "ui/wxtext.h"
+#include "vocabulary/detailwordpane.h"
 
 namespace {
 
@@ -519,6 +521,94 @@ TEST_F(WindowStateTest, TheLessonBeforeNeverLingers)
         20s))
         << "the lesson never played again";
     EXPECT_EQ(loop.Seen(), "") << "a loop";
+}
+
+// Between two sentences the one heard last stays lit, with its number in the
+// counter, whether playback ran into the silence or a Left key sought into
+// it; skipping the long silence then goes on from there.
+TEST_F(WindowStateTest, ASeekIntoASilenceLightsTheSentenceHeardLast)
+{
+    const std::string mediaFs = program.path() + "gap.mp4";
+    testsupport::MakeClip(mediaFs, 30);
+    // Ten seconds of silence after the second sentence.
+    program.write("gap.srt", "1\r\n00:00:00,500 --> 00:00:02,900\r\nOne day we went out.\r\n第1句\r\n\r\n"
+                             "2\r\n00:00:03,500 --> 00:00:05,900\r\nTwo birds sang to us.\r\n第2句\r\n\r\n"
+                             "3\r\n00:00:16,000 --> 00:00:18,900\r\nThree boats sailed by.\r\n第3句\r\n\r\n"
+                             "4\r\n00:00:19,500 --> 00:00:28,900\r\nFour cats slept all day long.\r\n第4句\r\n\r\n");
+    ASSERT_TRUE(OpenAndPlay(FromFsPath(mediaFs)));
+    CQuenlowView* view = LessonView();
+    wxStyledTextCtrl& text = *view->m_richText;
+    const auto lit = [&](int sentence) {
+        return theApp.m_nCurrentSentence == sentence && text.GetSelectionStart() == text.PositionFromLine(sentence) &&
+               StatusText(kStatusSentenceElement).Find(CString("第") + std::to_string(sentence + 1).c_str() + "句") ==
+                   0;
+    };
+    ASSERT_TRUE(RunLoopUntil([&] { return lit(3) && Player().GetTime() > 20500; }, 30s)) << Player().GetTime();
+    ASSERT_TRUE(testsupport::FocusWindow(text));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_LEFT);
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() < 15000; }, 3s)) << "the key did not seek back";
+    EXPECT_TRUE(RunLoopUntil([&] { return lit(1); }, 3s))
+        << "lit: sentence " << theApp.m_nCurrentSentence + 1 << ", the counter "
+        << StatusText(kStatusSentenceElement).GetString() << ", the player at " << Player().GetTime();
+    // The silence is skipped from the sentence heard last, as in play.
+    EXPECT_TRUE(RunLoopUntil([&] { return lit(2); }, 5s)) << "the player at " << Player().GetTime();
+}
+
+// The window made small with the video and the dictionary open, and large
+// again: the video, the dictionary and the lesson text keep their shares of
+// the window's width.
+TEST_F(WindowStateTest, PanesKeepTheirSharesOfASmallerWindowUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    frame->Maximize();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && testsupport::IsFramedByWindowManager(*frame); }, 10s));
+    const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsPaneVisible(frame->m_wndPlayerPane); }, 5s));
+    ClickRibbonButton(kCmdOpenDict);
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsDictionaryPaneVisible() && view->GetSize().x > 0; }, 5s));
+    CPaneManager& panes = frame->GetPaneManager();
+    const auto widths = [&] {
+        return std::vector<int>{panes.GetPaneDockSize(frame->m_wndPlayerPane),
+                                panes.GetPaneDockSize(frame->m_wndDetailWordPane), view->GetSize().x};
+    };
+    const auto print = [](const std::vector<int>& w) {
+        return testing::PrintToString(w) + " (video, dictionary, text)";
+    };
+    const int wide = frame->GetClientSize().x;
+    const std::vector<int> large = widths();
+    ASSERT_GT(large[2], wide / 8) << print(large);
+
+    // Out of maximised the window first takes the size it had before
+    // (CMainFrame::OnMaximizedChanged); the learner then makes it smaller.
+    frame->Maximize(false);
+    ASSERT_TRUE(RunLoopUntil([&] { return !frame->IsMaximized() && frame->GetSize().x < wide; }, 5s));
+    frame->SetSize(800, 600);
+    int narrow = 0;
+    // Each width takes its share of the narrower window, within a few
+    // pixels (sashes, rounding).
+    const auto shares = [&](const std::vector<int>& base, int from, int to) {
+        const std::vector<int> now = widths();
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (std::abs(now[i] - base[i] * to / from) > 12)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            narrow = frame->GetClientSize().x;
+            return narrow < 820 && shares(large, wide, narrow);
+        },
+        5s))
+        << print(widths()) << " in " << narrow << ", from " << print(large) << " in " << wide;
+
+    frame->Maximize(true);
+    EXPECT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && shares(large, wide, frame->GetClientSize().x); }, 5s))
+        << print(widths()) << ", before " << print(large);
 }
 
 // Full screen by a double click on the video, its control bar brought up at
