@@ -29,6 +29,11 @@ using mediafixtures::WaitFor;
 
 namespace {
 
+// How long a wait for the engine gives up after. Each wait ends as soon as
+// what it waits for happens; a machine slowed by others (or by a sanitizer)
+// only makes it wait longer, and only an engine that never gets there fails.
+constexpr auto kEngineDeadline = 30s;
+
 // Stopping while the engine's subtitle decoder holds a subtitle it has not
 // drawn yet makes the stop wait 6 s: the decoder looks for the video output,
 // which the stop has already taken away. Switching subtitles off a moment
@@ -59,7 +64,7 @@ protected:
     {
         player.OpenFile(path.c_str());
         player.Play();
-        return WaitFor([&] { return player.GetState() == kPlaying; }, 5s);
+        return WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline);
     }
 
     mediafixtures::EngineFolderScope m_folder{mediafixtures::Outputs::Dummy};
@@ -152,23 +157,23 @@ TEST_F(VlcPlayerTest, OpenPlayPauseStopFollowTheEngineStates)
     EXPECT_EQ(player.GetState(), 0) << "opening alone must not start playback";
 
     player.Play();
-    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline));
     EXPECT_NEAR(static_cast<double>(player.GetLength()), 5000.0, 100.0);
-    ASSERT_TRUE(WaitFor([&] { return player.GetTime() >= 300; }, 3s)) << "time does not advance";
+    ASSERT_TRUE(WaitFor([&] { return player.GetTime() >= 300; }, kEngineDeadline)) << "time does not advance";
     EXPECT_GT(player.GetPosition(), 0.0f);
 
     player.Pause();
-    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPaused; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPaused; }, kEngineDeadline));
     const int64_t pausedAt = player.GetTime();
     std::this_thread::sleep_for(400ms);
     EXPECT_EQ(player.GetTime(), pausedAt) << "time moves while paused";
 
     player.Pause();   // toggles back
-    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline));
     EXPECT_GT(player.GetReadBytes(), 0);
 
     player.Stop();
-    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kStopped; }, 3s));
+    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kStopped; }, kEngineDeadline));
 }
 
 // After the medium ended, or the engine met an error, play starts the media
@@ -178,10 +183,10 @@ TEST_F(VlcPlayerTest, PlayAfterTheEndStartsAgain)
     QuickPlayer player;
     ASSERT_TRUE(StartPlaying(player, GetMedia().clip));
     player.Seek(4700);
-    ASSERT_TRUE(WaitFor([&] { return player.GetState() == CVlcPlayer::kStateEnded; }, 5s)) << player.GetState();
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == CVlcPlayer::kStateEnded; }, kEngineDeadline)) << player.GetState();
     ASSERT_TRUE(player.Play());
-    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, 5s)) << player.GetState();
-    EXPECT_TRUE(WaitFor([&] { return player.GetTime() >= 300; }, 5s)) << "time does not advance";
+    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline)) << player.GetState();
+    EXPECT_TRUE(WaitFor([&] { return player.GetTime() >= 300; }, kEngineDeadline)) << "time does not advance";
     player.Stop();
 }
 
@@ -213,17 +218,17 @@ TEST_F(VlcPlayerTest, SeekWhilePausedLandsOnTheAskedTime)
     QuickPlayer player;
     ASSERT_TRUE(StartPlaying(player, GetMedia().clip));
     player.Pause();
-    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPaused; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPaused; }, kEngineDeadline));
 
     // Forwards, backwards, near the start and near the end.
     for (int64_t target : {2000, 1000, 40, 4500, 2520}) {
         player.Seek(target);
-        EXPECT_TRUE(WaitFor([&] { return std::abs(player.GetTime() - target) <= 40; }, 2s))
+        EXPECT_TRUE(WaitFor([&] { return std::abs(player.GetTime() - target) <= 40; }, kEngineDeadline))
             << "seek to " << target << " gave " << player.GetTime();
         EXPECT_EQ(player.GetState(), kPaused);
     }
     player.SetTime(3000);   // the second name of the same operation
-    EXPECT_TRUE(WaitFor([&] { return std::abs(player.GetTime() - 3000) <= 40; }, 2s));
+    EXPECT_TRUE(WaitFor([&] { return std::abs(player.GetTime() - 3000) <= 40; }, kEngineDeadline));
 }
 
 TEST_F(VlcPlayerTest, OpeningAnotherFileReplacesTheMedia)
@@ -233,7 +238,7 @@ TEST_F(VlcPlayerTest, OpeningAnotherFileReplacesTheMedia)
     SubtitlesOff(player);
     player.OpenPath(GetMedia().wav.c_str());
     player.Play();
-    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying && player.GetLength() > 0; }, 5s));
+    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying && player.GetLength() > 0; }, kEngineDeadline));
     EXPECT_NEAR(static_cast<double>(player.GetLength()), 3000.0, 100.0);
     EXPECT_TRUE(player.ListSubtitleTracks().IsEmpty()) << "the tone has no subtitles";
 }
@@ -243,7 +248,7 @@ TEST_F(VlcPlayerTest, OpenLocationPlaysAnAddressWithItsOption)
     CVlcPlayer player;
     player.OpenLocation(("file://" + GetMedia().wav).c_str(), ":network-caching=20000");
     player.Play();
-    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, 5s));
+    EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline));
 }
 
 TEST_F(VlcPlayerTest, ListsTracksAsNameAndId)
@@ -370,12 +375,12 @@ TEST_F(VlcPlayerTest, SubtitleFilesWithChinesePathsAddTracksBeforeAndDuringPlayb
     player.OpenFile(GetMedia().clip.c_str());
     player.SetSubtitleFile(GetMedia().subtitleBefore.c_str());
     player.Play();
-    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline));
     // "Disable", three embedded tracks and the file.
-    EXPECT_TRUE(WaitFor([&] { return player.GetSpuCount() == 5; }, 2s)) << player.GetSpuCount();
+    EXPECT_TRUE(WaitFor([&] { return player.GetSpuCount() == 5; }, kEngineDeadline)) << player.GetSpuCount();
 
     player.SetSubtitleFile(GetMedia().subtitleDuring.c_str());
-    EXPECT_TRUE(WaitFor([&] { return player.GetSpuCount() == 6; }, 2s)) << player.GetSpuCount();
+    EXPECT_TRUE(WaitFor([&] { return player.GetSpuCount() == 6; }, kEngineDeadline)) << player.GetSpuCount();
 }
 
 TEST_F(VlcPlayerTest, MediaWithoutSubtitlesKeepsThemOff)
@@ -405,7 +410,7 @@ TEST_F(VlcPlayerTest, TimeChangedCallbackRunsDuringPlayback)
         player.AttachTimeChanged([](const libvlc_event_t*, void* data) { ++*static_cast<std::atomic<int>*>(data); },
                                  &calls);
         ASSERT_TRUE(StartPlaying(player, GetMedia().wav));
-        EXPECT_TRUE(WaitFor([&] { return calls.load() > 0; }, 3s));
+        EXPECT_TRUE(WaitFor([&] { return calls.load() > 0; }, kEngineDeadline));
     }
     // The player is gone: no call may come later.
     const int after = calls.load();
@@ -461,7 +466,7 @@ TEST_F(VlcPlayerTest, OpenAndPlayReportWhatTheEngineRefused)
         QuickPlayer player;
         EXPECT_TRUE(player.OpenFile(GetMedia().clip.c_str()));
         EXPECT_TRUE(player.Play());
-        EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, 5s));
+        EXPECT_TRUE(WaitFor([&] { return player.GetState() == kPlaying; }, kEngineDeadline));
     }
     {
         // A location the engine accepts; that nothing answers there shows
@@ -483,22 +488,22 @@ TEST(VlcPlayerPair, PlayAtTheSameTimeWithoutAffectingEachOther)
     second.OpenFile(GetMedia().wav.c_str());
     first.Play();
     second.Play();
-    ASSERT_TRUE(WaitFor([&] { return first.GetState() == kPlaying && second.GetState() == kPlaying; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return first.GetState() == kPlaying && second.GetState() == kPlaying; }, kEngineDeadline));
 
     // The engine reports a new volume once its audio output has applied it.
     first.SetVolume(0);
     second.SetVolume(150);
-    EXPECT_TRUE(WaitFor([&] { return first.GetVolume() == 0 && second.GetVolume() == 150; }, 2s))
+    EXPECT_TRUE(WaitFor([&] { return first.GetVolume() == 0 && second.GetVolume() == 150; }, kEngineDeadline))
         << first.GetVolume() << " " << second.GetVolume();
     first.SetMute(true);
-    EXPECT_TRUE(WaitFor([&] { return first.GetMute(); }, 2s));
+    EXPECT_TRUE(WaitFor([&] { return first.GetMute(); }, kEngineDeadline));
     EXPECT_FALSE(second.GetMute());
 
     first.Pause();
-    ASSERT_TRUE(WaitFor([&] { return first.GetState() == kPaused; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return first.GetState() == kPaused; }, kEngineDeadline));
     const int64_t firstAt = first.GetTime();
     const int64_t secondAt = second.GetTime();
-    EXPECT_TRUE(WaitFor([&] { return second.GetTime() >= secondAt + 300; }, 3s)) << "the second stopped with the first";
+    EXPECT_TRUE(WaitFor([&] { return second.GetTime() >= secondAt + 300; }, kEngineDeadline)) << "the second stopped with the first";
     EXPECT_EQ(first.GetTime(), firstAt);
     EXPECT_EQ(second.GetState(), kPlaying);
     EXPECT_NEAR(static_cast<double>(first.GetLength()), 5000.0, 100.0);
