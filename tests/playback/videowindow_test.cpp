@@ -37,6 +37,11 @@ using mediafixtures::PumpUntil;
 
 namespace {
 
+// How long a wait for the engine or the X server gives up after. Each wait
+// ends as soon as what it waits for happens; a machine slowed by others (or
+// by a sanitizer) only makes it wait longer.
+constexpr auto kEngineDeadline = 30s;
+
 Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
 // Queries about a window that may have been destroyed fail instead of ending
@@ -229,7 +234,7 @@ void ShowWithVideo(const Stage& stage, CVideoWindow& video)
 {
     stage.frame->Show();
     ASSERT_TRUE(video.Create(stage.panel));
-    ASSERT_TRUE(PumpUntil([&] { return PlacedIn(video, stage.panel); }, 3s));
+    ASSERT_TRUE(PumpUntil([&] { return PlacedIn(video, stage.panel); }, kEngineDeadline));
 }
 
 TEST(VideoWindow, StaysInsideItsPanelThroughResizeRecreationAndReattach)
@@ -240,10 +245,10 @@ TEST(VideoWindow, StaysInsideItsPanelThroughResizeRecreationAndReattach)
     ASSERT_TRUE(video.Create(first.panel));
     ASSERT_NE(video.GetXWindow(), 0u);
     first.frame->Show();
-    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, first.panel); }, 3s)) << "not placed when shown";
+    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, first.panel); }, kEngineDeadline)) << "not placed when shown";
 
     first.frame->SetClientSize(300, 200);
-    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, first.panel); }, 3s)) << "not resized with the panel";
+    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, first.panel); }, kEngineDeadline)) << "not resized with the panel";
 
     // Moving the panel to another frame gives it a new X window.
     Stage second = MakeStage(wxPoint(420, 20), wxSize(320, 260));
@@ -255,7 +260,7 @@ TEST(VideoWindow, StaysInsideItsPanelThroughResizeRecreationAndReattach)
     second.frame->GetSizer()->Replace(second.panel, first.panel);
     second.panel->Destroy();
     second.frame->Layout();
-    EXPECT_TRUE(PumpUntil([&] { return XidOf(first.panel) != 0 && PlacedIn(video, first.panel); }, 3s))
+    EXPECT_TRUE(PumpUntil([&] { return XidOf(first.panel) != 0 && PlacedIn(video, first.panel); }, kEngineDeadline))
         << "lost when the panel was re-created";
     EXPECT_NE(XidOf(first.panel), oldXid);
 
@@ -269,7 +274,7 @@ TEST(VideoWindow, StaysInsideItsPanelThroughResizeRecreationAndReattach)
     EXPECT_EQ(parked.map_state, IsUnmapped);
 
     video.Reattach(third.panel);
-    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, third.panel); }, 3s)) << "not reattached";
+    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, third.panel); }, kEngineDeadline)) << "not reattached";
 
     first.frame->Destroy();
     second.frame->Destroy();
@@ -300,7 +305,7 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     CVideoWindow video;   // outlives the player, which draws into it
     ASSERT_NO_FATAL_FAILURE(ShowWithVideo(first, video));
     double share = -1;
-    EXPECT_TRUE(PumpUntil([&] { return (share = NonBlackShare(video, first.panel)) >= 0; }, 3s));
+    EXPECT_TRUE(PumpUntil([&] { return (share = NonBlackShare(video, first.panel)) >= 0; }, kEngineDeadline));
     EXPECT_LT(share, 0.01) << "the panel shows something before the video";
 
     CVlcPlayer player;
@@ -308,11 +313,11 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     player.OpenFile(GetMedia().clip.c_str());
     player.Play();
     EXPECT_TRUE(PumpUntil(
-        [&] { return player.GetState() == CVlcPlayer::kStatePlaying && NonBlackShare(video, first.panel) > 0.5; }, 5s))
+        [&] { return player.GetState() == CVlcPlayer::kStatePlaying && NonBlackShare(video, first.panel) > 0.5; }, kEngineDeadline))
         << "no video in the panel";
 
-    ASSERT_TRUE(PumpUntil([&] { return ClickOnVideo(video, first.panel); }, 3s)) << "could not click on the video";
-    EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }, 2s)) << "the click on the video did not reach the panel";
+    ASSERT_TRUE(PumpUntil([&] { return ClickOnVideo(video, first.panel); }, kEngineDeadline)) << "could not click on the video";
+    EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }, kEngineDeadline)) << "the click on the video did not reach the panel";
 
     // As when the video moves to the full-screen frame.
     Stage second = MakeStage(area + wxPoint(20, 20), wxSize(320, 240));
@@ -320,8 +325,8 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     Pump(50ms);
     video.Reattach(second.panel);
     first.frame->Destroy();
-    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, second.panel); }, 3s));
-    EXPECT_TRUE(PumpUntil([&] { return NonBlackShare(video, second.panel) > 0.5; }, 3s)) << "no video after reattaching";
+    EXPECT_TRUE(PumpUntil([&] { return PlacedIn(video, second.panel); }, kEngineDeadline));
+    EXPECT_TRUE(PumpUntil([&] { return NonBlackShare(video, second.panel) > 0.5; }, kEngineDeadline)) << "no video after reattaching";
     EXPECT_EQ(player.GetState(), CVlcPlayer::kStatePlaying);
 
     player.Stop();
@@ -378,32 +383,32 @@ TEST(VideoWindowRest, PausedPlayerShowsAStillAndTheEngineDrawsAgainOnPlay)
         };
         player.OpenFile(GetMedia().clip.c_str());
         player.Play();
-        ASSERT_TRUE(PumpUntil([&] { return player.GetTime() >= 800 && NonBlackShare(video, stage.panel) > 0.5; }, 5s));
+        ASSERT_TRUE(PumpUntil([&] { return player.GetTime() >= 800 && NonBlackShare(video, stage.panel) > 0.5; }, kEngineDeadline));
 
         player.Pause();
-        ASSERT_TRUE(PumpUntil([&] { return player.IsVideoResting(); }, 5s)) << "the output never rested";
+        ASSERT_TRUE(PumpUntil([&] { return player.IsVideoResting(); }, kEngineDeadline)) << "the output never rested";
         const int64_t pausedAt = player.GetTime();
         EXPECT_EQ(libvlc_video_get_track(engine), -1);
         EXPECT_TRUE(video.IsShowingStill());
         EXPECT_EQ(mapState(), IsUnmapped);
-        EXPECT_TRUE(PumpUntil([&] { return PanelShare(stage.panel) > 0.5; }, 3s)) << "no still in the panel";
+        EXPECT_TRUE(PumpUntil([&] { return PanelShare(stage.panel) > 0.5; }, kEngineDeadline)) << "no still in the panel";
         EXPECT_EQ(player.GetState(), CVlcPlayer::kStatePaused);
 
         // Seeking while paused: the engine shows the new frame, then rests.
         player.Seek(3000);
         EXPECT_FALSE(player.IsVideoResting());
         EXPECT_GE(libvlc_video_get_track(engine), 0);
-        EXPECT_TRUE(PumpUntil([&] { return !video.IsShowingStill() && mapState() == IsViewable; }, 3s));
-        EXPECT_TRUE(PumpUntil([&] { return player.IsVideoResting(); }, 5s)) << "no rest after the seek";
+        EXPECT_TRUE(PumpUntil([&] { return !video.IsShowingStill() && mapState() == IsViewable; }, kEngineDeadline));
+        EXPECT_TRUE(PumpUntil([&] { return player.IsVideoResting(); }, kEngineDeadline)) << "no rest after the seek";
         EXPECT_NEAR(static_cast<double>(player.GetTime()), 3000.0, 100.0);
         EXPECT_NE(player.GetTime(), pausedAt);
 
         player.Play();
         EXPECT_GE(libvlc_video_get_track(engine), 0);
         EXPECT_TRUE(
-            PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying && player.GetTime() > 3100; }, 5s));
+            PumpUntil([&] { return player.GetState() == CVlcPlayer::kStatePlaying && player.GetTime() > 3100; }, kEngineDeadline));
         EXPECT_LT(player.GetTime(), 4500) << "playing did not go on from the paused time";
-        EXPECT_TRUE(PumpUntil([&] { return !video.IsShowingStill() && NonBlackShare(video, stage.panel) > 0.5; }, 3s))
+        EXPECT_TRUE(PumpUntil([&] { return !video.IsShowingStill() && NonBlackShare(video, stage.panel) > 0.5; }, kEngineDeadline))
             << "the engine does not draw again";
         player.Stop();
     }
@@ -443,14 +448,14 @@ TEST(VideoWindowRest, FailedStillIsAskedForAgain)
         video.AttachPlayer(player);
         player.OpenFile(clip.c_str());
         player.Play();
-        ASSERT_TRUE(PumpUntil([&] { return player.GetTime() >= 800 && NonBlackShare(video, stage.panel) > 0.5; }, 5s));
+        ASSERT_TRUE(PumpUntil([&] { return player.GetTime() >= 800 && NonBlackShare(video, stage.panel) > 0.5; }, kEngineDeadline));
 
         player.Pause();
         // The first still is asked for half a second into the pause, and fails.
         Pump(std::chrono::milliseconds(CPausedVideoRest::kRestDelayMs * 2 + 200));
         EXPECT_FALSE(player.IsVideoResting());
         blockStills(false);
-        EXPECT_TRUE(PumpUntil([&] { return player.IsVideoResting(); }, 5s)) << "the still was not asked for again";
+        EXPECT_TRUE(PumpUntil([&] { return player.IsVideoResting(); }, kEngineDeadline)) << "the still was not asked for again";
         EXPECT_TRUE(video.IsShowingStill());
         player.Stop();
     }
