@@ -1,7 +1,7 @@
 // The readers of files that come from outside the program, each wrapped as a
 // fuzz target: one function that takes arbitrary bytes, puts them where the
 // reader looks (a file of the right name) and runs the reader on a fresh
-// application object. The fuzzing driver and the replay test call the same
+// application object. libFuzzer (fuzz/fuzzentry.cpp) and the replay test call the same
 // functions, so a reproducer found by one is replayed by the other.
 #pragma once
 

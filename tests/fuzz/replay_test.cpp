@@ -1,6 +1,6 @@
 // Every seed of the fuzz corpus, the crafted files that once hung the program
 // or ate its memory among them, replayed through its reader the way the
-// fuzzing driver runs it: each must come back within its time and memory.
+// fuzzer runs it: each must come back within its time and memory.
 // What the readers make of these files is checked by their own tests.
 #include <algorithm>
 #include <filesystem>
