@@ -4,8 +4,11 @@
 #include <link.h>
 
 #include <string>
+#include <type_traits>
 
+#include <glib-object.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 
 #include "ui/onlinepage.h"
 
@@ -14,9 +17,78 @@ namespace {
 // Pages tell the word a double click selected through this channel.
 const char* const kWordPickChannel = "quenlowWordPick";
 
-// Every channel's messages arrive as the one script-message event, and this
-// engine's events do not name the channel (GetMessageHandler() is empty), so
-// each message starts with its channel's name and a newline.
+// The engine's C interface, in the library the toolkit's view has loaded.
+// The toolkit's own script-message registration runs a script and waits for
+// its answer in an event loop of its own, long while the engine's first page
+// process starts: a close of the window handled in that loop deleted the
+// window under the view being made. Registered here, nothing waits.
+struct SEngineCalls {
+    void* (*contentManagerOf)(void* view) = nullptr;                  // webkit_web_view_get_user_content_manager
+    gboolean (*registerHandler)(void* manager, const char* name) = nullptr;
+    void (*runScript)(void* view, const char* script, void*, void*, void*) = nullptr;   // no answer wanted
+    void* (*resultValue)(void* result) = nullptr;                     // webkit_javascript_result_get_js_value
+    char* (*valueToString)(void* value) = nullptr;                    // jsc_value_to_string
+
+    bool IsComplete() const
+    {
+        return contentManagerOf && registerHandler && runScript && resultValue && valueToString;
+    }
+};
+
+const SEngineCalls& EngineCalls()
+{
+    static const SEngineCalls calls = [] {
+        SEngineCalls found;
+        void* engine = nullptr;
+        for (const char* name : {"libwebkit2gtk-4.0.so.37", "libwebkit2gtk-4.1.so.0"})
+            if ((engine = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) != nullptr)
+                break;
+        if (engine == nullptr)
+            return found;
+        // The engine stays loaded for the program's life (the toolkit's view
+        // holds it), so its handle is kept.
+        const auto find = [engine](auto& call, const char* symbol) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(engine, symbol));
+        };
+        find(found.contentManagerOf, "webkit_web_view_get_user_content_manager");
+        find(found.registerHandler, "webkit_user_content_manager_register_script_message_handler");
+        find(found.runScript, "webkit_web_view_run_javascript");
+        find(found.resultValue, "webkit_javascript_result_get_js_value");
+        find(found.valueToString, "jsc_value_to_string");
+        return found;
+    }();
+    return calls;
+}
+
+// What a channel's signal hands its messages to: the view, for as long as it
+// lives, and the listener.
+struct SChannelListener {
+    wxWeakRef<wxWebView> web;
+    wxString prefix;
+    std::function<void(const wxString&)> onMessage;
+};
+
+void OnScriptMessage(void* /*manager*/, void* result, gpointer data)
+{
+    const auto* listener = static_cast<SChannelListener*>(data);
+    const SEngineCalls& engine = EngineCalls();
+    wxWebView* web = listener->web.get();
+    if (web == nullptr || web->IsBeingDeleted())
+        return;
+    char* raw = engine.valueToString(engine.resultValue(result));
+    if (raw == nullptr)
+        return;
+    wxString text;
+    const bool ours = wxString::FromUTF8(raw).StartsWith(listener->prefix, &text);
+    g_free(raw);
+    // Handed on after the engine's signal: the listener may close the pane
+    // that holds the view.
+    if (ours)
+        web->CallAfter([onMessage = listener->onMessage, text] { onMessage(text); });
+}
+
+// Every page's messages start with their channel's name and a newline, so
+// that a listener knows its own.
 //
 // Registers `channel`, has every page loaded from now on run `script` once,
 // with a function post(text) that hands text to onMessage, and returns the
@@ -24,16 +96,17 @@ const char* const kWordPickChannel = "quenlowWordPick";
 wxString ListenToScript(wxWebView* web, const wxString& channel, const wxString& script,
                         std::function<void(const wxString&)> onMessage)
 {
-    if (!web->AddScriptMessageHandler(channel))
+    const SEngineCalls& engine = EngineCalls();
+    void* view = web->GetNativeBackend();
+    if (!engine.IsComplete() || view == nullptr)
         return wxString();
-    web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [prefix = channel + "\n", onMessage](wxWebViewEvent& event) {
-        wxString text;
-        if (!event.GetString().StartsWith(prefix, &text)) {
-            event.Skip();
-            return;
-        }
-        onMessage(text);
-    });
+    void* manager = engine.contentManagerOf(view);
+    if (manager == nullptr || !engine.registerHandler(manager, channel.utf8_str()))
+        return wxString();
+    auto* listener = new SChannelListener {web, channel + "\n", std::move(onMessage)};
+    g_signal_connect_data(
+        manager, ("script-message-received::" + channel).utf8_str(), G_CALLBACK(OnScriptMessage), listener,
+        [](gpointer data, GClosure*) { delete static_cast<SChannelListener*>(data); }, GConnectFlags(0));
     const wxString pageScript = wxString::Format("(function (post) {"
                                                  "  if (window.%s_ran) return;"
                                                  "  window.%s_ran = true;"
@@ -44,6 +117,14 @@ wxString ListenToScript(wxWebView* web, const wxString& channel, const wxString&
                                                  channel, channel, script, channel, channel);
     web->AddUserScript(pageScript);
     return pageScript;
+}
+
+// Runs `script` in the page shown, without waiting for it or its answer.
+void RunScriptNow(wxWebView* web, const wxString& script)
+{
+    const SEngineCalls& engine = EngineCalls();
+    if (void* view = web->GetNativeBackend(); view != nullptr && engine.IsComplete())
+        engine.runScript(view, script.utf8_str(), nullptr, nullptr, nullptr);
 }
 
 class COnlineWebPage : public COnlinePage {
@@ -86,10 +167,8 @@ public:
         if (pageScript.empty())
             return false;
         // The user script reaches the pages loaded from now on; the page
-        // shown runs it now. The call waits for the script: an answer that
-        // came after the view had gone would reach freed memory (the
-        // toolkit's callback keeps a plain pointer to the view).
-        m_web->RunScript(pageScript);
+        // shown runs it now.
+        RunScriptNow(m_web, pageScript);
         return true;
     }
 
@@ -121,6 +200,32 @@ EOnlineLoadError LoadErrorOf(int navigationError, const wxString& message)
     case wxWEBVIEW_NAV_ERR_REQUEST: return EOnlineLoadError::Request;
     default: return EOnlineLoadError::Other;
     }
+}
+
+// A view loads a blank page of its own as it is made, and that page's events
+// come after the view is made, often after the program has asked for its
+// first address. The program never asks for a blank page through a view, so
+// until the blank page ends its events are swallowed: the listeners hear
+// only the pages the program asked for.
+void SwallowOwnBlankPage(wxWebView* web)
+{
+    auto pending = std::make_shared<bool>(true);
+    const auto swallow = [web, pending](wxWebViewEvent& event) {
+        const wxEventType type = event.GetEventType();
+        const wxString address = type == wxEVT_WEBVIEW_TITLE_CHANGED ? web->GetCurrentURL() : event.GetURL();
+        if (*pending && address == "about:blank") {
+            if (type == wxEVT_WEBVIEW_LOADED || type == wxEVT_WEBVIEW_ERROR)
+                *pending = false;   // loaded, or cancelled by the first address
+            return;
+        }
+        *pending = false;   // a page of the program's came first
+        event.Skip();
+    };
+    web->Bind(wxEVT_WEBVIEW_NAVIGATING, swallow);
+    web->Bind(wxEVT_WEBVIEW_NAVIGATED, swallow);
+    web->Bind(wxEVT_WEBVIEW_LOADED, swallow);
+    web->Bind(wxEVT_WEBVIEW_ERROR, swallow);
+    web->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, swallow);
 }
 
 // The handlers hold the view and the options' callback, never the page
@@ -158,6 +263,8 @@ void AddBehaviour(wxWebView* web, const SOnlinePageOptions& options)
             if (event.GetInt() != wxWEBVIEW_NAV_ERR_USER_CANCELLED)
                 failed(event.GetURL(), LoadErrorOf(event.GetInt(), event.GetString()));
         });
+    // Bound last, so that it runs first.
+    SwallowOwnBlankPage(web);
 }
 
 // The engine draws through EGL: its first view loads Mesa's EGL library and
