@@ -69,6 +69,12 @@ void CDownloader::Perform(const SCommand& command)
         Log("show: this downloader has no window");
         break;
     case ECommand::Update: {
+        // A second command (a check again, another window) finds the same
+        // update: it is fetched once.
+        if (!m_update.Idle()) {
+            Log("update: the update download is under way");
+            break;
+        }
         const SDownloaderPaths paths = m_paths;
         m_update.Add([paths](const std::atomic<bool>& cancel) { DownloadUpdate(paths, cancel); });
         break;

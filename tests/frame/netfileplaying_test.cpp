@@ -3,6 +3,7 @@
 // generated video from a throttled loopback server while the frame plays the
 // growing file (or waits for it to be whole); an address that gives nothing
 // is reported.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -11,18 +12,22 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/ribbon/bar.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "online/inputnetadressdlg.h"
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
 #include "ui/mycaptionbar.h"
+#include "platform/file.h"
 #include "core/downloaderexchange.h"
 #include "core/downloaderprocess.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
 #include "frame/mainfrm.h"
+#include "frame/mainribbon.h"
 #include "frame/ribbonstatusbar.h"
 #include "tests/lessonmedia.h"
 #include "tests/loopbackftpserver.h"
@@ -90,6 +95,31 @@ protected:
         for (const std::string& text : texts)
             listed += "[" + theApp.AnsiToUtf8(CString(text.c_str())).str() + "] ";
         return listed;
+    }
+    // The update server for the check and for our downloader.
+    void UseUpdateServer(int port)
+    {
+        program.write("AppData/CommonData/Product.cfg",
+                      "ProductId=P1\nUpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(port) + "\n");
+        theApp.m_strProductId = "P1";
+        frame->m_fnNetworkConnected = [] { return true; };
+    }
+    // Clicks 更新软件 on the 配置 page of the ribbon.
+    void ClickUpdate()
+    {
+        if (frame->m_pRibbonBar->GetActiveCategory() != 4) {
+            frame->m_pRibbonBar->SetActiveCategory(4);
+            frame->OnChangeRibbonCategory();
+            testsupport::RunLoopFor(300ms);
+        }
+        CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(kCmdUpdateSoft);
+        ASSERT_NE(bar, nullptr);
+        const wxRect rect = bar->GetItemRect(kCmdUpdateSoft);
+        ASSERT_FALSE(rect.IsEmpty());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        testsupport::RunLoopFor(100ms);
+        mouse.MouseClick();
     }
     CString m_downloaderPath;
     std::string CachedFile() const { return program.path() + "CacheFolder/halviksoft.mp4"; }
@@ -375,6 +405,59 @@ TEST_F(NetFilePlayingTest, EachFailedDownloadIsToldWithItsCauseAndAddress)
         EXPECT_TRUE(WaitForCaption(expected, c.within, captions)) << Listed(captions);
         EXPECT_FALSE(fs::exists(CachedFile())) << "nothing that cannot play stays in the cache";
     }
+}
+
+// 更新软件 clicked again while the update downloads: the learner is told the
+// download is under way, the update is fetched once and its end told once.
+TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnce)
+{
+    SReply update;
+    update.generated = 6 << 20;
+    update.pieceGap = 60ms;   // 64 KB a piece: 6 MB in about 6 s
+    // The automatic check at start-up, which asks the server of the
+    // settings then, is over before the server is set.
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
+    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s);
+    UseUpdateServer(server.port());
+    DeleteFile(theApp.m_strUpdateDataPath);
+
+    ClickUpdate();
+    std::vector<std::string> captions;
+    ASSERT_TRUE(WaitForCaption("检测到软件有可更新项，正在更新......", 10s, captions)) << Listed(captions);
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return theApp.m_strDownloadStatusText.Find("软件更新 进度:") == 0 && server.bodyBytesSent() > (1 << 20); },
+        20s))
+        << theApp.m_strDownloadStatusText.str();
+    ASSERT_LT(server.bodyBytesSent(), update.generated / 2) << "the download is still under way";
+
+    ClickUpdate();
+    EXPECT_TRUE(testsupport::RunLoopUntil(
+        [&] { return frame->m_wndCaptionBar->GetText().Find(CMainFrame::kUpdateUnderWayText) == 0; }, 3s))
+        << frame->m_wndCaptionBar->GetText().str();
+
+    int doneNotices = 0;
+    bool doneShown = false;
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] {
+        const bool shown = frame->m_wndCaptionBar->GetText() == "软件更新下载完成。";
+        doneNotices += shown && !doneShown ? 1 : 0;
+        doneShown = shown;
+        return shown;
+    }, 60s));
+    EXPECT_EQ(theApp.m_strDownloadStatusText.Find("软件更新"), -1)
+        << "no figure stays beside the end: " << theApp.m_strDownloadStatusText.str();
+    // A second download, had one been queued, would have asked by now.
+    testsupport::RunLoopUntil([&] {
+        const bool shown = frame->m_wndCaptionBar->GetText() == "软件更新下载完成。";
+        doneNotices += shown && !doneShown ? 1 : 0;
+        doneShown = shown;
+        return false;
+    }, 4s);
+    EXPECT_EQ(doneNotices, 1);
+    const std::vector<int64_t> sent = server.bodyBytes();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), update.generated), 1) << "whole GETs of the update";
+    EXPECT_LE(server.requests().size(), 2u) << "one check, one download";
+    EXPECT_EQ(fs::file_size(theApp.m_strUpdateDataPath.str()), static_cast<uintmax_t>(update.generated));
 }
 
 // The program closed while a download-and-play runs and started again two
