@@ -411,6 +411,9 @@ public:
     // Mailboxes and the local media tree.
     void PollPendingCommand();
     void PlayDownloadingNetFile();
+    // A file of the cache folder that will never play leaves the play list
+    // and 当前播放列表.
+    void ForgetCachedMedia(const CString& path);
     // Opens the download-and-play file again at the resume time and starts
     // the check that it plays (m_downloadProgress asks for it).
     void ReopenNetFile();

@@ -370,6 +370,34 @@ void CMainFrame::PollPendingCommand()
     }
 }
 
+void CMainFrame::ForgetCachedMedia(const CString& path)
+{
+    for (int i = theApp.m_arrPlayList.GetSize() - 1; i >= 0; --i) {
+        if (theApp.m_arrPlayList[i] != path)
+            continue;
+        theApp.m_arrPlayList.RemoveAt(i);
+        if (theApp.m_nPlayIndex >= i)
+            theApp.m_nPlayIndex = theApp.m_nPlayIndex == i ? -1 : theApp.m_nPlayIndex - 1;
+    }
+    CLocalViewTree* tree = m_wndPlayListPane ? m_wndPlayListPane->m_wndTree : nullptr;
+    if (!tree)
+        return;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId current = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    if (!current.IsOk() || FromWx(tree->GetItemText(current)) != "当前播放列表")
+        return;
+    const CString name = FileNameOf(path);
+    std::vector<wxTreeItemId> gone;
+    wxTreeItemIdValue childCookie;
+    for (wxTreeItemId item = tree->GetFirstChild(current, childCookie); item.IsOk();
+         item = tree->GetNextChild(current, childCookie)) {
+        if (tree->ItemName(item) == name)
+            gone.push_back(item);
+    }
+    for (const wxTreeItemId& item : gone)
+        tree->Delete(item);
+}
+
 void CMainFrame::PlayDownloadingNetFile()
 {
     theApp.m_arrPlayList.RemoveAll();
