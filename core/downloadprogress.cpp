@@ -1,4 +1,5 @@
 #include "core/downloadprogress.h"
+#include "core/mediasignature.h"
 
 #include <unistd.h>
 
@@ -228,11 +229,15 @@ void CDownloadProgress::LeaveUnfinishedNetFile()
     const bool partLoaded = IsDownloadTarget(m_app.m_strMediaPath) && !IsDownloadComplete();
     if (m_app.m_strPlayingNetFile.IsEmpty() && !waitingForBytes && !partLoaded)
         return;
+    const CString part = partLoaded ? m_app.m_strMediaPath : CString();
     m_app.m_strPlayingNetFile.Empty();
     if (stopPlayback)
         stopPlayback();
     if (unloadMedia)
         unloadMedia();
+    // The downloader removes the part when it takes the new task.
+    if (!part.IsEmpty() && forgetMedia)
+        forgetMedia(part);
 }
 
 CString CDownloadProgress::FindProgressFile() const
@@ -467,6 +472,20 @@ void CDownloadProgress::OnDlAndPlayTick()
         }
     }
 
+    // Bytes that start as no media container never become media: the
+    // learner is told now, not when the last of them has come.
+    if (!m_app.m_strMediaPath.IsEmpty() && m_nBufferPercent == 100 && m_nDownloadedBytes >= kMediaSignatureBytes &&
+        !FileMayBeMedia(m_app.m_strMediaPath)) {
+        KillTimer(kDlTimerDlAndPlayWatch);
+        KillTimer(kDlTimerBufferingWait);
+        m_strAcceptedTaskTag = m_strTaskTag;
+        const CString junk = m_app.m_strMediaPath;
+        m_app.SetMessage(kMessageError, UnplayableMessage(junk), 5);
+        DiscardRefusedDownload(junk);
+        if (unloadMedia)
+            unloadMedia();
+        return;
+    }
     if (!m_app.m_strMediaPath.IsEmpty() && m_nBufferPercent == 100) {
         KillTimer(kDlTimerDlAndPlayWatch);
         KillTimer(kDlTimerBufferingWait);
@@ -612,8 +631,21 @@ CString CDownloadProgress::UnplayableMessage(const CString& mediaPath) const
 
 void CDownloadProgress::DiscardRefusedDownload(const CString& mediaPath)
 {
-    if (IsDownloadTarget(mediaPath) && IsDownloadComplete() && IsRegularFile(mediaPath))
+    if (!IsDownloadTarget(mediaPath))
+        return;
+    if (!IsDownloadComplete()) {
+        if (FileMayBeMedia(mediaPath))
+            return;   // refused before its index came: it may play once whole
+        // The rest of the junk is not fetched.
+        Send(kCmdStopAllDownloadTask);
+        KillTimer(kDlTimerReopenWait);
+        KillTimer(kDlTimerBufferingWait);
+        m_app.m_strPlayingNetFile.Empty();
+    }
+    if (IsRegularFile(mediaPath))
         DeleteFile(mediaPath);
+    if (forgetMedia)
+        forgetMedia(mediaPath);
 }
 
 bool CDownloadProgress::IsDownloadTarget(const CString& mediaPath) const
@@ -627,6 +659,9 @@ bool CDownloadProgress::WaitToReopen()
         return false;
     // The whole file refused once more is a file the engine cannot play.
     if (IsDownloadComplete() && m_bReopenedWhole)
+        return false;
+    // Bytes that are no media at all never will be, however many more come.
+    if (!FileMayBeMedia(m_app.m_strMediaPath))
         return false;
     m_nReopenAtBytes = m_nDownloadedBytes + static_cast<uint64_t>(std::max<int64_t>(m_app.m_nNetFileSize, 0)) /
                                                  kReopenStepDivisor;

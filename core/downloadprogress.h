@@ -74,6 +74,10 @@ public:
     // Lets the media go (nothing loaded, play unavailable): a download left
     // unfinished must not be played as if it were whole.
     std::function<void()> unloadMedia;
+    // The download-and-play file will never play (an unfinished part let
+    // go, or bytes that are no media): it leaves the play list and the list
+    // shown of the cache folder.
+    std::function<void(const CString& path)> forgetMedia;
 
     // The oldest progress file when at least two exist, else "".
     CString FindProgressFile() const;
@@ -114,7 +118,8 @@ public:
     // beside the download's percentage (timer 1450), and the file is opened
     // again after each further tenth (a few times at most) and once it is
     // whole. False when the file is no download in progress, or the whole
-    // file was refused too: then the refusal is real.
+    // file was refused too, or its first bytes are no media container's:
+    // then the refusal is real.
     bool WaitToReopen();
     // Timer 1450: the wait of WaitToReopen.
     void OnReopenTick();
@@ -129,8 +134,9 @@ public:
     // the download-and-play file, the address asked for (and whether a web
     // page came instead of media), never the cache file.
     CString UnplayableMessage(const CString& mediaPath) const;
-    // The whole download-and-play file that the engine refused is no media:
-    // it leaves the cache folder, where the play list would offer it as one.
+    // The download-and-play file that the engine refused for good is no
+    // media: a download still under way is stopped, and the file leaves the
+    // cache folder and the play list, which would offer it as one.
     void DiscardRefusedDownload(const CString& mediaPath);
 
     // ---- State (frame members of the download watches) ----

@@ -1,5 +1,7 @@
 #include "core/httptransfer.h"
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -55,6 +57,14 @@ namespace {
 // Only the headers are wanted: the first byte of the body ends the transfer.
 size_t DiscardBody(char*, size_t, size_t, void*) { return 0; }
 
+// Sets the receive window of the connection before it connects.
+int SetReceiveWindow(void* bytes, curl_socket_t socket, curlsocktype purpose)
+{
+    if (purpose == CURLSOCKTYPE_IPCXN)
+        (void)::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, bytes, sizeof(int));
+    return CURL_SOCKOPT_OK;
+}
+
 // One transfer handle with the options every request takes; the caller adds
 // its body handling and performs it.
 class CTransfer {
@@ -94,6 +104,11 @@ public:
         if (options.stallSeconds > 0)
             m_options->Set(NAMED_CURLOPT(CURLOPT_LOW_SPEED_LIMIT), 1L)
                 .Set(NAMED_CURLOPT(CURLOPT_LOW_SPEED_TIME), options.stallSeconds);
+        if (options.receiveWindowBytes > 0) {
+            m_window = options.receiveWindowBytes;
+            m_options->Set(NAMED_CURLOPT(CURLOPT_SOCKOPTFUNCTION), SetReceiveWindow)
+                .Set(NAMED_CURLOPT(CURLOPT_SOCKOPTDATA), static_cast<void*>(&m_window));
+        }
     }
     ~CTransfer()
     {
@@ -130,6 +145,7 @@ private:
     curl_slist* m_extra = nullptr;
     std::optional<CCurlOptions> m_options;
     std::string m_error;
+    int m_window = 0;   // read by SetReceiveWindow while the transfer connects
 };
 
 struct SDownloadSink {

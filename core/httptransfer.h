@@ -20,6 +20,10 @@ struct SHttpOptions {
     long stallSeconds = 0;
     // When set and turned true, a transfer under way ends within about a second.
     const std::atomic<bool>* cancel = nullptr;
+    // When set, the receive window the connection offers (bytes): a server
+    // then pushes no more than about this much ahead of what is read, so a
+    // request that stops early has taken little of a large body.
+    int receiveWindowBytes = 0;
 };
 
 // Why a transfer gave no answer or no whole file, in terms the learner can

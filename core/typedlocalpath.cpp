@@ -67,6 +67,39 @@ ETypedPath KindOfFile(const CString& path)
     return ETypedPath::NotMedia;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A text without a scheme that names no host: what it would be fetched
+// from is not a computer of the network.
+bool NamesNoHost(const CString& text)
+{
+    if (text.Find("://") >= 0)
+        return false;
+    // "C:\lessons\a.mp4", "C:/lessons/a.mp4", "C:".
+    if (text.GetLength() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':' &&
+        (text.GetLength() == 2 || text[2] == '\\' || text[2] == '/'))
+        return true;
+    const int slash = text.Find('/');
+    CString host = slash < 0 ? text : text.Left(slash);
+    // "\\server\share\a.mp4", "lessons\a.mp4". Only the host part is
+    // looked at: a byte of a Chinese character in the path may read as "\".
+    if (host.Find('\\') >= 0)
+        return true;
+    if (host.Left(1) == "[")
+        return false;   // an IPv6 address
+    const int colon = host.Find(':');
+    if (colon >= 0)
+        host = host.Left(colon);
+    CString lower = host;
+    lower.MakeLower();
+    if (lower == "localhost")
+        return false;
+    if (host.Find('.') < 0)
+        return true;   // "lessons/a.mp4", "lesson1"
+    // "lesson1.mp4": a media file's name, not a host's.
+    return slash < 0 && colon < 0 && CQuenlowApp::IsPlayableMediaKind(theApp.GetMediaKind(host));
+}
+
 } // namespace
 
 STypedPath ReadTypedPath(const CString& typed)
@@ -91,6 +124,10 @@ STypedPath ReadTypedPath(const CString& typed)
     } else if (text == "~" || text.Left(2) == "~/") {
         result.path = HomeFolder() + text.Mid(1);
     } else {
+        if (!text.IsEmpty() && NamesNoHost(text)) {
+            result.kind = ETypedPath::NotAnAddress;
+            result.path = text;
+        }
         return result;
     }
     result.kind = KindOfFile(result.path);
@@ -108,6 +145,8 @@ CString TypedPathProblem(const STypedPath& typed)
         return "不是视频或音频文件，不能播放：" + typed.path;
     case ETypedPath::OtherComputer:
         return "不能打开其他计算机上的文件，请输入本机文件的路径或网络地址：" + typed.path;
+    case ETypedPath::NotAnAddress:
+        return "既不是网络地址，也不是本机的文件：" + typed.path;
     case ETypedPath::NotLocal:
     case ETypedPath::Media:
         break;

@@ -15,6 +15,10 @@ enum class ETypedPath {
     Folder,          // a folder, not a file
     NotMedia,        // a file the player does not take (a text, a lesson, a FIFO)
     OtherComputer,   // a "file://" address naming another computer
+    // Neither an address nor a whole path of this computer: a Windows path
+    // ("C:\lessons\a.mp4", "\\server\share\a.mp4"), a relative path or a bare file name
+    // ("lesson1.mp4"). Fetched from the network it could only fail.
+    NotAnAddress,
 };
 
 struct STypedPath {
@@ -28,7 +32,9 @@ struct STypedPath {
 // are dropped). Local are an absolute path ("/..."), a path in the home
 // folder ("~/..."), and a "file:" address ("file:///...", "file:/...",
 // "file://localhost/..."; the scheme in any case), whose %XX escapes are
-// UTF-8 bytes. Media are the kinds that 打开本地媒体 plays.
+// UTF-8 bytes. Media are the kinds that 打开本地媒体 plays. A text without a
+// scheme is taken for a web address only when it starts with a host name
+// ("example.com/talk.mp4", "localhost:8080/talk.mp4", "[::1]/talk.mp4").
 STypedPath ReadTypedPath(const CString& typed);
 
 // What the learner is told about a local path that cannot be played: the

@@ -20,7 +20,12 @@ const char* const kAutoUpdateNotice =
 namespace {
 
 constexpr int kDefaultPort = 80;
-constexpr long kBodyTimeoutMs = 10 * 60 * 1000;
+// What stands for the received length when the body was not read to its
+// end: none of it was needed, or it ran past the local copy's length.
+const char* const kUnknownSize = "unknown";
+const char* const kLongerSize = "longer";
+// The receive window of a request that reads little of what may be a large body.
+constexpr int kCheckWindowBytes = 64 * 1024;
 
 struct SUpdateNotice {
     EUpdateCheckResult result;
@@ -35,9 +40,8 @@ constexpr SUpdateNotice kUpdateNotices[] = {
     {EUpdateCheckResult::NoServerAddress, kMessageError, "获取服务器IP失败，请稍后再更新！"},
     {EUpdateCheckResult::NoProductId, kMessageError, "获取产品ID失败，不能更新！"},
     {EUpdateCheckResult::NoConnection, kMessageError, "无法建立与服务器连接，不能更新！"},
-    // These two are told with the server's answer in place of this text.
+    // Told with the server's answer in place of this text.
     {EUpdateCheckResult::ServerError, kMessageError, "更新服务器回答出错，不能更新！"},
-    {EUpdateCheckResult::TooLarge, kMessageError, "更新文件太大，不能更新！"},
 };
 
 SUpdateCheckOutcome& SetNotice(SUpdateCheckOutcome& outcome, EUpdateCheckResult result)
@@ -109,41 +113,43 @@ CString NoAnswerCause(EHttpFailure failure, const CString& server, long timeoutM
     return cause;
 }
 
-// An answer without a length is judged by its body: received and counted,
-// up to kMaxUpdateBytes, as the downloader would take it. False, with the
-// failure's notice in the outcome, when it cannot be judged.
+// An answer without a length is judged by as much of its body as the
+// verdict needs: none without a local copy (any length is new), else one
+// byte past the local copy's length. False, with the failure's notice in the
+// outcome, when it cannot be judged within the check's time.
 bool MeasureUnannouncedBody(const std::string& url, const SUpdateCheckRequest& request, const CString& server,
                             SUpdateCheckOutcome& outcome)
 {
+    if (outcome.storedSize.IsEmpty()) {
+        outcome.receivedSize = kUnknownSize;
+        return true;
+    }
+    const int64_t stored = std::min<int64_t>(std::strtoll(outcome.storedSize, nullptr, 10), kMaxUpdateBytes);
     SHttpOptions options;
     options.connectTimeoutMs = request.connectTimeoutMs;
-    // The body may take as long as it keeps coming, within a bound: an
-    // update is some tens of megabytes.
-    options.totalTimeoutMs = kBodyTimeoutMs;
+    options.totalTimeoutMs = request.totalTimeoutMs;
     options.stallSeconds = std::max<long>(1, request.totalTimeoutMs / 1000);
     options.cancel = request.cancel;
-    const SHttpDownload body = MeasureBody(url, options, kMaxUpdateBytes);
-    if (body.ok) {
-        outcome.receivedSize.Format("%lld", static_cast<long long>(body.bytes));
+    if (stored < kCheckWindowBytes)
+        options.receiveWindowBytes = kCheckWindowBytes;
+    const SHttpDownload body = MeasureBody(url, options, stored);
+    if (body.ok || body.tooLarge) {
+        // Past the local copy's length: a longer file, whatever its end.
+        if (body.tooLarge)
+            outcome.receivedSize = kLongerSize;
+        else
+            outcome.receivedSize.Format("%lld", static_cast<long long>(body.bytes));
         return true;
     }
     outcome.httpStatus = body.status;
-    CString received;
-    received.Format("%lld", static_cast<long long>(body.bytes));
-    if (body.tooLarge) {
-        SetNotice(outcome, EUpdateCheckResult::TooLarge);
-        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，收到的内容已超过%lld MB，不能更新！",
-                               server.GetString(), static_cast<long long>(kMaxUpdateBytes >> 20));
-        return false;
-    }
     SetNotice(outcome, EUpdateCheckResult::NoConnection);
     if (body.status >= 400) {
         outcome.result = EUpdateCheckResult::ServerError;
         outcome.message.Format("更新服务器 %s 回答 %ld %s（%s），不能更新！", server.GetString(), body.status,
                                StatusMeaning(body.status), UrlPath(url).c_str());
     } else {
-        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，接收中断（已收到%s字节），不能更新！",
-                               server.GetString(), received.GetString());
+        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，接收中断（已收到%lld字节），不能更新！",
+                               server.GetString(), static_cast<long long>(body.bytes));
     }
     return false;
 }
@@ -202,6 +208,8 @@ SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request)
     options.connectTimeoutMs = request.connectTimeoutMs;
     options.totalTimeoutMs = request.totalTimeoutMs;
     options.cancel = request.cancel;
+    // Only the headers are read: the server need not push its body ahead.
+    options.receiveWindowBytes = kCheckWindowBytes;
     SHttpHeaders headers;
     std::string requestError;
     EHttpFailure failure = EHttpFailure::None;
@@ -226,7 +234,11 @@ SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request)
         return outcome;
     const CString compared = ComparedSize(outcome);
     SetNotice(outcome, compared == outcome.storedSize ? EUpdateCheckResult::UpToDate : EUpdateCheckResult::NewVersion);
-    if (!outcome.receivedSize.IsEmpty())
+    if (outcome.receivedSize == kUnknownSize)
+        outcome.message += "（服务器没有告知更新文件的大小）";
+    else if (outcome.receivedSize == kLongerSize)
+        outcome.message += "（服务器没有告知更新文件的大小，收到的内容已超过本地文件的" + outcome.storedSize + "字节）";
+    else if (!outcome.receivedSize.IsEmpty())
         outcome.message += "（服务器没有告知更新文件的大小，按收到的" + outcome.receivedSize + "字节比较）";
     return outcome;
 }
@@ -238,8 +250,7 @@ CString ComparedSize(const SUpdateCheckOutcome& outcome)
 
 EAutoUpdateResult AutomaticUpdateVerdict(const SUpdateCheckOutcome& outcome)
 {
-    if (outcome.result == EUpdateCheckResult::NoServerAddress || outcome.result == EUpdateCheckResult::NoProductId ||
-        outcome.result == EUpdateCheckResult::TooLarge)
+    if (outcome.result == EUpdateCheckResult::NoServerAddress || outcome.result == EUpdateCheckResult::NoProductId)
         return EAutoUpdateResult::NoCheck;
     // An answer below 400 that still failed never arrived whole.
     const long status = outcome.httpStatus;

@@ -45,7 +45,6 @@ enum class EUpdateCheckResult {
     NoProductId,       // "获取产品ID失败，不能更新！"
     NoConnection,      // no answer from the server (the notice names the server and why)
     ServerError,       // the server answered with a status of 400 or more
-    TooLarge,          // no length announced and more than kMaxUpdateBytes received
 };
 
 struct SUpdateCheckOutcome {
@@ -59,9 +58,11 @@ struct SUpdateCheckOutcome {
     CString url;             // the request address
     long httpStatus = 0;     // 0 when no response arrived
     CString contentLength;   // the trimmed header value, empty when absent
-    // Without an announced length the body is received (up to
-    // kMaxUpdateBytes) and its length compared instead: that length as
-    // decimal text, empty when the length was announced.
+    // Without an announced length the body is received only as far as the
+    // verdict needs: not at all without a local copy ("unknown"), else up to
+    // one byte past the local copy's length ("longer" when it got there).
+    // Otherwise the length received as decimal text; empty when the length
+    // was announced.
     CString receivedSize;
     CString storedSize;      // length of the local copy, empty when it is missing
     // Why the request could not be made (an option the transfer library
@@ -79,8 +80,7 @@ CString ComparedSize(const SUpdateCheckOutcome& outcome);
 SUpdateCheckRequest MakeUpdateCheckRequest();
 
 // Runs the whole check and blocks until it is done (at most the resolver's
-// time plus totalTimeoutMs, and for an answer without a length as long as
-// its body keeps coming, up to kMaxUpdateBytes): meant for a worker thread.
+// time plus twice totalTimeoutMs): meant for a worker thread.
 SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request);
 
 // The automatic check after start-up reads the same answer differently: it

@@ -32,6 +32,10 @@ struct SUpdateProgress {
     int64_t total = -1;
 };
 std::optional<SUpdateProgress> ReadUpdateProgress(const CString& path);
+// What the download field shows of the update begins with this.
+constexpr const char* kUpdateProgressPrefix = "软件更新 ";
+// The field's figures when nothing downloads.
+constexpr const char* kIdleDownloadStatusText = "速度:0000 KB/s  进度:0000%";
 // "软件更新 进度:37.5%", or without a total the bytes so far
 // ("软件更新 已收到244 KB", "软件更新 已收到12.5 MB").
 CString UpdateProgressText(const SUpdateProgress& progress);

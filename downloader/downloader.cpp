@@ -69,6 +69,12 @@ void CDownloader::Perform(const SCommand& command)
         Log("show: this downloader has no window");
         break;
     case ECommand::Update: {
+        // A second command (a check again, another window) finds the same
+        // update: it is fetched once.
+        if (!m_update.Idle()) {
+            Log("update: the update download is under way");
+            break;
+        }
         const SDownloaderPaths paths = m_paths;
         m_update.Add([paths](const std::atomic<bool>& cancel) { DownloadUpdate(paths, cancel); });
         break;
@@ -92,8 +98,10 @@ void CDownloader::StartDlAndPlay(const SCommand& command)
     // wait for a download that never comes.
     if (url.empty())
         Log("download-and-play: the address is refused");
+    // The task it replaces will never be finished: its part would stay in
+    // the cache folder, where it passes for media that cannot play.
     if (m_dlAndPlay) {
-        m_dlAndPlay->Stop();
+        m_dlAndPlay->Abandon();
         m_dlAndPlay.reset();
     }
     // What the files not read yet tell is over; the program reads the new

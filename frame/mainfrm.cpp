@@ -1,5 +1,6 @@
 // Creation and layout of the main window.
 #include "frame/mainfrm.h"
+#include "core/updateresult.h"
 
 #include <cstdio>
 #include <vector>
@@ -207,7 +208,7 @@ bool CMainFrame::CreateStatusBar()
     m_pVolumeSlider = m_wndStatusBar->FindSlider(kCmdVolumeSlider);
     if (!m_pProgressSlider || !m_pVolumeSlider)
         return false;
-    theApp.m_strDownloadStatusText = "速度:0000 KB/s  进度:0000%";
+    theApp.m_strDownloadStatusText = kIdleDownloadStatusText;
     GetSizer()->Add(m_wndStatusBar, 0, wxEXPAND);
     return true;
 }

@@ -411,6 +411,9 @@ public:
     // Mailboxes and the local media tree.
     void PollPendingCommand();
     void PlayDownloadingNetFile();
+    // A file of the cache folder that will never play leaves the play list
+    // and 当前播放列表.
+    void ForgetCachedMedia(const CString& path);
     // Opens the download-and-play file again at the resume time and starts
     // the check that it plays (m_downloadProgress asks for it).
     void ReopenNetFile();
@@ -435,7 +438,20 @@ public:
     void OnUpdateCheckDone(int result, int messageKind, const CString& message, int messageSeconds);
     // The caption shown while the check waits for the server.
     static constexpr const char* kUpdateCheckRunningText = "正在检查软件更新，请稍候......";
+    // The check starts once its notice is on the screen, and a server that
+    // has not answered within kUpdateAnswerWaitMs is told as silent: the
+    // learner waits for a verdict, not for the network's own timeouts.
+    static constexpr int kUpdateCheckDelayMs = 100;
+    static constexpr long kUpdateAnswerWaitMs = 2000;
     bool IsUpdateCheckRunning() const { return m_bUpdateCheckRunning; }
+    // The downloader fetches the update: the frame waits for its end.
+    bool IsUpdateDownloading() const { return IsTimerRunning(kTimerUpdateDownloadWatch); }
+    // "软件更新正在下载，请等待下载完成。" with how far it is when known.
+    CString UpdateUnderWayText() const;
+    static constexpr const char* kUpdateUnderWayText = "软件更新正在下载，请等待下载完成。";
+    // The download field shows the update's progress, or again the idle
+    // figures once it ended.
+    void ShowUpdateProgress(const CString& text);
 
     // Playback keys (wxEVT_CHAR_HOOK): Space, the arrows and Esc act on the
     // player, unless the focus is in a box being typed into, and then go on

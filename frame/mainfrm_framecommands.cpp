@@ -188,11 +188,16 @@ void CMainFrame::BindFrameCommands()
 
     // Update.
     command(kCmdUpdateSoft, [this] {
+        // While the update downloads, another check would only fetch it again.
+        if (IsUpdateDownloading()) {
+            ShowCaptionMessage(kMessageInfo, UpdateUnderWayText(), 5, kNoticeUpdate);
+            return;
+        }
         // The server may take many seconds to answer: the learner sees at
         // once that the check runs; its outcome, a notice of the same topic,
         // replaces this caption as soon as it comes.
         ShowCaptionMessage(kMessageInfo, kUpdateCheckRunningText, 30, kNoticeUpdate);
-        SetTimer(kTimerUpdateCheck, 1000);
+        SetTimer(kTimerUpdateCheck, kUpdateCheckDelayMs);
     });
     update(kCmdUpdateSoft, always);
 

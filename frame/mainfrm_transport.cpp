@@ -328,9 +328,11 @@ void CMainFrame::ReopenNetFile()
     if (!player)
         return;
     if (!OpenAndPlayFrom(*player, theApp.m_strMediaPath, theApp.m_nResumeTime)) {
-        if (!m_downloadProgress.WaitToReopen())
+        if (!m_downloadProgress.WaitToReopen()) {
             theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000,
                                kNoticeNetDownload);
+            m_downloadProgress.DiscardRefusedDownload(theApp.m_strMediaPath);
+        }
         return;
     }
     m_nPlaybackWaitTicks = 0;
@@ -463,6 +465,7 @@ void CMainFrame::BindTransportCommands()
             UpdateTitle();
         }
     };
+    watch.forgetMedia = [this](const CString& path) { ForgetCachedMedia(path); };
     watch.reopenMedia = [this] { ReopenNetFile(); };
     watch.dlAndPlayCommandWaiting = [this] { return m_downloaderExchange.IsWaiting(theApp.m_strDlAndPlayCommand); };
     watch.moveCursorDown = [](int pixels) {

@@ -177,10 +177,8 @@ void CMainFrame::OnSecondWorkTick()
     }
     ShowTalkDownloads(m_talkDownloads.ReadReports());
     const bool netFileUnderWay = m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty();
-    if (!m_strUpdateProgressText.IsEmpty() && !netFileUnderWay && m_downloadProgress.showStatus) {
-        m_downloadProgress.showStatus(kStatusDownloadElement, m_strUpdateProgressText);
-        theApp.m_strDownloadStatusText = m_strUpdateProgressText;
-    }
+    if (!m_strUpdateProgressText.IsEmpty() && !netFileUnderWay)
+        ShowUpdateProgress(m_strUpdateProgressText);
     ShowMessageSlot();
 
     // The compact player and a full-screen video stay above other windows.
@@ -370,6 +368,34 @@ void CMainFrame::PollPendingCommand()
         DispatchCommand(command);
         theApp.m_strPanCommand.Empty();
     }
+}
+
+void CMainFrame::ForgetCachedMedia(const CString& path)
+{
+    for (int i = theApp.m_arrPlayList.GetSize() - 1; i >= 0; --i) {
+        if (theApp.m_arrPlayList[i] != path)
+            continue;
+        theApp.m_arrPlayList.RemoveAt(i);
+        if (theApp.m_nPlayIndex >= i)
+            theApp.m_nPlayIndex = theApp.m_nPlayIndex == i ? -1 : theApp.m_nPlayIndex - 1;
+    }
+    CLocalViewTree* tree = m_wndPlayListPane ? m_wndPlayListPane->m_wndTree : nullptr;
+    if (!tree)
+        return;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId current = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    if (!current.IsOk() || FromWx(tree->GetItemText(current)) != "当前播放列表")
+        return;
+    const CString name = FileNameOf(path);
+    std::vector<wxTreeItemId> gone;
+    wxTreeItemIdValue childCookie;
+    for (wxTreeItemId item = tree->GetFirstChild(current, childCookie); item.IsOk();
+         item = tree->GetNextChild(current, childCookie)) {
+        if (tree->ItemName(item) == name)
+            gone.push_back(item);
+    }
+    for (const wxTreeItemId& item : gone)
+        tree->Delete(item);
 }
 
 void CMainFrame::PlayDownloadingNetFile()
@@ -607,6 +633,8 @@ void CMainFrame::StartManualUpdateCheck()
         return;
     SUpdateCheckRequest request = MakeUpdateCheckRequest();
     request.isConnected = m_fnNetworkConnected ? m_fnNetworkConnected : std::function<bool()>(IsNetworkConnected);
+    request.connectTimeoutMs = kUpdateAnswerWaitMs;
+    request.totalTimeoutMs = kUpdateAnswerWaitMs;
     // The check waits on the network: it runs on the frame's worker, which
     // hands its outcome back to the user-interface thread. Closing the frame
     // cancels a request under way.
@@ -631,6 +659,11 @@ void CMainFrame::OnUpdateCheckDone(int result, int messageKind, const CString& m
     // the result file, which is watched until then.
     if (result != 1)
         return;
+    // A check that began before the download did finds the same update.
+    if (IsUpdateDownloading()) {
+        theApp.SetMessage(kMessageInfo, UpdateUnderWayText(), 5, kNoticeUpdate);
+        return;
+    }
     const CString resultPath = UpdateResultPath(theApp.m_strAppDir);
     DeleteFile(resultPath);   // an earlier run's
     if (SendDownloaderCommand(kUpdateDownloaderCommand)) {
@@ -645,6 +678,9 @@ void CMainFrame::OnUpdateDownloadWatchTick()
     // How far the download is: shown in the download field each second.
     const std::optional<SUpdateProgress> progress = ReadUpdateProgress(UpdateResultPath(theApp.m_strAppDir));
     m_strUpdateProgressText = !end && progress ? UpdateProgressText(*progress) : CString();
+    const bool netFileUnderWay = m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty();
+    if (!m_strUpdateProgressText.IsEmpty() && !netFileUnderWay)
+        ShowUpdateProgress(m_strUpdateProgressText);
     if (!end) {
         // A downloader that went away without a word never will tell.
         m_nUpdateWatchIdleTicks = m_downloaderExchange.isDownloaderRunning() ? 0 : m_nUpdateWatchIdleTicks + 1;
@@ -655,7 +691,24 @@ void CMainFrame::OnUpdateDownloadWatchTick()
     KillTimer(kTimerUpdateDownloadWatch);
     m_nUpdateWatchIdleTicks = 0;
     m_strUpdateProgressText.Empty();
+    // The field's last figure is over: it is not left beside the end.
+    if (theApp.m_strDownloadStatusText.Find(kUpdateProgressPrefix) == 0)
+        ShowUpdateProgress(kIdleDownloadStatusText);
     theApp.SetMessage(end->done ? kMessageInfo : kMessageError, UpdateEndMessage(*end), 10, kNoticeUpdate);
+}
+
+CString CMainFrame::UpdateUnderWayText() const
+{
+    if (m_strUpdateProgressText.IsEmpty())
+        return kUpdateUnderWayText;
+    return CString(kUpdateUnderWayText) + "（" + m_strUpdateProgressText + "）";
+}
+
+void CMainFrame::ShowUpdateProgress(const CString& text)
+{
+    if (m_downloadProgress.showStatus)
+        m_downloadProgress.showStatus(kStatusDownloadElement, text);
+    theApp.m_strDownloadStatusText = text;
 }
 
 // ---------------------------------------------------------------------------

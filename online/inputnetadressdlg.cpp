@@ -149,10 +149,18 @@ bool CInputNetAdressDlg::IsValidAddress(const CString& address)
     text.Trim();
     if (text.IsEmpty() || text.GetLength() > kMaxAddressBytes)
         return false;
-    for (const char* scheme : {"http://", "https://", "ftp://"})
-        if (text.Find(scheme) == 0)
-            return true;
-    return false;
+    const CString scheme = SchemeOf(text);
+    return scheme == "http://" || scheme == "https://" || scheme == "ftp://";
+}
+
+CString CInputNetAdressDlg::SchemeOf(const CString& address)
+{
+    const int end = address.Find("://");
+    if (end <= 0)
+        return CString();
+    CString scheme = address.Left(end + 3);
+    scheme.MakeLower();
+    return scheme;
 }
 
 wxEvtHandler* CInputNetAdressDlg::CommandTarget() const
@@ -198,6 +206,10 @@ void CInputNetAdressDlg::OnBnClickedConfirm()
         Refuse("非法网络地址！");
         return;
     }
+    // Schemes are read in any case ("HTTP://"); the rest of the program and
+    // the downloader take them in lower case.
+    const CString scheme = SchemeOf(address);
+    address = scheme + address.Mid(scheme.GetLength());
     theApp.m_strDownloadUrl = address;
     // The frame's exchange starts the downloader when it sends the command.
     theApp.m_nDlAndPlayState = 0;

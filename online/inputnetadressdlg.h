@@ -42,9 +42,11 @@ public:
     void OnTimer(int id);
 
     // An address the downloader takes: after trimming, it begins with
-    // "http://", "https://" or "ftp://" (in small letters) and is at most
+    // "http://", "https://" or "ftp://" (in any case) and is at most
     // kMaxAddressBytes long.
     static bool IsValidAddress(const CString& address);
+    // "http://" of "HTTP://host/...", in small letters; "" without "://".
+    static CString SchemeOf(const CString& address);
     static constexpr int kMaxAddressBytes = 8192;
     // Confirm (the button or Enter): a valid address becomes a
     // download-and-play command for the frame, and the bar hides; an address

@@ -26,6 +26,13 @@ void CPanHtmlView::Navigate(const CString& address)
     m_wndBrowser->Navigate(address);
 }
 
+void CPanHtmlView::OnDocumentComplete()
+{
+    m_bPageLoaded = 1;
+    if (onPageShown)
+        onPageShown(m_wndBrowser->GetLocationURL());
+}
+
 void CPanHtmlView::OnInitialUpdate()
 {
     Navigate(theApp.m_strPanHomeUrl);

@@ -5,6 +5,8 @@
 // to the frame's mailbox instead. Links meant for a new window open here.
 #pragma once
 
+#include <functional>
+
 #include <wx/panel.h>
 
 #include "platform/cstring.h"
@@ -28,7 +30,7 @@ public:
     // handed to the downloader.
     bool OnBeforeNavigate2(const CString& address);
     void OnTitleChange(const CString& title) { m_strTitle = title; }
-    void OnDocumentComplete() { m_bPageLoaded = 1; }
+    void OnDocumentComplete();
     // The first showing: the start page of the cloud-disk browser.
     void OnInitialUpdate();
 
@@ -38,4 +40,7 @@ public:
     CString m_strTitle;        // the page's title
     CString m_strCommand;      // the composed downloader command
     int m_bPageLoaded = 0;     // 1 when a page has loaded; the pane clears it
+    // Told the address of each page that has loaded (a followed link, a
+    // redirection and the start page included).
+    std::function<void(const CString& address)> onPageShown;
 };

@@ -61,6 +61,11 @@ bool CPlayFromPanPane::Create(wxWindow* frame, const CString& caption, int id)
         return false;
     m_wndSpareView->SetSilent(true);
     m_wndSpareView->Hide();
+    for (CPanHtmlView* view : {m_wndView, m_wndSpareView})
+        view->onPageShown = [this, view](const CString& address) {
+            if (view == m_wndView)
+                ShowPageAddress(address);
+        };
 
     m_wndToolBar = new CPaneToolBar;
     if (!m_wndToolBar->Create(this, IDC_TOOLBAR, kPanTools, [this](int command) { OnCommand(command); }))
@@ -84,6 +89,22 @@ bool CPlayFromPanPane::Create(wxWindow* frame, const CString& caption, int id)
     sizer->Add(m_wndSpareView, 1, wxEXPAND);
     SetSizer(sizer);
     return true;
+}
+
+void CPlayFromPanPane::ShowPageAddress(const CString& address)
+{
+    if (address.IsEmpty() || address == "about:blank")
+        return;
+    // What the learner is typing stays; the address box otherwise follows
+    // the page (a link followed, a redirection, the start page).
+    const CString typed = Trimmed(FromWx(m_wndAddress->GetValue()));
+    const CString asked = AddressOf(typed);
+    const bool followsPage = typed.IsEmpty() || typed == m_strShownAddress || asked == m_strPendingAddress ||
+                             "http://" + asked == m_strPendingAddress;
+    if (!followsPage)
+        return;
+    m_strShownAddress = address;
+    m_wndAddress->ChangeValue(ToWx(address));
 }
 
 void CPlayFromPanPane::OnFirstShow()

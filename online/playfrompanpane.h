@@ -39,6 +39,8 @@ public:
     // computer (ReadTypedPath) is played as local media through the frame's
     // mailbox, or refused at once with the reason.
     void OnAddressEntered();
+    // A page has loaded in the view shown: its address goes into the box.
+    void ShowPageAddress(const CString& address);
     // Fills the list with the visited pages, newest first, and forgets the
     // oldest when there are too many.
     void OnDropDownAddress();
@@ -58,6 +60,7 @@ public:
     wxComboBox* m_wndAddress = nullptr;
     CString m_strTypedAddress;
     CString m_strLastAddress;      // the last address sent by Enter
+    CString m_strShownAddress;     // the page's address put into the box
     CString m_strPendingAddress;   // waiting for its page to load
 
 private:

@@ -118,6 +118,62 @@ std::vector<std::string> CLoopbackServer::ranges() const
     return m_ranges;
 }
 
+std::vector<int64_t> CLoopbackServer::bodyBytes() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_bodyBytes;
+}
+
+int64_t CLoopbackServer::bodyBytesSent() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    int64_t sum = 0;
+    for (const int64_t bytes : m_bodyBytes)
+        sum += bytes;
+    return sum;
+}
+
+bool CLoopbackServer::SendCounted(int fd, const char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_bodyBytes.back() += n;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CLoopbackServer::SendGenerated(int fd, const SReply& reply)
+{
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\nContent-Type: application/octet-stream\r\n";
+    if (!reply.unannounced)
+        head += "Content-Length: " + (reply.contentLength ? *reply.contentLength : std::to_string(reply.generated)) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    // What counts as sent is what the client's connection took, not what
+    // this side's buffer would hold ahead of it.
+    const int sendBuffer = 64 * 1024;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    if (!SendAll(fd, head.data(), head.size()))
+        return false;
+    const std::string block(64 * 1024, 'g');
+    for (int64_t left = reply.generated; left > 0 && !m_stop;) {
+        const size_t length = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(block.size())));
+        if (!SendCounted(fd, block.data(), length))
+            return false;
+        left -= static_cast<int64_t>(length);
+        if (left > 0 && reply.pieceGap.count() > 0)
+            std::this_thread::sleep_for(reply.pieceGap);
+    }
+    ::shutdown(fd, SHUT_WR);
+    return false;
+}
+
 void CLoopbackServer::Serve()
 {
     const auto deadline = Clock::now() + m_lifetime;
@@ -159,6 +215,7 @@ bool CLoopbackServer::Answer(int fd, Clock::time_point deadline)
         const std::lock_guard<std::mutex> lock(m_lock);
         m_requests.push_back(method + " " + path);
         m_ranges.push_back(HeaderValue(request, "range"));
+        m_bodyBytes.push_back(0);
     }
     const SReply reply = m_reply(path);
     if (reply.hangUp)
@@ -168,6 +225,8 @@ bool CLoopbackServer::Answer(int fd, Clock::time_point deadline)
             std::this_thread::sleep_for(20ms);
         return false;
     }
+    if (reply.generated > 0)
+        return SendGenerated(fd, reply);
     if (!reply.body.empty())
         return SendBody(fd, reply, HeaderValue(request, "range"));
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n";
@@ -233,7 +292,7 @@ bool CLoopbackServer::SendBody(int fd, const SReply& reply, const std::string& r
     const size_t pieceSize = (end - from + static_cast<size_t>(pieces) - 1) / static_cast<size_t>(pieces);
     for (size_t at = from; at < end && !m_stop;) {
         const size_t length = std::min(pieceSize, end - at);
-        if (!SendAll(fd, reply.body.data() + at, length))
+        if (!SendCounted(fd, reply.body.data() + at, length))
             return false;
         at += length;
         if (at < end && reply.pieceGap.count() > 0)

@@ -43,6 +43,7 @@ TEST(TypedLocalPathTest, MediaFilesAreFoundHoweverWrittenAndOtherPathsSayWhy)
     const CString notesAddress = CString("file://") + CString(dir) + "notes.txt%00.mp4";
 
     using K = ETypedPath;
+    const char* const kNoAddress = "既不是网络地址，也不是本机的文件：";
     struct Case {
         const char* label;
         CString typed;
@@ -77,7 +78,14 @@ TEST(TypedLocalPathTest, MediaFilesAreFoundHoweverWrittenAndOtherPathsSayWhy)
         {"an address without a scheme", "media.example/talk.mp4", K::NotLocal, "", ""},
         {"an ftp address", "ftp://media.example" + t + "talk.mp4", K::NotLocal, "", ""},
         {"a web address with a home folder", "www.example.edu/~me/talk.mp4", K::NotLocal, "", ""},
-        {"another user's home", "~me/talk.mp4", K::NotLocal, "", ""},
+        {"localhost without a scheme", "localhost:8080/talk.mp4", K::NotLocal, "", ""},
+        {"a host name without a path", "www.example.com", K::NotLocal, "", ""},
+        {"another user's home", "~me/talk.mp4", K::NotAnAddress, "~me/talk.mp4", kNoAddress},
+        {"a Windows path", "C:\\lessons\\lesson1.mp4", K::NotAnAddress, "C:\\lessons\\lesson1.mp4", kNoAddress},
+        {"a Windows drive alone", "D:", K::NotAnAddress, "D:", kNoAddress},
+        {"a shared folder", "\\\\nas\\talk.mp4", K::NotAnAddress, "\\\\nas\\talk.mp4", kNoAddress},
+        {"a bare file name", "lesson1.mp4", K::NotAnAddress, "lesson1.mp4", kNoAddress},
+        {"a relative path", "lessons/lesson1.mp4", K::NotAnAddress, "lessons/lesson1.mp4", kNoAddress},
         {"nothing", "   ", K::NotLocal, "", ""},
     };
     for (const Case& c : cases) {

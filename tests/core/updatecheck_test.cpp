@@ -82,6 +82,10 @@ private:
             const int fd = ::accept(m_listen, nullptr, nullptr);
             if (fd < 0)
                 continue;
+            // What counts as sent is what the client's connection took, not
+            // what this side's buffer would hold ahead of it.
+            const int sendBuffer = 64 * 1024;
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
             std::string request;
             char buffer[4096];
             while (request.find("\r\n\r\n") == std::string::npos) {
@@ -462,10 +466,13 @@ TEST(UpdateCheckTest, EachAnswerIsToldWithWhatHappened)
         EUpdateCheckResult result;
         std::string told;        // "PORT" stands for the server's port
     };
+    // The check reads no more of a body without a length than it needs.
     const auto unannounced = [](int64_t length) {
         return [length](testsupport::TempFolder& tmp) {
             CUnannouncedBodyServer server(length);
-            return CheckForUpdate(MakeRequest(tmp, server.port()));
+            const SUpdateCheckOutcome outcome = CheckForUpdate(MakeRequest(tmp, server.port()));
+            EXPECT_LT(server.sent(), 1 << 20);
+            return outcome;
         };
     };
     const auto answering = [](SReply reply) {
@@ -482,13 +489,17 @@ TEST(UpdateCheckTest, EachAnswerIsToldWithWhatHappened)
     };
     const Case cases[] = {
         {"no length, no local copy", unannounced(7), nullptr, EUpdateCheckResult::NewVersion,
-         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，按收到的7字节比较）"},
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小）"},
         {"no length, as long as the local copy", unannounced(5), "12345", EUpdateCheckResult::UpToDate,
          "您的软件不需要更新。（服务器没有告知更新文件的大小，按收到的5字节比较）"},
         {"no length, longer than the local copy", unannounced(6), "12345", EUpdateCheckResult::NewVersion,
-         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，按收到的6字节比较）"},
-        {"no length, without end", unannounced(-1), nullptr, EUpdateCheckResult::TooLarge,
-         "更新服务器 127.0.0.1:PORT 没有告知更新文件的大小，收到的内容已超过512 MB，不能更新！"},
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，收到的内容已超过本地文件的5字节）"},
+        {"no length, shorter than the local copy", unannounced(4), "12345", EUpdateCheckResult::NewVersion,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，按收到的4字节比较）"},
+        {"no length, without end", unannounced(-1), nullptr, EUpdateCheckResult::NewVersion,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小）"},
+        {"no length, without end, beside a local copy", unannounced(-1), "12345", EUpdateCheckResult::NewVersion,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，收到的内容已超过本地文件的5字节）"},
         {"404", answering(Reply(404, "9")), "12345", EUpdateCheckResult::ServerError,
          "更新服务器 127.0.0.1:PORT 回答 404 找不到文件（/update/ABC123/update.data），不能更新！"},
         {"500", answering(Reply(500, "9")), "12345", EUpdateCheckResult::ServerError,

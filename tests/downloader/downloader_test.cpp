@@ -481,7 +481,8 @@ TEST(DownloaderUpdateTest, TheUpdateFileIsReplacedOnlyByAWholeNewOne)
     }
 }
 
-// A long update download says how far it is while it runs.
+// A long update download says how far it is while it runs; the update
+// asked for again meanwhile is the same one, and it is fetched once.
 TEST(DownloaderUpdateTest, TheUpdateDownloadReportsItsProgress)
 {
     CDownloaderRun local;
@@ -489,17 +490,21 @@ TEST(DownloaderUpdateTest, TheUpdateDownloadReportsItsProgress)
     SReply paced = Body(std::string(200 * 1024, 'u'));
     paced.pieces = 20;
     paced.pieceGap = 200ms;
-    CLoopbackServer server([&](const std::string&) { return paced; }, 1);
+    CLoopbackServer server([&](const std::string&) { return paced; }, 2);
     ASSERT_TRUE(AskForUpdate(local, server));
     const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
     ASSERT_TRUE(WaitFor([&] {
         const std::optional<SUpdateProgress> progress = ReadUpdateProgress(result);
         return progress && progress->bytes > 0 && progress->bytes < 200 * 1024 && progress->total == 200 * 1024;
     }, 4s));
+    ASSERT_TRUE(local.Send(kCmdUpdate));
     EXPECT_FALSE(TakeUpdateResult(result).has_value()) << "not ended yet";
     std::optional<SUpdateDownloadEnd> end;
     ASSERT_TRUE(WaitFor([&] { return (end = TakeUpdateResult(result)).has_value(); }, 8s));
     EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
+    // A second download would have begun by now and told its end.
+    EXPECT_FALSE(WaitFor([&] { return TakeUpdateResult(result).has_value() || ReadUpdateProgress(result).has_value(); }, 1500ms));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 // The download field is made for "速度:0000 KB/s  进度:0000%"; the update's

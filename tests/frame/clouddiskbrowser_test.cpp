@@ -151,11 +151,17 @@ TEST_F(CloudDiskBrowserTest, ThePaneDrawsItsPagesFollowsLinksAndHandsAMediaLinkO
         << "the start page was " << (Requested(server, "GET /start") ? "served but not drawn" : "never requested");
     // The title comes in its own event, which may follow the drawing.
     EXPECT_TRUE(testsupport::RunLoopUntil([&] { return view->m_strTitle == "Start"; }, 10s)) << view->m_strTitle;
+    // The address box says which page shows.
+    wxComboBox* box = frame->m_wndPlayFromPanPane->m_wndAddress;
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return FromWx(box->GetValue()) == (site + "/start").c_str(); }, 10s))
+        << FromWx(box->GetValue()).str();
 
-    // A click on a page link shows that page.
+    // A click on a page link shows that page, and its address.
     ClickPageAt(page, 60, 150);
     EXPECT_TRUE(testsupport::RunLoopUntil([&] { return InkPixels(page, EInk::Red) > 800; }, 20s))
         << "the second page was " << (Requested(server, "GET /second") ? "served but not drawn" : "never requested");
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return FromWx(box->GetValue()) == (site + "/second").c_str(); }, 10s))
+        << FromWx(box->GetValue()).str();
 
     // Back shows the start page again; its media link goes to the downloader
     // and is not loaded.

@@ -1559,20 +1559,41 @@ TEST_F(MainFrameUpdateCheckTest, NotFoundIsTheServersAnswer)
 }
 
 // The learner clicks 更新软件: the notice that the check runs shows at once,
-// and the outcome takes its place as soon as the server has answered.
+// and the verdict takes its place within seconds whatever the server does,
+// while the check takes no more of the server's body than it needs.
 TEST_F(MainFrameUpdateCheckTest, AClickOnUpdateShowsTheOutcomeWithinSeconds)
 {
+    SReply endless;   // about 5 GiB at 2 MB/s, without a length
+    endless.generated = int64_t{5} << 30;
+    endless.unannounced = true;
+    endless.pieceGap = 30ms;
+    SReply announced;
+    announced.generated = 20 << 20;
+    announced.pieceGap = 30ms;
     struct Case {
         const char* what;
         const char* localCopy;   // null: none
-        bool refused;            // nobody listens at the server's port
+        std::optional<SReply> reply;   // none: nobody listens at the server's port
         CString told;            // "PORT" stands for the port
     };
     const Case cases[] = {
-        {"up to date", "12345", false, "您的软件不需要更新。"},
-        {"a new version", nullptr, false, "检测到软件有可更新项，正在更新......"},
-        {"refused", "12345", true, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 拒绝连接）"},
+        {"up to date", "12345", Reply(200, "5"), "您的软件不需要更新。"},
+        {"a new version", nullptr, Reply(200, "5"), "检测到软件有可更新项，正在更新......"},
+        {"a new version of 20 MB", "12345", announced, "检测到软件有可更新项，正在更新......"},
+        {"no length", nullptr, endless, "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小）"},
+        {"no length beside a local copy", "12345", endless,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，收到的内容已超过本地文件的5字节）"},
+        {"404", "12345", Reply(404, "9"),
+         "更新服务器 127.0.0.1:PORT 回答 404 找不到文件（/update/P1/update.data），不能更新！"},
+        {"500", "12345", Reply(500, "9"),
+         "更新服务器 127.0.0.1:PORT 回答 500 服务器内部错误（/update/P1/update.data），不能更新！"},
+        {"silent", "12345", NoAnswer(), "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 在2秒内没有回答）"},
+        {"refused", "12345", std::nullopt, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 拒绝连接）"},
     };
+    // The automatic check at start-up, which asks the server of the
+    // settings then, is over before the server is set.
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
     frame->m_pRibbonBar->SetActiveCategory(4);
     frame->OnChangeRibbonCategory();
     testsupport::RunLoopFor(300ms);
@@ -1583,14 +1604,16 @@ TEST_F(MainFrameUpdateCheckTest, AClickOnUpdateShowsTheOutcomeWithinSeconds)
         DeleteFile(theApp.m_strUpdateDataPath);
         if (c.localCopy)
             program.write("AppData/CommonData/update.data", c.localCopy);
+        // No downloader runs here: an update handed to it is not waited for.
         frame->m_downloaderExchange.ClearQueue();
+        frame->KillTimer(CMainFrame::kTimerUpdateDownloadWatch);
         std::optional<CLoopbackServer> server;
         int port = 0;
-        if (c.refused) {
+        if (!c.reply) {
             CLoopbackServer gone([](const std::string&) { return Reply(200, "5"); }, 0);
             port = gone.port();
         } else {
-            server.emplace([](const std::string&) { return Reply(200, "5"); });
+            server.emplace([&](const std::string&) { return *c.reply; }, 4, 30s);
             port = server->port();
         }
         UseServer(port);
@@ -1609,8 +1632,11 @@ TEST_F(MainFrameUpdateCheckTest, AClickOnUpdateShowsTheOutcomeWithinSeconds)
         EXPECT_TRUE(testsupport::RunLoopUntil([&] { return Caption() == told; }, 10s)) << Caption().str();
         EXPECT_LT(std::chrono::steady_clock::now() - clicked, testsupport::TimeAllowance(3s));
         EXPECT_TRUE(frame->IsCaptionBarShown());
-        EXPECT_EQ(UpdateQueued(), c.localCopy == nullptr);
+        EXPECT_EQ(UpdateQueued(), c.told.Find("检测到软件有可更新项") == 0);
         testsupport::RunLoopUntil([&] { return !frame->IsUpdateCheckRunning(); }, 5s);
+        if (server) {
+            EXPECT_LT(server->bodyBytesSent(), 1 << 20) << "the check reads what it needs";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // generated video from a throttled loopback server while the frame plays the
 // growing file (or waits for it to be whole); an address that gives nothing
 // is reported.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -11,18 +12,26 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/ribbon/bar.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include "catalogue/localviewtree.h"
+#include "catalogue/playlistpane.h"
 #include "online/inputnetadressdlg.h"
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
+#include "ui/messagebox.h"
 #include "ui/mycaptionbar.h"
+#include "platform/file.h"
+#include "ui/wxtext.h"
 #include "core/downloaderexchange.h"
 #include "core/downloaderprocess.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
 #include "frame/mainfrm.h"
+#include "frame/mainribbon.h"
 #include "frame/ribbonstatusbar.h"
 #include "tests/lessonmedia.h"
 #include "tests/loopbackftpserver.h"
@@ -47,9 +56,15 @@ protected:
         frame->m_downloaderExchange.isDownloaderRunning = [] { return RunningDownloader(theApp.m_strDownloaderPath) != 0; };
         frame->m_downloaderExchange.startProgram = [](const CString& path) { return StartDownloader(path); };
         m_downloaderPath = theApp.m_strDownloaderPath;
+        // A box would wait for a click that never comes: it is noted instead.
+        SetMessageBoxHandler([this](const CString& text, const CString&, long) {
+            boxes.push_back(text);
+            return wxOK;
+        });
     }
     void TearDown() override
     {
+        SetMessageBoxHandler({});
         PlayingFrameTest::TearDown();
         // The downloader this test's frame started, found by the pid in its
         // lock file and the path of its program; no other copy is touched.
@@ -91,6 +106,55 @@ protected:
             listed += "[" + theApp.AnsiToUtf8(CString(text.c_str())).str() + "] ";
         return listed;
     }
+    // The update server for the check and for our downloader.
+    void UseUpdateServer(int port)
+    {
+        program.write("AppData/CommonData/Product.cfg",
+                      "ProductId=P1\nUpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(port) + "\n");
+        theApp.m_strProductId = "P1";
+        frame->m_fnNetworkConnected = [] { return true; };
+    }
+    // Clicks 更新软件 on the 配置 page of the ribbon.
+    void ClickUpdate()
+    {
+        if (frame->m_pRibbonBar->GetActiveCategory() != 4) {
+            frame->m_pRibbonBar->SetActiveCategory(4);
+            frame->OnChangeRibbonCategory();
+            testsupport::RunLoopFor(300ms);
+        }
+        CRibbonCommandBar* bar = frame->m_wndRibbonBar->FindButtonBar(kCmdUpdateSoft);
+        ASSERT_NE(bar, nullptr);
+        const wxRect rect = bar->GetItemRect(kCmdUpdateSoft);
+        ASSERT_FALSE(rect.IsEmpty());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        testsupport::RunLoopFor(100ms);
+        mouse.MouseClick();
+    }
+    // The names listed under 当前播放列表.
+    std::vector<CString> CurrentListNames() const
+    {
+        CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId current = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        std::vector<CString> names;
+        if (!current.IsOk() || FromWx(tree->GetItemText(current)) != "当前播放列表")
+            return names;
+        wxTreeItemIdValue childCookie;
+        for (wxTreeItemId item = tree->GetFirstChild(current, childCookie); item.IsOk();
+             item = tree->GetNextChild(current, childCookie))
+            names.push_back(tree->ItemName(item));
+        return names;
+    }
+    bool Lists(const CString& name) const
+    {
+        const std::vector<CString> names = CurrentListNames();
+        bool inPlayList = false;
+        for (int i = 0; i < theApp.m_arrPlayList.GetSize(); ++i)
+            inPlayList = inPlayList || theApp.m_arrPlayList[i].Find(name) >= 0;
+        return inPlayList || std::find(names.begin(), names.end(), name) != names.end();
+    }
+    std::vector<CString> boxes;
     CString m_downloaderPath;
     std::string CachedFile() const { return program.path() + "CacheFolder/halviksoft.mp4"; }
 };
@@ -280,9 +344,8 @@ TEST_F(NetFilePlayingTest, AMissingAddressIsReportedAsSoonAsTheServerAnswers)
     EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /missing.mp4"});
 }
 
-// A page or junk at a typed address is told with its own cause only: the
-// lesson look-up that ran on the downloaded bytes (whose digest the subtitle
-// host does not know) says nothing of a media that never played.
+// A page or junk at a typed address is told with its own cause only, before
+// it is played: no lesson is looked up for it, and nothing is said of one.
 TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
 {
     CLoopbackServer subtitles([](const std::string&) { return Reply(404, "0"); }, 16, 90s);
@@ -310,8 +373,8 @@ TEST_F(NetFilePlayingTest, APageOrJunkAtAnAddressIsNotToldAsMediaWithoutALesson)
         const bool told = TypedAddressIsTold(server, c.message, 20s, captions);
         const std::string seen = Listed(captions);
         EXPECT_TRUE(told) << seen;
-        // The look-up ran: the host was asked about the downloaded bytes.
-        EXPECT_FALSE(subtitles.requests().empty());
+        // Told before they were played: no lesson was looked up for them.
+        EXPECT_TRUE(subtitles.requests().empty());
         for (const std::string& caption : captions)
             EXPECT_EQ(caption.find("没有匹配到字幕文件"), std::string::npos) << seen;
         testsupport::RunLoopFor(1500ms);
@@ -375,6 +438,163 @@ TEST_F(NetFilePlayingTest, EachFailedDownloadIsToldWithItsCauseAndAddress)
         EXPECT_TRUE(WaitForCaption(expected, c.within, captions)) << Listed(captions);
         EXPECT_FALSE(fs::exists(CachedFile())) << "nothing that cannot play stays in the cache";
     }
+}
+
+// Bytes that look like nothing at all: no media container starts this way.
+std::string Junk(size_t size)
+{
+    std::string junk;
+    junk.reserve(size);
+    for (size_t i = 0; i < size; ++i)
+        junk += static_cast<char>((i * 7919 + 13) % 251);
+    return junk;
+}
+
+// What is typed into the address bar is judged at once when it is no
+// address (no download is asked for), fetched in whatever case its scheme
+// is written, and junk at an address is told as soon as the engine gives
+// up on it: the download stops and nothing of it stays in the cache folder
+// or in 当前播放列表, also when another address is typed meanwhile.
+TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
+{
+    const std::string clip = program.path() + "clip.mp4";
+    testsupport::MakeH264Clip(clip, 3, testsupport::EMp4Index::AtStart);
+    const SReply video = Body(testsupport::ReadBytes(clip));
+    const std::string junk = Junk(2 << 20);
+    const SReply slowJunk = Throttled(junk, 36s);   // 58 KB/s
+    // Junk that starts as an MP4 would: the engine may yet play it whole,
+    // so it is waited for.
+    std::string mp4Junk = junk;
+    mp4Junk.replace(0, 8, std::string("\0\0\0\x20" "ftyp", 8));
+    const SReply slowMp4Junk = Throttled(mp4Junk, 60s);
+    CLoopbackServer server(
+        [&](const std::string& path) {
+            if (path == "/talk.mp4")
+                return video;
+            if (path == "/junk.mp4")
+                return slowJunk;
+            if (path == "/mp4junk.mp4")
+                return slowMp4Junk;
+            return Reply(404, "0");
+        },
+        16, 180s);
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    const CString noAddress = "既不是网络地址，也不是本机的文件：";
+    struct SCase {
+        const char* what;
+        std::string typed;
+        CString box;                // the box said at once, "" for none
+        std::string thenTyped;      // typed once the first download is under way
+        CString caption;            // what the caption bar comes to say
+        bool plays = false;
+    };
+    const SCase cases[] = {
+        {"a Windows path", "C:\\lessons\\lesson1.mp4", noAddress + "C:\\lessons\\lesson1.mp4", "", ""},
+        {"a bare file name", "lesson1.mp4", noAddress + "lesson1.mp4", "", ""},
+        {"junk", "http://" + host + "/junk.mp4", "", "",
+         CString("无法播放媒体：http://") + host.c_str() + "/junk.mp4"},
+        {"junk left for another address", "http://" + host + "/mp4junk.mp4", "", "http://" + host + "/gone.mp4",
+         CString("网络文件下载失败：服务器上没有这个文件（回答404），地址：http://") + host.c_str() + "/gone.mp4"},
+        {"a scheme in capitals", "HTTP://" + host + "/talk.mp4", "", "", "", true},
+        {"no scheme", host + "/talk.mp4", "", "", "", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const size_t asked = server.requests().size();
+        const int64_t sentBefore = server.bodyBytesSent();
+        TypeAddress(c.typed);
+        std::vector<std::string> captions;
+        if (!c.box.IsEmpty()) {
+            EXPECT_EQ(boxes, std::vector<CString>{c.box});
+            EXPECT_TRUE(frame->m_dlgNetAddress->IsShown()) << "the text can be put right";
+            frame->m_dlgNetAddress->Hide();
+            testsupport::RunLoopFor(1500ms);
+            EXPECT_EQ(server.requests().size(), asked) << "nothing was fetched";
+            EXPECT_FALSE(frame->m_downloadProgress.m_bAwaitingTask);
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].str());
+        if (c.plays) {
+            ASSERT_TRUE(testsupport::RunLoopUntil([&] { return server.requests().size() > asked; }, 15s));
+            EXPECT_EQ(server.requests()[asked], "GET /talk.mp4");
+            EXPECT_TRUE(testsupport::RunLoopUntil([&] {
+                return theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == CVlcPlayer::kStatePlaying;
+            }, 30s));
+            continue;
+        }
+        if (!c.thenTyped.empty()) {
+            ASSERT_TRUE(testsupport::RunLoopUntil(
+                [&] { return fs::exists(CachedFile()) && fs::file_size(CachedFile()) > 100000; }, 30s));
+            TypeAddress(c.thenTyped);
+        }
+        // The whole junk takes 36 s to come: told while less than half of it
+        // has been sent, the verdict did not wait for its end.
+        EXPECT_TRUE(WaitForCaption(c.caption, 40s, captions)) << Listed(captions);
+        if (c.thenTyped.empty()) {
+            EXPECT_LT(server.bodyBytesSent() - sentBefore, static_cast<int64_t>(junk.size() / 2));
+        }
+        testsupport::RunLoopFor(2500ms);
+        EXPECT_FALSE(fs::exists(CachedFile())) << "nothing that cannot play stays in the cache";
+        EXPECT_FALSE(Lists("halviksoft.mp4")) << "nor is listed";
+        // The download of the junk has stopped.
+        const int64_t sent = server.bodyBytesSent();
+        testsupport::RunLoopFor(2000ms);
+        EXPECT_EQ(server.bodyBytesSent(), sent);
+    }
+}
+
+// 更新软件 clicked again while the update downloads: the learner is told the
+// download is under way, the update is fetched once and its end told once.
+TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnce)
+{
+    SReply update;
+    update.generated = 6 << 20;
+    update.pieceGap = 60ms;   // 64 KB a piece: 6 MB in about 6 s
+    // The automatic check at start-up, which asks the server of the
+    // settings then, is over before the server is set.
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
+    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s);
+    UseUpdateServer(server.port());
+    DeleteFile(theApp.m_strUpdateDataPath);
+
+    ClickUpdate();
+    std::vector<std::string> captions;
+    ASSERT_TRUE(WaitForCaption("检测到软件有可更新项，正在更新......", 10s, captions)) << Listed(captions);
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return theApp.m_strDownloadStatusText.Find("软件更新 进度:") == 0 && server.bodyBytesSent() > (1 << 20); },
+        20s))
+        << theApp.m_strDownloadStatusText.str();
+    ASSERT_LT(server.bodyBytesSent(), update.generated / 2) << "the download is still under way";
+
+    ClickUpdate();
+    EXPECT_TRUE(testsupport::RunLoopUntil(
+        [&] { return frame->m_wndCaptionBar->GetText().Find(CMainFrame::kUpdateUnderWayText) == 0; }, 3s))
+        << frame->m_wndCaptionBar->GetText().str();
+
+    int doneNotices = 0;
+    bool doneShown = false;
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] {
+        const bool shown = frame->m_wndCaptionBar->GetText() == "软件更新下载完成。";
+        doneNotices += shown && !doneShown ? 1 : 0;
+        doneShown = shown;
+        return shown;
+    }, 60s));
+    EXPECT_EQ(theApp.m_strDownloadStatusText.Find("软件更新"), -1)
+        << "no figure stays beside the end: " << theApp.m_strDownloadStatusText.str();
+    // A second download, had one been queued, would have asked by now.
+    testsupport::RunLoopUntil([&] {
+        const bool shown = frame->m_wndCaptionBar->GetText() == "软件更新下载完成。";
+        doneNotices += shown && !doneShown ? 1 : 0;
+        doneShown = shown;
+        return false;
+    }, 4s);
+    EXPECT_EQ(doneNotices, 1);
+    const std::vector<int64_t> sent = server.bodyBytes();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), update.generated), 1) << "whole GETs of the update";
+    EXPECT_LE(server.requests().size(), 2u) << "one check, one download";
+    EXPECT_EQ(fs::file_size(theApp.m_strUpdateDataPath.str()), static_cast<uintmax_t>(update.generated));
 }
 
 // The program closed while a download-and-play runs and started again two

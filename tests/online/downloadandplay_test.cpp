@@ -96,8 +96,12 @@ TEST_F(DownloadAndPlayTest, PaneTakesTypedAddressesAndKeepsVisitedPages)
         pane->m_wndAddress->ChangeValue(ToWx(text));
         pane->OnAddressEntered();
     };
-    enter("a.mp4");   // shorter than 10: nothing
+    enter("a.mp4");   // a file's name, no address: told at once
     EXPECT_TRUE(theApp.m_strPanCommand.IsEmpty());
+    EXPECT_EQ(testsupport::TakeMessage(), "既不是网络地址，也不是本机的文件：a.mp4");
+    enter("b.example");   // shorter than 10: nothing
+    EXPECT_TRUE(theApp.m_strPanCommand.IsEmpty());
+    EXPECT_EQ(testsupport::TakeMessage(), "");
     // Without a scheme, "http://" goes in front, and the video is handed over.
     enter("media.example/v/talk.mp4");
     EXPECT_EQ(theApp.m_strPanCommand, ComposeDlAndPlayCommand("http://media.example/v/talk.mp4", theApp.m_strCacheDir));
@@ -160,7 +164,7 @@ TEST_F(DownloadAndPlayTest, NetworkAddressBarPostsTheCommandOrRefuses)
     const std::string longAddress = "http://h.example/" + std::string(9000, 'a') + ".mp4";
     const Case cases[] = {
         {"  http://media.example/a.mp4  ", true}, {"https://media.example/a.mp4", true},
-        {"ftp://media.example/a.mp4", true},      {"HTTP://media.example/a.mp4", false},
+        {"ftp://media.example/a.mp4", true},      {"HTTP://media.example/a.mp4", true},
         {"media.example/a.mp4", false},           {"rtsp://media.example/a", false},
         {"", false},                              {longAddress.c_str(), false},
     };
@@ -191,6 +195,11 @@ TEST_F(DownloadAndPlayTest, NetworkAddressBarPostsTheCommandOrRefuses)
     EXPECT_EQ(theApp.m_strDownloadUrl, "http://media.example/a.mp4");
     EXPECT_FALSE(bar->IsShown());
     bar->Destroy();
+}
+
+CString NoAddress(const CString& typed)
+{
+    return "既不是网络地址，也不是本机的文件：" + typed;
 }
 
 // A path of this computer typed into either address box never reaches the
@@ -227,6 +236,11 @@ TEST_F(DownloadAndPlayTest, APathOfThisComputerIsPlayedLocallyOrRefusedAtOnce)
         {"its file address", "file://" + t + "talk.mp4", ""},
         {"a missing file", t + "gone.mp4", "本地文件不存在：" + t + "gone.mp4"},
         {"a text file", t + "notes.txt", "不是视频或音频文件，不能播放：" + t + "notes.txt"},
+        {"a Windows path", "C:\\lessons\\lesson1.mp4", NoAddress("C:\\lessons\\lesson1.mp4")},
+        {"a Windows path with slashes", "d:/lessons/lesson1.mp4", NoAddress("d:/lessons/lesson1.mp4")},
+        {"a shared folder", "\\\\server\\lessons\\a.mp4", NoAddress("\\\\server\\lessons\\a.mp4")},
+        {"a bare file name", "lesson1.mp4", NoAddress("lesson1.mp4")},
+        {"a relative path", "lessons/lesson1.mp3", NoAddress("lessons/lesson1.mp3")},
     };
     const auto expectPlayed = [&] {
         ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
