@@ -410,6 +410,9 @@ public:
 
     // Mailboxes and the local media tree.
     void PollPendingCommand();
+    // Saves or deletes the word a pop-up or pane button asked for and the
+    // tick has not reached yet; the close does it too, so no word is lost.
+    void PerformWordBookCommand();
     void PlayDownloadingNetFile();
     // Opens the download-and-play file again at the resume time and starts
     // the check that it plays (m_downloadProgress asks for it).

@@ -357,6 +357,18 @@ void CMainFrame::PollPendingCommand()
         theApp.m_strWordPaneCommand.Empty();
         ShowLookupHistoryEntry(+1);
     }
+    PerformWordBookCommand();
+    if (theApp.m_strPanCommand.GetLength() > 1) {
+        const CString command = theApp.m_strPanCommand;
+        DispatchCommand(command);
+        theApp.m_strPanCommand.Empty();
+    }
+}
+
+void CMainFrame::PerformWordBookCommand()
+{
+    if (m_wndDetailWordPane == nullptr)
+        return;
     if (theApp.m_strWordPaneCommand == "OnBnClickedButtonSaveword:") {
         theApp.m_strWordPaneCommand.Empty();
         m_wndDetailWordPane->OnSaveWord();
@@ -364,11 +376,6 @@ void CMainFrame::PollPendingCommand()
     if (theApp.m_strWordPaneCommand == "OnBnClickedButtonDelword:") {
         theApp.m_strWordPaneCommand.Empty();
         m_wndDetailWordPane->OnDelWord();
-    }
-    if (theApp.m_strPanCommand.GetLength() > 1) {
-        const CString command = theApp.m_strPanCommand;
-        DispatchCommand(command);
-        theApp.m_strPanCommand.Empty();
     }
 }
 
