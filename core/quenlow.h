@@ -132,6 +132,22 @@ public:
     };
     static int PutPlayHistory(const SPlayHistoryPut& put);
     void NotePlayHistoryPut(int result);
+    // The first check of the store file in a session (see
+    // core/quenlow_userdata.cpp) reads the whole file, which takes a tenth of
+    // a second and more for a long history: CheckUserDataStore runs it on a
+    // connection of its own, on a worker, and reads nothing of the
+    // application object. BeginUserDataStoreCheck, on the interface thread,
+    // says it is under way (the store's own opens meanwhile do not check
+    // again); TakeUserDataStoreCheck, back there, records the outcome and
+    // tells the learner of a damaged store that was replaced.
+    struct SUserDataStoreCheck {
+        CString path;
+        bool checked = false;   // sound (or replaced) and switched to write-ahead logging
+        CString keptAs;         // where a damaged store was moved aside; empty when none was
+    };
+    static SUserDataStoreCheck CheckUserDataStore(const CString& path);
+    void BeginUserDataStoreCheck() { m_bUserDataStoreCheckUnderWay = true; }
+    void TakeUserDataStoreCheck(const SUserDataStoreCheck& check);
     CString GetRecordText(const CString& key);
     // Deletes the rows of a key; FALSE when the store cannot be opened or
     // the statement fails (UserDataFailureCause says why).
@@ -464,6 +480,7 @@ public:
     int m_nDbSystemError = 0;
     // The store file checked (and switched to write-ahead logging) this session.
     CString m_strCheckedUserDataDbPath;
+    bool m_bUserDataStoreCheckUnderWay = false;
     bool m_bPlayHistoryFailureShown = false;
     // Whether the learner was told this session that the store is only read.
     bool m_bUserDataOnlyReadShown = false;

@@ -513,6 +513,18 @@ void CMainFrame::RefreshLocalMediaTree()
         theApp.m_arrPlayHistoryRows.RemoveAll();
         tree->AppendItem(root, ToWx("播放历史"), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder);
     } else {
+        // The session's first check of the store reads the whole file: it
+        // runs on the worker, before the history is read there.
+        if (theApp.m_strCheckedUserDataDbPath != theApp.m_strUserDataDbPath &&
+            !theApp.m_bUserDataStoreCheckUnderWay) {
+            const CString path = theApp.m_strUserDataDbPath;
+            if (m_fileWorker.Post([path](const std::atomic<bool>&) -> CFrameWorker::Completion {
+                    const auto check = std::make_shared<CQuenlowApp::SUserDataStoreCheck>(
+                        CQuenlowApp::CheckUserDataStore(path));
+                    return [check] { theApp.TakeUserDataStoreCheck(*check); };
+                }))
+                theApp.BeginUserDataStoreCheck();
+        }
         // A long history takes a second to read and to find on the disk: it
         // is read on the worker and put in once read, in slices.
         const unsigned generation = ++m_nHistoryReadGeneration;
