@@ -21,6 +21,7 @@
 #include "platform/wintypes.h"
 #include "core/messagekind.h"
 #include "core/sentencemodel.h"
+#include "core/writerefusal.h"
 
 class CShowMsgDlg;
 class CPureWMPDialog;
@@ -72,6 +73,16 @@ public:
     // the topic of the innermost CNoticeTopicScope of its thread, if any.
     void ShowMessage(const CString& text, const CString& kind, int milliseconds,
                      ENoticeTopic topic = kNoticeIndependent);
+    // A disk cause ("磁盘已满", "文件夹只读") keeping a file of the
+    // program's from being written, told once per file system in a run: the
+    // notice `text` is shown the first time and dropped after that. A cause
+    // that is no disk cause is always told.
+    void TellDiskCause(const CString& filePath, const CString& cause, const CString& text, int seconds = 10);
+    // Marks the cause as told by a notice of the learner's own change that
+    // failed (which is always shown), so nothing after it repeats the cause.
+    void NoteDiskCauseTold(const CString& filePath, const CString& cause);
+    // Whether the cause was told for the file system of `filePath`.
+    bool DiskCauseTold(const CString& filePath, const CString& cause) const;
     // Appends a looked-up word (as handed over) to the look-up history when
     // it is not there yet; the position moves to it then.
     void AddToLookupHistory(const CString& word);
@@ -164,6 +175,9 @@ public:
     // Why the last operation on the store failed, in the learner's words
     // ("磁盘已满", "文件夹只读", "数据文件被占用", "用户数据文件无法写入").
     CString UserDataFailureCause() const;
+    // Tells the failure of a change the learner asked for (`what`, then the
+    // cause); a disk cause counts as told for the rest of the run.
+    CString TellUserDataChangeFailed(const CString& what);
     // Runs a whole-table query on the open store connection; null on failure.
     std::unique_ptr<SQueryResult> QueryTable(const CString& sql);
     static const char* GetTableCell(const SQueryResult* result, int row, int column);
@@ -484,6 +498,8 @@ public:
     bool m_bPlayHistoryFailureShown = false;
     // Whether the learner was told this session that the store is only read.
     bool m_bUserDataOnlyReadShown = false;
+    // The disk causes told this run (interface thread only).
+    CDiskCausesTold m_diskCausesTold;
 
     // ---- Application look ----
     UINT m_nAppLook = 0;

@@ -269,9 +269,9 @@ void TellStoreIsOnlyRead(CQuenlowApp& app, int systemError)
     if (app.m_bUserDataOnlyReadShown)
         return;
     app.m_bUserDataOnlyReadShown = true;
-    app.ShowMessage(WhyStoreCannotBeWritten(app.m_strUserDataDbPath, systemError) +
-                        "，播放目录和播放历史的改动无法保存：" + app.m_strUserDataDbPath,
-                    "error", 10000);
+    const CString cause = WhyStoreCannotBeWritten(app.m_strUserDataDbPath, systemError);
+    app.TellDiskCause(app.m_strUserDataDbPath, cause,
+                      cause + "，播放目录和播放历史的改动无法保存：" + app.m_strUserDataDbPath);
 }
 
 // Whether the store's file has a write-ahead log with pages in it (left by
@@ -463,10 +463,21 @@ void CQuenlowApp::NotePlayHistoryPut(int result)
         m_bPlayHistoryFailureShown = false;
         return;
     }
-    if (!m_bPlayHistoryFailureShown) {
-        m_bPlayHistoryFailureShown = true;
-        ShowMessage(IsBusy(result) ? "无法保存播放记录：数据文件被占用" : "无法保存播放记录：数据文件无法写入", "error", 5000);
+    if (m_bPlayHistoryFailureShown)
+        return;
+    m_bPlayHistoryFailureShown = true;
+    if (IsBusy(result)) {
+        ShowMessage("无法保存播放记录：数据文件被占用", "error", 5000);
+        return;
     }
+    // A full disk or a read-only folder is told as the store's cause, once
+    // in the run: the history's failure is one of the changes it names.
+    const CString cause = WhyStoreCannotBeWritten(m_strUserDataDbPath, 0);
+    if (IsDiskCause(cause)) {
+        TellStoreIsOnlyRead(*this, 0);
+        return;
+    }
+    ShowMessage("无法保存播放记录：数据文件无法写入", "error", 5000);
 }
 
 CQuenlowApp::SUserDataStoreCheck CQuenlowApp::CheckUserDataStore(const CString& path)
@@ -578,6 +589,14 @@ CString CQuenlowApp::UserDataFailureCause() const
     if (IsBusy(m_nDbResult))
         return "数据文件被占用";
     return WhyStoreCannotBeWritten(m_strUserDataDbPath, IsFileFailure(m_nDbResult) ? m_nDbSystemError : 0);
+}
+
+CString CQuenlowApp::TellUserDataChangeFailed(const CString& what)
+{
+    const CString cause = UserDataFailureCause();
+    NoteDiskCauseTold(m_strUserDataDbPath, cause);
+    SetMessage(kMessageError, what + cause, 5);
+    return cause;
 }
 
 std::unique_ptr<SQueryResult> CQuenlowApp::QueryTable(const CString& sql) { return RunQuery(*this, sql, {}); }

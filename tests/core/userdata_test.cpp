@@ -177,6 +177,7 @@ protected:
         theApp.m_strCheckedUserDataDbPath.Empty();
         theApp.m_bPlayHistoryFailureShown = false;
         theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_diskCausesTold.Forget();
         TakeMessage();
     }
 

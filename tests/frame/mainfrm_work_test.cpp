@@ -669,6 +669,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshOfAStoreInTroubleShowsWhatCanBeReadAndSaysW
         std::filesystem::remove(store + "-shm");
         theApp.m_strCheckedUserDataDbPath.Empty();
         theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_diskCausesTold.Forget();
         ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, "kept.mp3", program.ansi() + "media/kept.mp3", "",
                                      "", "", ""));
         ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "lessons", program.ansi() + "lessons", "", "", "",
