@@ -89,7 +89,7 @@ void CPlayListPane::OnNewPlayFolder()
         return;
     }
     if (!theApp.PutRecord(theApp.m_strLocalPlaylistTable, name, folder, CString(), CString(), CString(), CString())) {
-        theApp.SetMessage(kError, "添加播放目录失败：" + theApp.UserDataFailureCause(), 5);
+        theApp.TellUserDataChangeFailed("添加播放目录失败：");
         return;
     }
     const wxTreeItemId item = m_wndTree->AppendItem(m_wndTree->GetRootItem(), ToWx(name),
@@ -126,7 +126,7 @@ void CPlayListPane::OnDeletePlayFolder()
     // The tree shows what the store keeps: a folder the store still holds
     // stays, and the learner is told why.
     if (!theApp.DeleteRecord(theApp.m_strLocalPlaylistTable, text)) {
-        theApp.SetMessage(kError, "删除目录失败：" + theApp.UserDataFailureCause(), 5);
+        theApp.TellUserDataChangeFailed("删除目录失败：");
         return;
     }
     m_wndTree->Delete(item);
@@ -215,6 +215,7 @@ void CPlayListPane::OnDeleteHistoryItems()
         if (rows < 0) {
             ++failed;
             cause = theApp.UserDataFailureCause();
+            theApp.NoteDiskCauseTold(theApp.m_strUserDataDbPath, cause);
         }
     }
     CString message;

@@ -2,6 +2,7 @@
 
 #include "controls/treeexpanders.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include <wx/wupdlock.h>
@@ -157,6 +158,61 @@ wxTreeItemId CViewTree::PrevShownItem(wxTreeItemId item) const
     if (!parent.IsOk() || (parent == GetRootItem() && HasFlag(wxTR_HIDE_ROOT)))
         return wxTreeItemId();
     return parent;
+}
+
+wxTreeItemId CViewTree::LastShownItem() const
+{
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk())
+        return wxTreeItemId();
+    if (!HasFlag(wxTR_HIDE_ROOT))
+        return LastShownDescendant(root);
+    const wxTreeItemId last = GetLastChild(root);
+    return last.IsOk() ? LastShownDescendant(last) : wxTreeItemId();
+}
+
+int CViewTree::RowsInSight() const
+{
+    wxRect row;
+    const wxTreeItemId caret = GetFocusedItem();
+    int height = 0;
+    if (caret.IsOk() && GetBoundingRect(caret, row))
+        height = row.height;
+    if (height <= 0)
+        height = GetCharHeight() + 2;
+    return std::max(1, GetClientSize().y / height);
+}
+
+wxTreeItemId CViewTree::PageKeyTarget(int keyCode) const
+{
+    switch (keyCode) {
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return FirstShownItem();
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return LastShownItem();
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        break;
+    default:
+        return wxTreeItemId();
+    }
+    const bool down = keyCode == WXK_PAGEDOWN || keyCode == WXK_NUMPAD_PAGEDOWN;
+    wxTreeItemId target = GetFocusedItem();
+    if (!target.IsOk() || !IsShown(target))
+        return down ? FirstShownItem() : LastShownItem();
+    // A page less one row: the row at the edge stays in sight, as a
+    // reminder of where the learner was.
+    for (int step = std::max(1, RowsInSight() - 1); step > 0; --step) {
+        const wxTreeItemId next = down ? NextShownItem(target) : PrevShownItem(target);
+        if (!next.IsOk())
+            break;
+        target = next;
+    }
+    return target;
 }
 
 bool CViewTree::IsShown(wxTreeItemId item) const
@@ -379,6 +435,23 @@ bool CViewTree::OnKeyDown(int keyCode, bool shift)
         if (!nextWasSelected)
             SetSelected(caret, true);
         EnsureVisible(next);
+        return false;
+    }
+    // The toolkit's tree only scrolls on a page key (the caret stays, the
+    // selection went) and scrolls nothing on Shift and End: these keys are
+    // handled here, like the arrows.
+    const wxTreeItemId target = PageKeyTarget(keyCode);
+    if (target.IsOk()) {
+        if (shift) {
+            if (!m_hRangeAnchor.IsOk())
+                m_hRangeAnchor = GetFocusedItem().IsOk() ? GetFocusedItem() : target;
+            SelectRange(m_hRangeAnchor, target);
+        } else {
+            m_hRangeAnchor = wxTreeItemId();
+            ClearSelection();
+            MoveCaret(target);
+        }
+        EnsureVisible(target);
         return false;
     }
     if (!KeepsSelection(keyCode)) {

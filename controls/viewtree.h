@@ -10,6 +10,10 @@
 //
 // The toolkit's tree on GTK has no tooltip window of its own, so there is no
 // tooltip to keep above other windows.
+//
+// Page Up, Page Down, Home and End move the caret a page (a screenful less
+// one row) or to an end and select the item they arrive at; with Shift they
+// select from the anchor to it. The item arrived at is scrolled into sight.
 #pragma once
 
 #include <functional>
@@ -55,6 +59,7 @@ public:
     wxTreeItemId FirstShownItem() const;
     wxTreeItemId NextShownItem(wxTreeItemId item) const;
     wxTreeItemId PrevShownItem(wxTreeItemId item) const;
+    wxTreeItemId LastShownItem() const;
 
 protected:
     // A plain click (no Ctrl, no Shift) that the toolkit handles next.
@@ -64,6 +69,10 @@ private:
     void SetSelected(wxTreeItemId item, bool selected);
     void MoveCaret(wxTreeItemId item);
     wxTreeItemId LastShownDescendant(wxTreeItemId item) const;
+    // Where Page Up, Page Down, Home or End take the caret; unset for other keys.
+    wxTreeItemId PageKeyTarget(int keyCode) const;
+    // How many rows the window shows at once (at least one).
+    int RowsInSight() const;
     // Whether every parent of the item is open.
     bool IsShown(wxTreeItemId item) const;
     // Calls `visit` on each shown item in display order, in one pass, until

@@ -21,6 +21,7 @@
 #include "platform/wintypes.h"
 #include "core/messagekind.h"
 #include "core/sentencemodel.h"
+#include "core/writerefusal.h"
 
 class CShowMsgDlg;
 class CPureWMPDialog;
@@ -72,6 +73,16 @@ public:
     // the topic of the innermost CNoticeTopicScope of its thread, if any.
     void ShowMessage(const CString& text, const CString& kind, int milliseconds,
                      ENoticeTopic topic = kNoticeIndependent);
+    // A disk cause ("磁盘已满", "文件夹只读") keeping a file of the
+    // program's from being written, told once per file system in a run: the
+    // notice `text` is shown the first time and dropped after that. A cause
+    // that is no disk cause is always told.
+    void TellDiskCause(const CString& filePath, const CString& cause, const CString& text, int seconds = 10);
+    // Marks the cause as told by a notice of the learner's own change that
+    // failed (which is always shown), so nothing after it repeats the cause.
+    void NoteDiskCauseTold(const CString& filePath, const CString& cause);
+    // Whether the cause was told for the file system of `filePath`.
+    bool DiskCauseTold(const CString& filePath, const CString& cause) const;
     // Appends a looked-up word (as handed over) to the look-up history when
     // it is not there yet; the position moves to it then.
     void AddToLookupHistory(const CString& word);
@@ -132,6 +143,22 @@ public:
     };
     static int PutPlayHistory(const SPlayHistoryPut& put);
     void NotePlayHistoryPut(int result);
+    // The first check of the store file in a session (see
+    // core/quenlow_userdata.cpp) reads the whole file, which takes a tenth of
+    // a second and more for a long history: CheckUserDataStore runs it on a
+    // connection of its own, on a worker, and reads nothing of the
+    // application object. BeginUserDataStoreCheck, on the interface thread,
+    // says it is under way (the store's own opens meanwhile do not check
+    // again); TakeUserDataStoreCheck, back there, records the outcome and
+    // tells the learner of a damaged store that was replaced.
+    struct SUserDataStoreCheck {
+        CString path;
+        bool checked = false;   // sound (or replaced) and switched to write-ahead logging
+        CString keptAs;         // where a damaged store was moved aside; empty when none was
+    };
+    static SUserDataStoreCheck CheckUserDataStore(const CString& path);
+    void BeginUserDataStoreCheck() { m_bUserDataStoreCheckUnderWay = true; }
+    void TakeUserDataStoreCheck(const SUserDataStoreCheck& check);
     CString GetRecordText(const CString& key);
     // Deletes the rows of a key; FALSE when the store cannot be opened or
     // the statement fails (UserDataFailureCause says why).
@@ -148,6 +175,9 @@ public:
     // Why the last operation on the store failed, in the learner's words
     // ("磁盘已满", "文件夹只读", "数据文件被占用", "用户数据文件无法写入").
     CString UserDataFailureCause() const;
+    // Tells the failure of a change the learner asked for (`what`, then the
+    // cause); a disk cause counts as told for the rest of the run.
+    CString TellUserDataChangeFailed(const CString& what);
     // Runs a whole-table query on the open store connection; null on failure.
     std::unique_ptr<SQueryResult> QueryTable(const CString& sql);
     static const char* GetTableCell(const SQueryResult* result, int row, int column);
@@ -464,9 +494,12 @@ public:
     int m_nDbSystemError = 0;
     // The store file checked (and switched to write-ahead logging) this session.
     CString m_strCheckedUserDataDbPath;
+    bool m_bUserDataStoreCheckUnderWay = false;
     bool m_bPlayHistoryFailureShown = false;
     // Whether the learner was told this session that the store is only read.
     bool m_bUserDataOnlyReadShown = false;
+    // The disk causes told this run (interface thread only).
+    CDiskCausesTold m_diskCausesTold;
 
     // ---- Application look ----
     UINT m_nAppLook = 0;

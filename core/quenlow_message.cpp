@@ -33,6 +33,23 @@ void CQuenlowApp::ShowMessage(const CString& text, const CString& kind, int mill
     SetMessage(kindNumber, text, milliseconds / 1000, topic);
 }
 
+void CQuenlowApp::TellDiskCause(const CString& filePath, const CString& cause, const CString& text, int seconds)
+{
+    if (IsDiskCause(cause) && !m_diskCausesTold.FirstTime(filePath, cause))
+        return;
+    SetMessage(kMessageError, text, seconds);
+}
+
+void CQuenlowApp::NoteDiskCauseTold(const CString& filePath, const CString& cause)
+{
+    m_diskCausesTold.FirstTime(filePath, cause);
+}
+
+bool CQuenlowApp::DiskCauseTold(const CString& filePath, const CString& cause) const
+{
+    return m_diskCausesTold.WasTold(filePath, cause);
+}
+
 void CQuenlowApp::SetMessage(int kind, const CString& text, int seconds, ENoticeTopic topic)
 {
     if (text.GetLength() <= 1)

@@ -6,15 +6,15 @@
 // it again. Statements wait at most a quarter of a second for another
 // connection's lock, so a busy file costs the window no more than that and
 // the operation fails instead. The first open of the store file in a session
-// checks it: a damaged file is kept aside under a dated name and a new store
-// takes its place; a sound one is switched to write-ahead logging, where
-// readers never hold up a put. A store whose folder takes no writes (a full
-// disk, a read-only folder) is still read, without the log's files, and the
-// learner is told once that changes cannot be saved. Keys and values are
-// always bound parameters, so any text (apostrophes included) is stored as it
-// is. Table names cannot be bound;
-// only the three table names held by the application object are accepted,
-// and they are the only text ever pasted into a statement.
+// checks it (at the start a worker does, beside the window): a damaged file
+// is kept aside under a dated name and a new store takes its place; a sound
+// one is switched to write-ahead logging, where readers never hold up a put.
+// A store whose folder takes no writes (a full disk, a read-only folder) is
+// still read, without the log's files, and the learner is told once that
+// changes cannot be saved. Keys and values are always bound parameters, so
+// any text (apostrophes included) is stored as it is. Table names cannot be
+// bound; only the three table names held by the application object are
+// accepted, and they are the only text ever pasted into a statement.
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -135,48 +135,79 @@ CString MoveStoreAside(const CString& path)
     return kept;
 }
 
+enum class EStoreCheck {
+    Checked,           // sound, or replaced by a new store, and in write-ahead logging
+    Unchecked,         // the check could not run, or the log mode not switch: tried again later
+    Busy,              // another connection holds the file
+    CannotMoveAside,   // damaged, and still in its place
+    ReopenFailed,      // damaged and moved aside; no new store could be opened
+};
+
+// Checks the store open on `db` (see the top of this file). A damaged one
+// is moved aside (`keptAs`) and `db` is left on a new store in its place.
+EStoreCheck CheckOpenedStore(CSqliteDb& db, const CString& path, CString& keptAs)
+{
+    const StoreCheck check = CheckStore(db);
+    if (check == StoreCheck::Unknown)
+        return IsBusy(db.LastResult()) ? EStoreCheck::Busy : EStoreCheck::Unchecked;
+    if (check == StoreCheck::Damaged) {
+        db.Close();
+        keptAs = MoveStoreAside(path);
+        if (keptAs.IsEmpty())
+            return EStoreCheck::CannotMoveAside;
+        if (!db.Open(path, CSqliteDb::ReadWriteCreate))
+            return EStoreCheck::ReopenFailed;
+        db.SetBusyTimeout(kStoreBusyMilliseconds);
+    }
+    // The journal mode is kept in the file; switching fails only when another
+    // connection holds the file, and is tried again on the next open.
+    return db.Exec("PRAGMA journal_mode=WAL") ? EStoreCheck::Checked : EStoreCheck::Unchecked;
+}
+
+void TellStoreReplaced(CQuenlowApp& app, const CString& keptAs)
+{
+    app.ShowMessage("用户数据文件已损坏，原文件已保留为 " + keptAs + "，已新建用户数据文件", "error", 10000);
+}
+
 // Opens a store file on app.m_userDb with the short lock wait. The first open
-// of the application's store file in a session checks it (see the top of
-// this file); the learner is told once about a store that was replaced.
-// Records the outcome in app (m_nDbResult, and m_strDbError on failure), so
-// callers do not note it again over a failure the connection did not see.
+// of the application's store file in a session checks it, unless a worker
+// checks it now (see the top of this file); the learner is told once about a
+// store that was replaced. Records the outcome in app (m_nDbResult, and
+// m_strDbError on failure), so callers do not note it again over a failure
+// the connection did not see.
 bool OpenStore(CQuenlowApp& app, const CString& path, CSqliteDb::OpenMode mode)
 {
     CSqliteDb& db = app.m_userDb;
     if (!Note(app, db.Open(path, mode)))
         return false;
     db.SetBusyTimeout(kStoreBusyMilliseconds);
-    if (path != app.m_strUserDataDbPath || path == app.m_strCheckedUserDataDbPath)
+    if (path != app.m_strUserDataDbPath || path == app.m_strCheckedUserDataDbPath ||
+        app.m_bUserDataStoreCheckUnderWay)
         return true;
 
-    const StoreCheck check = CheckStore(db);
-    if (check == StoreCheck::Unknown) {
+    CString keptAs;
+    switch (CheckOpenedStore(db, path, keptAs)) {
+    case EStoreCheck::Busy:
         // A locked file fails the operation now: its statements would only
-        // wait again. Otherwise the check is tried on a later open.
-        if (IsBusy(db.LastResult())) {
-            Note(app, false);
-            db.Close();
-            return false;
-        }
-        return true;
-    }
-    if (check == StoreCheck::Damaged) {
+        // wait again.
+        Note(app, false);
         db.Close();
-        const CString kept = MoveStoreAside(path);
-        if (kept.IsEmpty()) {
-            app.m_nDbResult = SQLITE_CORRUPT;
-            app.m_strDbError = "the damaged user-data store cannot be moved aside: " + path;
-            return false;
-        }
-        app.ShowMessage("用户数据文件已损坏，原文件已保留为 " + kept + "，已新建用户数据文件", "error", 10000);
-        if (!Note(app, db.Open(path, CSqliteDb::ReadWriteCreate)))
-            return false;
-        db.SetBusyTimeout(kStoreBusyMilliseconds);
-    }
-    // The journal mode is kept in the file; switching fails only when another
-    // connection holds the file, and is tried again on the next open.
-    if (db.Exec("PRAGMA journal_mode=WAL"))
+        return false;
+    case EStoreCheck::CannotMoveAside:
+        app.m_nDbResult = SQLITE_CORRUPT;
+        app.m_strDbError = "the damaged user-data store cannot be moved aside: " + path;
+        return false;
+    case EStoreCheck::ReopenFailed:
+        TellStoreReplaced(app, keptAs);
+        return Note(app, false);
+    case EStoreCheck::Checked:
         app.m_strCheckedUserDataDbPath = path;
+        break;
+    case EStoreCheck::Unchecked:
+        break;
+    }
+    if (!keptAs.IsEmpty())
+        TellStoreReplaced(app, keptAs);
     return true;
 }
 
@@ -238,9 +269,9 @@ void TellStoreIsOnlyRead(CQuenlowApp& app, int systemError)
     if (app.m_bUserDataOnlyReadShown)
         return;
     app.m_bUserDataOnlyReadShown = true;
-    app.ShowMessage(WhyStoreCannotBeWritten(app.m_strUserDataDbPath, systemError) +
-                        "，播放目录和播放历史的改动无法保存：" + app.m_strUserDataDbPath,
-                    "error", 10000);
+    const CString cause = WhyStoreCannotBeWritten(app.m_strUserDataDbPath, systemError);
+    app.TellDiskCause(app.m_strUserDataDbPath, cause,
+                      cause + "，播放目录和播放历史的改动无法保存：" + app.m_strUserDataDbPath);
 }
 
 // Whether the store's file has a write-ahead log with pages in it (left by
@@ -432,10 +463,48 @@ void CQuenlowApp::NotePlayHistoryPut(int result)
         m_bPlayHistoryFailureShown = false;
         return;
     }
-    if (!m_bPlayHistoryFailureShown) {
-        m_bPlayHistoryFailureShown = true;
-        ShowMessage(IsBusy(result) ? "无法保存播放记录：数据文件被占用" : "无法保存播放记录：数据文件无法写入", "error", 5000);
+    if (m_bPlayHistoryFailureShown)
+        return;
+    m_bPlayHistoryFailureShown = true;
+    if (IsBusy(result)) {
+        ShowMessage("无法保存播放记录：数据文件被占用", "error", 5000);
+        return;
     }
+    // A full disk or a read-only folder is told as the store's cause, once
+    // in the run: the history's failure is one of the changes it names.
+    const CString cause = WhyStoreCannotBeWritten(m_strUserDataDbPath, 0);
+    if (IsDiskCause(cause)) {
+        TellStoreIsOnlyRead(*this, 0);
+        return;
+    }
+    ShowMessage("无法保存播放记录：数据文件无法写入", "error", 5000);
+}
+
+CQuenlowApp::SUserDataStoreCheck CQuenlowApp::CheckUserDataStore(const CString& path)
+{
+    SUserDataStoreCheck outcome;
+    outcome.path = path;
+    // A store not made yet is checked when it is made.
+    if (!IsRegularFile(path))
+        return outcome;
+    CSqliteDb db;
+    if (!db.Open(path, CSqliteDb::ReadWrite))
+        return outcome;
+    db.SetBusyTimeout(kStoreBusyMilliseconds);
+    outcome.checked = CheckOpenedStore(db, path, outcome.keptAs) == EStoreCheck::Checked;
+    db.Close();
+    return outcome;
+}
+
+void CQuenlowApp::TakeUserDataStoreCheck(const SUserDataStoreCheck& check)
+{
+    m_bUserDataStoreCheckUnderWay = false;
+    if (check.path != m_strUserDataDbPath)
+        return;
+    if (check.checked)
+        m_strCheckedUserDataDbPath = check.path;
+    if (!check.keptAs.IsEmpty())
+        TellStoreReplaced(*this, check.keptAs);
 }
 
 CString CQuenlowApp::GetRecordText(const CString& key)
@@ -520,6 +589,14 @@ CString CQuenlowApp::UserDataFailureCause() const
     if (IsBusy(m_nDbResult))
         return "数据文件被占用";
     return WhyStoreCannotBeWritten(m_strUserDataDbPath, IsFileFailure(m_nDbResult) ? m_nDbSystemError : 0);
+}
+
+CString CQuenlowApp::TellUserDataChangeFailed(const CString& what)
+{
+    const CString cause = UserDataFailureCause();
+    NoteDiskCauseTold(m_strUserDataDbPath, cause);
+    SetMessage(kMessageError, what + cause, 5);
+    return cause;
 }
 
 std::unique_ptr<SQueryResult> CQuenlowApp::QueryTable(const CString& sql) { return RunQuery(*this, sql, {}); }

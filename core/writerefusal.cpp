@@ -1,5 +1,6 @@
 #include "core/writerefusal.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -44,4 +45,34 @@ CString WhyFileCannotBeWritten(const CString& filePath, int systemError, const C
     if (RefusesWrites(folder) || systemError == EACCES || systemError == EPERM)
         return "文件夹只读";
     return otherwise;
+}
+
+bool IsDiskCause(const CString& cause) { return cause == "磁盘已满" || cause == "文件夹只读"; }
+
+namespace {
+
+// The file system of the file's folder, or of its nearest existing parent.
+unsigned long long DeviceOf(const CString& filePath)
+{
+    std::string folder = FolderOf(filePath);
+    struct stat info {};
+    while (::stat(folder.c_str(), &info) != 0) {
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos || folder == "/")
+            return 0;
+        folder = slash == 0 ? "/" : folder.substr(0, slash);
+    }
+    return static_cast<unsigned long long>(info.st_dev);
+}
+
+} // namespace
+
+bool CDiskCausesTold::WasTold(const CString& filePath, const CString& cause) const
+{
+    return IsDiskCause(cause) && m_told.count({DeviceOf(filePath), cause.str()}) > 0;
+}
+
+bool CDiskCausesTold::FirstTime(const CString& filePath, const CString& cause)
+{
+    return IsDiskCause(cause) && m_told.insert({DeviceOf(filePath), cause.str()}).second;
 }

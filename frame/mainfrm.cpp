@@ -288,10 +288,21 @@ bool CMainFrame::InitPaths()
     ApplyStartupDefaults(theApp, m_strAppFolder);
     // Without its data folders the program still starts; what they would hold
     // is not saved, and the learner is told.
+    // A new run: no disk cause told yet.
+    theApp.m_diskCausesTold.Forget();
     const SDataFolderProblems problems = CreateDataFolders(theApp);
     RemoveLeftoverTempFiles(theApp);
     if (!problems.empty()) {
-        theApp.ShowMessage(DescribeDataFolderProblems(problems), "error", 5000);
+        // A full disk or a read-only folder is named once, here: what the
+        // store and the other files would tell of it later only repeats it.
+        const CString firstUnwritable =
+            problems.unwritable.empty() ? CString() : m_strAppFolder + problems.unwritable.front() + "/";
+        const CString cause =
+            firstUnwritable.IsEmpty() ? CString() : WhyFileCannotBeWritten(firstUnwritable, 0, CString());
+        if (IsDiskCause(cause))
+            theApp.TellDiskCause(firstUnwritable, cause, cause + "，" + DescribeDataFolderProblems(problems));
+        else
+            theApp.ShowMessage(DescribeDataFolderProblems(problems), "error", 5000);
         const auto listOnStderr = [this](const std::vector<CString>& folders, const char* what) {
             for (const CString& folder : folders)
                 std::fprintf(stderr, "quenlow: cannot %s the data folder %s\n", what,

@@ -410,6 +410,9 @@ public:
 
     // Mailboxes and the local media tree.
     void PollPendingCommand();
+    // Saves or deletes the word a pop-up or pane button asked for and the
+    // tick has not reached yet; the close does it too, so no word is lost.
+    void PerformWordBookCommand();
     void PlayDownloadingNetFile();
     // A file of the cache folder that will never play leaves the play list
     // and 当前播放列表.

@@ -195,6 +195,9 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         Hide();
         return;
     }
+    // A word the learner saved a moment ago is in the book whatever closes
+    // the window (its close button, a signal, the exit command).
+    PerformWordBookCommand();
     StopPlayers();
     DockPane(m_wndPlayListPane);
     DockPane(m_wndDetailWordPane);

@@ -836,7 +836,7 @@ void CMainFrame::OnPlaybackBegunTick()
 
 void CMainFrame::WriteLessonSubtitleFiles(std::function<void()> then)
 {
-    auto job = std::make_shared<const SAssFilesJob>(TakeAssFilesJob(theApp));
+    auto job = std::make_shared<SAssFilesJob>(TakeAssFilesJob(theApp));
     m_fileWorker.Post(
         [job, then = std::move(then)](const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
             const CString unwritten = WriteAssFilesOf(*job, &stopping);

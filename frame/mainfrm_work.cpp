@@ -355,6 +355,18 @@ void CMainFrame::PollPendingCommand()
         theApp.m_strWordPaneCommand.Empty();
         ShowLookupHistoryEntry(+1);
     }
+    PerformWordBookCommand();
+    if (theApp.m_strPanCommand.GetLength() > 1) {
+        const CString command = theApp.m_strPanCommand;
+        DispatchCommand(command);
+        theApp.m_strPanCommand.Empty();
+    }
+}
+
+void CMainFrame::PerformWordBookCommand()
+{
+    if (m_wndDetailWordPane == nullptr)
+        return;
     if (theApp.m_strWordPaneCommand == "OnBnClickedButtonSaveword:") {
         theApp.m_strWordPaneCommand.Empty();
         m_wndDetailWordPane->OnSaveWord();
@@ -362,11 +374,6 @@ void CMainFrame::PollPendingCommand()
     if (theApp.m_strWordPaneCommand == "OnBnClickedButtonDelword:") {
         theApp.m_strWordPaneCommand.Empty();
         m_wndDetailWordPane->OnDelWord();
-    }
-    if (theApp.m_strPanCommand.GetLength() > 1) {
-        const CString command = theApp.m_strPanCommand;
-        DispatchCommand(command);
-        theApp.m_strPanCommand.Empty();
     }
 }
 
@@ -532,6 +539,18 @@ void CMainFrame::RefreshLocalMediaTree()
         theApp.m_arrPlayHistoryRows.RemoveAll();
         tree->AppendItem(root, ToWx("播放历史"), CLocalViewTree::kImageFolder, CLocalViewTree::kImageFolder);
     } else {
+        // The session's first check of the store reads the whole file: it
+        // runs on the worker, before the history is read there.
+        if (theApp.m_strCheckedUserDataDbPath != theApp.m_strUserDataDbPath &&
+            !theApp.m_bUserDataStoreCheckUnderWay) {
+            const CString path = theApp.m_strUserDataDbPath;
+            if (m_fileWorker.Post([path](const std::atomic<bool>&) -> CFrameWorker::Completion {
+                    const auto check = std::make_shared<CQuenlowApp::SUserDataStoreCheck>(
+                        CQuenlowApp::CheckUserDataStore(path));
+                    return [check] { theApp.TakeUserDataStoreCheck(*check); };
+                }))
+                theApp.BeginUserDataStoreCheck();
+        }
         // A long history takes a second to read and to find on the disk: it
         // is read on the worker and put in once read, in slices.
         const unsigned generation = ++m_nHistoryReadGeneration;

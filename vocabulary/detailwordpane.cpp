@@ -216,6 +216,7 @@ void CDetailWordPane::SaveToBook(const CString& word)
         theApp.ShowMessage("保存失败，该单词已经存在于生词库中！", "warning", 3000);
         break;
     case EWordBookSave::Failed:
+        theApp.NoteDiskCauseTold(theApp.m_strWordBookPath, why);
         theApp.ShowMessage("保存失败：" + why, "error", 5000);
         break;
     }

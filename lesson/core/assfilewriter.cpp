@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "lesson/core/subtitlehandover.h"
 #include "platform/file.h"
+#include "platform/pathname.h"
 #include "core/quenlow.h"
 
 namespace {
@@ -263,7 +264,7 @@ SAssFilesJob TakeAssFilesJob(CQuenlowApp& app)
     return job;
 }
 
-CString WriteAssFilesOf(const SAssFilesJob& job, const std::atomic<bool>* stopping)
+CString WriteAssFilesOf(SAssFilesJob& job, const std::atomic<bool>* stopping)
 {
     CString both = job.header;
     CString english = job.header;
@@ -286,11 +287,19 @@ CString WriteAssFilesOf(const SAssFilesJob& job, const std::atomic<bool>* stoppi
         chinese += prefix + chnText + "\n";
     }
 
-    const std::pair<const CString*, const CString*> files[] = {
+    const std::pair<CString*, const CString*> files[] = {
         {&job.bothPath, &both}, {&job.englishPath, &english}, {&job.chinesePath, &chinese}};
+    const CString fallback = SubtitleFallbackFolder();
     CString unwritten;
     for (const auto& [path, text] : files) {
-        if (!WriteUtf8File(*path, *text) && unwritten.IsEmpty())
+        if (WriteUtf8File(*path, *text))
+            continue;
+        // The learner still sees subtitles when the temporary folder is on
+        // a full or read-only disk.
+        const CString elsewhere = fallback + FileNameOf(*path);
+        if (!fallback.IsEmpty() && WriteUtf8File(elsewhere, *text))
+            *path = elsewhere;
+        else if (unwritten.IsEmpty())
             unwritten = *path;
     }
     return unwritten;
@@ -304,11 +313,11 @@ void AdoptAssFiles(CQuenlowApp& app, const SAssFilesJob& job, const CString& unw
     // A file that cannot be written leaves the video without that subtitle;
     // the learner is told once, with the first such file named.
     if (!unwritten.IsEmpty())
-        app.ShowMessage("无法写入视频字幕文件：" + unwritten, "error", 5000);
+        TellSubtitleFileUnwritten(app, unwritten);
 }
 
 void WriteAssFiles(CQuenlowApp& app)
 {
-    const SAssFilesJob job = TakeAssFilesJob(app);
+    SAssFilesJob job = TakeAssFilesJob(app);
     AdoptAssFiles(app, job, WriteAssFilesOf(job));
 }

@@ -37,8 +37,11 @@ struct SAssFilesJob {
 };
 SAssFilesJob TakeAssFilesJob(CQuenlowApp& app);
 // The first file that could not be written, or "" when all three were.
-// Once `stopping` turns true the files are left unwritten and "" returned.
-CString WriteAssFilesOf(const SAssFilesJob& job, const std::atomic<bool>* stopping = nullptr);
+// Files the named folder does not take are written in SubtitleFallbackFolder
+// and the job's paths changed to them; a file is unwritten only when neither
+// takes it. Once `stopping` turns true the files are left unwritten and ""
+// returned.
+CString WriteAssFilesOf(SAssFilesJob& job, const std::atomic<bool>* stopping = nullptr);
 void AdoptAssFiles(CQuenlowApp& app, const SAssFilesJob& job, const CString& unwritten);
 
 // The lesson subtitle file that the application's subtitle mode shows: the

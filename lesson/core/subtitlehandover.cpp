@@ -1,7 +1,11 @@
 #include "lesson/core/subtitlehandover.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
+#include "core/writerefusal.h"
 
 namespace {
 
@@ -76,6 +81,20 @@ std::string BuildSrtText(const CQuenlowApp& model)
     return text;
 }
 
+// Writes the copy `name` in the copies' folder, else in the fallback's;
+// the path written, or "" when neither took it.
+CString WriteCopy(const CQuenlowApp& app, const CString& name, const std::string& bytes)
+{
+    for (const CString& folder : {CopyFolder(app), SubtitleFallbackFolder() + kUtf8CopyFolder}) {
+        if (folder == kUtf8CopyFolder)
+            continue;   // no fallback folder
+        const CString copy = folder + name;
+        if (CreateFolders(folder) && WriteFileAtomically(copy, bytes))
+            return copy;
+    }
+    return CString();
+}
+
 // The engine reads no ".lrc": the sentences the program reads from it are
 // handed over as a UTF-8 ".srt" copy, <name>.srt in the copies' folder.
 CString LrcCopyForEngine(CQuenlowApp& app, const CString& path)
@@ -89,10 +108,9 @@ CString LrcCopyForEngine(CQuenlowApp& app, const CString& path)
         app.ShowMessage("字幕文件中没有带时间的句子：" + NameOf(path), "error", 5000);
         return path;
     }
-    const CString folder = CopyFolder(app);
-    const CString copy = folder + NameOf(path) + ".srt";
-    if (!CreateFolders(folder) || !WriteFileAtomically(copy, AnsiToUtf8Bytes(BuildSrtText(*model)))) {
-        app.ShowMessage("无法写入视频字幕文件：" + copy, "error", 5000);
+    const CString copy = WriteCopy(app, NameOf(path) + ".srt", AnsiToUtf8Bytes(BuildSrtText(*model)));
+    if (copy.IsEmpty()) {
+        TellSubtitleFileUnwritten(app, CopyFolder(app) + NameOf(path) + ".srt");
         return path;
     }
     return copy;
@@ -110,11 +128,30 @@ CString SubtitleFileForEngine(CQuenlowApp& app, const CString& path)
     if (ReadRegularFile(path, bytes, kMaxSubtitleFileBytes) != EFileReadResult::Read || IsUnicodeAlready(app, bytes))
         return path;
 
-    const CString folder = CopyFolder(app);
-    const CString copy = folder + NameOf(path);
-    if (!CreateFolders(folder) || !WriteFileAtomically(copy, AnsiToUtf8Bytes(bytes))) {
-        app.ShowMessage("无法写入视频字幕文件：" + copy, "error", 5000);
+    const CString copy = WriteCopy(app, NameOf(path), AnsiToUtf8Bytes(bytes));
+    if (copy.IsEmpty()) {
+        TellSubtitleFileUnwritten(app, CopyFolder(app) + NameOf(path));
         return path;
     }
     return copy;
+}
+
+CString SubtitleFallbackFolder()
+{
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error)
+        return CString();
+    // One folder per user, so another account's files are never read.
+    const std::string folder = (temp / ("quenlow-subtitles-" + std::to_string(::getuid()))).string() + "/";
+    return FromFsPath(folder);
+}
+
+void TellSubtitleFileUnwritten(CQuenlowApp& app, const CString& path)
+{
+    const CString cause = WhyFileCannotBeWritten(path, 0, CString());
+    if (IsDiskCause(cause))
+        app.TellDiskCause(path, cause, cause + "，视频字幕文件无法写入，视频不显示字幕：" + path);
+    else
+        app.ShowMessage("无法写入视频字幕文件：" + path, "error", 5000);
 }

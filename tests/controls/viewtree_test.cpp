@@ -333,8 +333,8 @@ TEST(ViewTreeKeysTest, TheSelectedRowStaysInSightAfterEveryKey)
             {"Home", {WXK_HOME}},
             {"End again", {WXK_END}},
             {"Space", {WXK_SPACE}},
-            {"Home, then PgDn ten times", {WXK_HOME, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN,
-                                           WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN}},
+            // Short of the end, where End left the caret.
+            {"Home, then PgDn twice", {WXK_HOME, WXK_PAGEDOWN, WXK_PAGEDOWN}},
             {"Down twenty times", std::vector<int>(20, WXK_DOWN)},
             {"Left folds the folder, or goes to it", {WXK_LEFT, WXK_LEFT}},
             {"Right unfolds it again", {WXK_RIGHT}},
@@ -361,6 +361,98 @@ TEST(ViewTreeKeysTest, TheSelectedRowStaysInSightAfterEveryKey)
         frame->Destroy();
         testsupport::DrainEvents();
     }
+}
+
+// A folder of 100 files as the play history shows it. Page Down once only
+// scrolled the view a little and cleared the selection (Return then played
+// the file clicked before), and Shift and End left no highlighted row in
+// sight. Each step reads which rows are selected, where the caret is and
+// whether its row is in sight; a page is a screenful less one row.
+TEST(ViewTreeKeysTest, PageKeysMoveTheSelectionAPageAndKeepItInSight)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tree");
+    auto* tree = new CViewTree;
+    ASSERT_TRUE(tree->Create(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT));
+    const wxTreeItemId root = tree->AddRoot("R");
+    const wxTreeItemId folder = tree->AppendItem(root, "history");
+    std::vector<wxTreeItemId> items;
+    for (int n = 0; n < 100; ++n)
+        items.push_back(tree->AppendItem(folder, wxString::Format("h%03d.mp4", n)));
+    tree->Expand(folder);
+    frame->SetSize(300, 400);
+    ASSERT_TRUE(testsupport::FocusWindow(*tree));
+    testsupport::RunLoopFor(std::chrono::milliseconds(200));
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(items[0], row));
+    const int page = tree->GetClientSize().y / row.height - 1;
+    ASSERT_GT(page, 3);
+
+    const auto indexOf = [&](wxTreeItemId item) {
+        const auto found = std::find(items.begin(), items.end(), item);
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    };
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (const wxTreeItemId item : tree->GetSelectedShownItems())
+            rows.push_back(indexOf(item));
+        return rows;
+    };
+    const auto rowsFrom = [](int first, int last) {
+        std::vector<int> rows;
+        for (int n = first; n <= last; ++n)
+            rows.push_back(n);
+        return rows;
+    };
+    wxUIActionSimulator input;
+    const auto click = [&](int index) {
+        tree->EnsureVisible(items[index]);
+        testsupport::RunLoopFor(std::chrono::milliseconds(100));
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(items[index], rect, true));
+        input.MouseMove(tree->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+        input.MouseClick();
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return selected() == std::vector<int> {index}; },
+                                              std::chrono::seconds(5)));
+    };
+
+    const int mid = 10;
+    const struct {
+        const char* what;
+        int click;   // the row clicked first; -1 for none
+        int key;
+        int modifiers;
+        int caret;               // -1: the folder above the files
+        std::vector<int> rows;   // selected afterwards, the folder as -1
+    } steps[] = {
+        {"PgDn near the end goes to the last row", 98, WXK_PAGEDOWN, wxMOD_NONE, 99, {99}},
+        {"PgDn on the last row stays", -1, WXK_PAGEDOWN, wxMOD_NONE, 99, {99}},
+        {"PgUp goes a page up", -1, WXK_PAGEUP, wxMOD_NONE, 99 - page, {99 - page}},
+        {"Home goes to the folder", -1, WXK_HOME, wxMOD_NONE, -1, {-1}},
+        {"PgDn from a clicked row", mid, WXK_PAGEDOWN, wxMOD_NONE, mid + page, {mid + page}},
+        {"PgDn again", -1, WXK_PAGEDOWN, wxMOD_NONE, mid + 2 * page, {mid + 2 * page}},
+        {"Shift+PgUp selects a page up", -1, WXK_PAGEUP, wxMOD_SHIFT, mid + page, rowsFrom(mid + page, mid + 2 * page)},
+        {"Shift+PgDn shrinks it again", -1, WXK_PAGEDOWN, wxMOD_SHIFT, mid + 2 * page, {mid + 2 * page}},
+        {"Shift+PgDn grows it down", -1, WXK_PAGEDOWN, wxMOD_SHIFT, mid + 3 * page, rowsFrom(mid + 2 * page, mid + 3 * page)},
+        {"Shift+End from a clicked row", mid, WXK_END, wxMOD_SHIFT, 99, rowsFrom(mid, 99)},
+        {"Shift+Home from there", -1, WXK_HOME, wxMOD_SHIFT, -1, rowsFrom(-1, mid)},
+        {"End", -1, WXK_END, wxMOD_NONE, 99, {99}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.click >= 0)
+            click(step.click);
+        const wxTreeItemId caret = step.caret >= 0 ? items[step.caret] : folder;
+        input.Char(step.key, step.modifiers);
+        // The key has arrived once the caret is where it goes and the
+        // selection follows; the caret's row must then be in sight.
+        EXPECT_TRUE(testsupport::RunLoopUntil(
+            [&] { return tree->GetFocusedItem() == caret && selected() == step.rows && CaretInSight(*tree); },
+            std::chrono::seconds(5)))
+            << "caret " << tree->GetItemText(tree->GetFocusedItem()) << ", " << selected().size()
+            << " rows selected, in sight: " << CaretInSight(*tree);
+    }
+    frame->Destroy();
+    testsupport::DrainEvents();
 }
 
 TEST_F(ViewTreeTest, ExpandersShowInTheTextColour)

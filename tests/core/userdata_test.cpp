@@ -17,6 +17,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,7 @@ protected:
         theApp.m_strCheckedUserDataDbPath.Empty();
         theApp.m_bPlayHistoryFailureShown = false;
         theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_diskCausesTold.Forget();
         TakeMessage();
     }
 
@@ -856,8 +858,12 @@ TEST_F(UserDataTest, DamagedStoreIsKeptAsideAndANewOneTakesItsPlace)
     };
     const std::regex keptName(R"(Store\d\.script\.damaged-\d{8}-\d{4})");
     int n = 0;
+    // Checked on the store's first open, or by the start's check on a
+    // thread of its own before that open.
+    for (const bool checkedBeside : {false, true})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(checkedBeside ? "checked beside the window" : "checked at the first open");
         const std::string folder = m_folder.path() + "AppData/UserData/";
         const std::string name = "Store" + std::to_string(n++) + ".script";
         WriteSoundStore(folder + name);
@@ -866,6 +872,13 @@ TEST_F(UserDataTest, DamagedStoreIsKeptAsideAndANewOneTakesItsPlace)
         const std::string damagedBytes = testsupport::ReadBytes(folder + name);
         theApp.m_strUserDataDbPath = m_folder.ansi() + "AppData/UserData/" + name.c_str();
 
+        if (checkedBeside) {
+            theApp.BeginUserDataStoreCheck();
+            CQuenlowApp::SUserDataStoreCheck check;
+            std::thread([&] { check = CQuenlowApp::CheckUserDataStore(theApp.m_strUserDataDbPath); }).join();
+            theApp.TakeUserDataStoreCheck(check);
+            EXPECT_EQ(theApp.m_strCheckedUserDataDbPath, theApp.m_strUserDataDbPath);
+        }
         ASSERT_TRUE(theApp.LoadTable(kPlaylist, ""));
         std::vector<std::string> kept;
         for (const auto& entry : fs::directory_iterator(folder)) {

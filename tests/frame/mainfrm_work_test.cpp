@@ -669,6 +669,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshOfAStoreInTroubleShowsWhatCanBeReadAndSaysW
         std::filesystem::remove(store + "-shm");
         theApp.m_strCheckedUserDataDbPath.Empty();
         theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_diskCausesTold.Forget();
         ASSERT_TRUE(theApp.PutRecord(theApp.m_strPlayHistoryTable, "kept.mp3", program.ansi() + "media/kept.mp3", "",
                                      "", "", ""));
         ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "lessons", program.ansi() + "lessons", "", "", "",
@@ -794,7 +795,9 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
 // gone: the tree refresh of the start reads it and puts it into the tree
 // with the window pinged every 50 ms, and no stall passes 100 ms (read, found
 // on the disk and put in within the refresh, it held the window 0.56 to
-// 1.1 s). The history is whole, newest first.
+// 1.1 s). The session's first check of the store reads the whole file too:
+// in a store grown to 50 MB with other rows, it held the window for a few
+// tenths of a second. The history is whole, newest first.
 TEST_F(MainFrameWorkTest, RealTimeALongHistoryNeverStallsTheStart)
 {
     constexpr int kEntries = 100000;
@@ -816,8 +819,14 @@ TEST_F(MainFrameWorkTest, RealTimeALongHistoryNeverStallsTheStart)
             ASSERT_TRUE(store.Exec("insert into " + theApp.m_strPlayHistoryTable + " values (?, ?, '', '', '', '')",
                                    {CString(name(n)), FromFsPath(folder + name(n))}));
         }
+        ASSERT_TRUE(store.Exec("create table filler(k integer primary key, v text)"));
+        const CString row(std::string(200, 'x').c_str());
+        for (int n = 0; n < 2 * kEntries; ++n)
+            ASSERT_TRUE(store.Exec("insert into filler values (?, ?)", {CString(std::to_string(n).c_str()), row}));
         ASSERT_TRUE(store.Commit());
     }
+    // As at a start: the store is checked once a session.
+    theApp.m_strCheckedUserDataDbPath.Empty();
     for (int n = 0; n < kEntries; ++n) {
         if (n % 10 == 9)
             continue;
@@ -838,6 +847,7 @@ TEST_F(MainFrameWorkTest, RealTimeALongHistoryNeverStallsTheStart)
         EXPECT_TRUE(held);
     }
 
+    EXPECT_EQ(theApp.m_strCheckedUserDataDbPath, theApp.m_strUserDataDbPath) << "the store was never checked";
     wxTreeItemIdValue cookie;
     const wxTreeItemId current = tree->GetFirstChild(tree->GetRootItem(), cookie);
     const wxTreeItemId history = tree->GetNextChild(tree->GetRootItem(), cookie);

@@ -78,6 +78,7 @@ protected:
         if (m_mounted)
             ::umount2(m_userData.c_str(), MNT_DETACH);
         theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_diskCausesTold.Forget();
         theApp.m_strCheckedUserDataDbPath.Empty();
         testsupport::TakeMessages();
     }
@@ -96,6 +97,7 @@ protected:
         else
             ASSERT_EQ(::mount(nullptr, m_userData.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
         theApp.m_bUserDataOnlyReadShown = false;
+        theApp.m_diskCausesTold.Forget();
         theApp.m_strCheckedUserDataDbPath.Empty();
         ASSERT_TRUE(testsupport::RefreshPlayListTree(*frame));
         ASSERT_TRUE(Shown("lessons").IsOk());

@@ -15,6 +15,8 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "core/quenlow.h"
+#include "lesson/core/subtitlehandover.h"
+#include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 
 using testsupport::ReadBytes;
@@ -126,22 +128,41 @@ TEST(AssFileWriterTest, WritesThreeNumberedUtf8Files)
     EXPECT_EQ(DialogueLines(ReadUtf8File(app.m_strAssEngPath)).at(0), prefix1 + "Changed");
 }
 
-// Files that cannot be written leave the video without subtitles; the
-// learner is told once, with the first such file named.
-TEST(AssFileWriterTest, AFolderThatCannotHoldTheFilesIsReportedOnce)
+// Files the temporary folder cannot hold go to the fallback folder in the
+// system's temporary folder, and the video has its subtitles; where that
+// cannot hold them either, the video goes without and the learner is told
+// once, with the first such file named.
+TEST(AssFileWriterTest, AFolderThatCannotHoldTheFilesIsPassedOver)
 {
-    TempFolder folder;
-    folder.write("AppData/Temp/Script", "a file in the way");
-    CQuenlowApp app;
-    SetUpApp(app, folder, {{1000, 2000, "Hello\n", "你好\n"}});
+    for (const bool fallback : {true, false}) {
+        SCOPED_TRACE(fallback ? "with a fallback folder" : "without one");
+        TempFolder folder;
+        testsupport::AppStateGuard guard;
+        guard.KeepEnv("TMPDIR");
+        // A system temporary folder that is a file is none.
+        setenv("TMPDIR", (folder.path() + (fallback ? "tmp" : "tmp-file")).c_str(), 1);
+        folder.write(fallback ? "tmp/.keep" : "tmp-file", "x");
+        folder.write("AppData/Temp/Script", "a file in the way");
+        CQuenlowApp app;
+        SetUpApp(app, folder, {{1000, 2000, "Hello\n", "你好\n"}});
 
-    WriteAssFiles(app);
-    int kind = 0;
-    int seconds = 0;
-    CString text;
-    ASSERT_TRUE(app.TakeMessage(kind, text, seconds));
-    EXPECT_EQ(text, "无法写入视频字幕文件：" + folder.ansi() + "AppData/Temp/Script/Both1.ass");
-    EXPECT_FALSE(app.TakeMessage(kind, text, seconds));
+        WriteAssFiles(app);
+        int kind = 0;
+        int seconds = 0;
+        CString text;
+        if (fallback) {
+            EXPECT_FALSE(app.TakeMessage(kind, text, seconds)) << text.GetString();
+            for (const CString& path : {app.m_strAssBothPath, app.m_strAssEngPath, app.m_strAssChnPath}) {
+                EXPECT_EQ(path.Find(SubtitleFallbackFolder()), 0) << path.GetString();
+                EXPECT_TRUE(IsRegularFile(path)) << path.GetString();
+            }
+            EXPECT_EQ(DialogueLines(ReadUtf8File(app.m_strAssEngPath)).size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(app.TakeMessage(kind, text, seconds));
+        EXPECT_EQ(text, "无法写入视频字幕文件：" + folder.ansi() + "AppData/Temp/Script/Both1.ass");
+        EXPECT_FALSE(app.TakeMessage(kind, text, seconds));
+    }
 }
 
 // The files written for earlier media go; what is not one of them stays.

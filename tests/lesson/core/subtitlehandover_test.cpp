@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "core/quenlow.h"
 #include "core/startupdefaults.h"
+#include "tests/appstateguard.h"
 #include "tests/testsupport.h"
 
 using testsupport::ReadBytes;
@@ -52,22 +53,37 @@ TEST(SubtitleHandoverTest, OnlyNonUnicodeSubtitleTextIsCopiedAsUtf8)
     }
 }
 
-// Without a place for the copy the learner's file is given as it is, and the
-// learner is told why the subtitles may look wrong.
-TEST(SubtitleHandoverTest, ACopyThatCannotBeWrittenIsReported)
+// A copy the temporary folder cannot hold is written in the fallback folder;
+// without a place for it at all the learner's file is given as it is, and
+// the learner is told why the subtitles may look wrong.
+TEST(SubtitleHandoverTest, ACopyThatCannotBeWrittenGoesElsewhereOrIsReported)
 {
-    TempFolder folder;
-    CQuenlowApp app;
-    ApplyStartupDefaults(app, folder.ansi() + "program/");
-    folder.write("program/AppData/Temp/Script/Utf8", "a file in the way");
-    const CString path = CString(folder.write("gb.srt", "长时间"));
+    for (const bool fallback : {true, false}) {
+        SCOPED_TRACE(fallback ? "with a fallback folder" : "without one");
+        TempFolder folder;
+        testsupport::AppStateGuard guard;
+        guard.KeepEnv("TMPDIR");
+        setenv("TMPDIR", (folder.path() + (fallback ? "tmp" : "tmp-file")).c_str(), 1);
+        folder.write(fallback ? "tmp/.keep" : "tmp-file", "x");
+        CQuenlowApp app;
+        ApplyStartupDefaults(app, folder.ansi() + "program/");
+        folder.write("program/AppData/Temp/Script/Utf8", "a file in the way");
+        const CString path = CString(folder.write("gb.srt", "长时间"));
 
-    EXPECT_EQ(SubtitleFileForEngine(app, path), path);
-    int kind = 0;
-    int seconds = 0;
-    CString text;
-    ASSERT_TRUE(app.TakeMessage(kind, text, seconds));
-    EXPECT_EQ(text, "无法写入视频字幕文件：" + folder.ansi() + "program/AppData/Temp/Script/Utf8/gb.srt");
+        const CString given = SubtitleFileForEngine(app, path);
+        int kind = 0;
+        int seconds = 0;
+        CString text;
+        if (fallback) {
+            EXPECT_EQ(given, SubtitleFallbackFolder() + "Utf8/gb.srt");
+            EXPECT_EQ(ReadBytes(ToFsPath(given)), AnsiToUtf8Bytes(std::string("长时间")));
+            EXPECT_FALSE(app.TakeMessage(kind, text, seconds)) << text.GetString();
+            continue;
+        }
+        EXPECT_EQ(given, path);
+        ASSERT_TRUE(app.TakeMessage(kind, text, seconds));
+        EXPECT_EQ(text, "无法写入视频字幕文件：" + folder.ansi() + "program/AppData/Temp/Script/Utf8/gb.srt");
+    }
 }
 
 // The engine reads no ".lrc": the sentences the program reads from one, GB18030
