@@ -71,6 +71,10 @@ CSpeechFormView::CSpeechFormView()
     m_practice.m_confirmReplaceRecording = [this] {
         return ShowMessageBox(kReplaceRecordingQuestion, "HalvikEnglish", wxOK | wxCANCEL, this) == wxOK;
     };
+    m_practice.m_confirmReplaceExport = [this](const CString& target) {
+        const CString question = "“" + target.Mid(target.ReverseFind('/') + 1) + "”" + kReplaceExportQuestion;
+        return ShowMessageBox(question, "HalvikEnglish", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
+    };
 }
 
 CSpeechFormView::~CSpeechFormView()
@@ -383,18 +387,21 @@ void CSpeechFormView::OnDubAllFinish(wxCommandEvent&) { m_practice.OnDubAllFinis
 
 void CSpeechFormView::OnSpeechExport(wxCommandEvent&)
 {
-    const CString target = m_chooseExportFile ? m_chooseExportFile() : AskExportFile();
-    if (!target.IsEmpty())
-        m_practice.ExportRecording(target);
+    const CString typed = m_chooseExportFile ? m_chooseExportFile() : AskExportFile();
+    // The practice asks before it replaces what is at the name saved to,
+    // which is not always the name typed.
+    if (!typed.IsEmpty())
+        m_practice.ExportRecording(WithRecordingExtension(typed));
 }
 
 CString CSpeechFormView::AskExportFile()
 {
-    wxFileDialog dialog(this, ToWx("另存为"), wxEmptyString, "record.wav", "MyType Files (*.wav)|*.wav",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The dialog does not ask about replacing: it would ask about the name
+    // typed, not the ".wav" file saved.
+    wxFileDialog dialog(this, ToWx("另存为"), wxEmptyString, "record.wav", "MyType Files (*.wav)|*.wav", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return CString();
-    return WithRecordingExtension(FromWx(dialog.GetPath()));
+    return FromWx(dialog.GetPath());
 }
 
 CString CSpeechFormView::WithRecordingExtension(const CString& path)

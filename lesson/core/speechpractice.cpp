@@ -182,7 +182,11 @@ bool CSpeechPractice::ExportRecording(const CString& target)
 {
     // A copy onto the recording itself would have nothing to do; the file
     // is where the learner wants it.
-    if (!SameFile(theApp.m_strRecordWavPath, target) && !CopyFile(theApp.m_strRecordWavPath, target)) {
+    const bool itself = SameFile(theApp.m_strRecordWavPath, target);
+    // Whatever was typed, a file already there is the learner's too.
+    if (!itself && FileExists(target) && m_confirmReplaceExport && !m_confirmReplaceExport(target))
+        return false;
+    if (!itself && !CopyFile(theApp.m_strRecordWavPath, target)) {
         theApp.ShowMessage("导出失败！", "error", 5000);
         return false;
     }

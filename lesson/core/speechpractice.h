@@ -127,8 +127,13 @@ public:
     // free for the next recording.
     void OnRecordReplay();
     // Copies the record file to target (nothing to copy onto the file
-    // itself). False when the copy failed; the learner is told either way.
+    // itself). Another file already at target is replaced only when
+    // m_confirmReplaceExport agrees (false: nothing is done, nothing told).
+    // False when nothing was copied; the learner is told of a copy either way.
     bool ExportRecording(const CString& target);
+    // Asked with the target before an export replaces a file there. Unset:
+    // nobody to ask, the export goes ahead.
+    std::function<bool(const CString& target)> m_confirmReplaceExport;
 
     // ---- Practice modes ----
     void OnFollowReading();   // from sentence 0

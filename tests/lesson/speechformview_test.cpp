@@ -511,6 +511,67 @@ TEST_F(SpeechViewTest, ExportCopiesTheRecordingToTheChosenFile)
     EXPECT_EQ(ReadBytes(ToFsPath(chosen)), "RIFF voice");
 }
 
+// An export never replaces a file without asking, whatever the learner
+// typed: the name saved to is the one asked about, also where ".wav" is
+// added to a name typed without it.
+TEST_F(SpeechViewTest, AnExportAsksBeforeItReplacesAnyFile)
+{
+    ASSERT_TRUE(WriteFileAtomically(theApp.m_strRecordWavPath, "RIFF new voice"));
+    struct SCase {
+        const char* why;
+        const char* typed;
+        const char* saved;      // the file the recording is saved as
+        const char* already;    // the file's bytes before (null: no file)
+    };
+    const SCase cases[] = {
+        {"a new name without extension", "myvoice", "myvoice.wav", nullptr},
+        {"a new name with it", "take2.wav", "take2.wav", nullptr},
+        {"an existing file typed whole", "old.wav", "old.wav", "RIFF old voice"},
+        {"a name without extension whose .wav exists", "first", "first.wav", "RIFF first voice"},
+        {"an existing file of another extension", "notes.txt", "notes.txt", "my notes"},
+    };
+    CString typed;
+    view->m_chooseExportFile = [&] { return typed; };
+    for (const SCase& c : cases) {
+        for (const int answer : {wxNO, wxYES}) {
+            SCOPED_TRACE(std::string(c.why) + (answer == wxYES ? ", agreed" : ", refused"));
+            const std::string saved = folder.path() + c.saved;
+            std::remove(saved.c_str());
+            if (c.already != nullptr)
+                folder.write(c.saved, c.already);
+            std::vector<CString> asked;
+            SetMessageBoxHandler([&](const CString& text, const CString&, long style) {
+                asked.push_back(text);
+                EXPECT_TRUE(style & wxYES_NO) << "the learner can say no";
+                return answer;
+            });
+            typed = folder.ansi() + c.typed;
+            TakeMessage();
+            Menu(kCmdExportRecording);
+            if (c.already == nullptr) {
+                EXPECT_TRUE(asked.empty()) << "nothing to replace";
+                EXPECT_EQ(ReadBytes(saved), "RIFF new voice");
+                EXPECT_EQ(TakeMessage(), "保存完了！");
+                continue;
+            }
+            ASSERT_EQ(asked.size(), 1u) << "asked once before replacing";
+            EXPECT_NE(asked[0].Find(c.saved), -1) << asked[0].GetString() << ": names the file replaced";
+            EXPECT_EQ(ReadBytes(saved), answer == wxYES ? "RIFF new voice" : c.already);
+            EXPECT_EQ(TakeMessage(), answer == wxYES ? "保存完了！" : "");
+        }
+    }
+    // Exporting onto the recording itself replaces nothing: nothing to ask.
+    std::vector<CString> asked;
+    SetMessageBoxHandler([&](const CString& text, const CString&, long) {
+        asked.push_back(text);
+        return wxYES;
+    });
+    typed = theApp.m_strRecordWavPath;
+    Menu(kCmdExportRecording);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(ReadBytes(ToFsPath(theApp.m_strRecordWavPath)), "RIFF new voice");
+}
+
 // Real time: the view's own timers and the file-fed microphone; the players
 // stand in, the second one keeps a copy of every recording it is given.
 TEST_F(SpeechViewTest, RealTimeFollowReadingRecordsEachSentenceOfTheFedVoice)
