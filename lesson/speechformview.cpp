@@ -218,8 +218,10 @@ void CSpeechFormView::BuildPracticeText()
 void CSpeechFormView::DeleteTempRecordings()
 {
     // A recording the learner made and has not exported stays theirs, to
-    // replay or export with the next lesson too.
+    // replay or export with the next lesson too, also after a restart.
     const bool keepRecord = m_practice.HasUnexportedRecording();
+    if (!keepRecord && FileExists(CSpeechPractice::UnexportedMarkPath()))
+        DeleteFile(CSpeechPractice::UnexportedMarkPath());
     for (const SFolderEntry& entry : ListFolder(theApp.m_strAppDir + "AppData/Temp/")) {
         if (entry.isFolder || entry.name.Find(".wav") < 0)
             continue;

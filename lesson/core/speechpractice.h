@@ -116,8 +116,13 @@ public:
     // the learner has not exported; false keeps it and the action is not
     // taken. Unset: nobody to ask, the action goes ahead.
     std::function<bool()> m_confirmReplaceRecording;
-    // The record file holds a recording made here that was not exported.
-    bool HasUnexportedRecording() const { return m_bUnexported; }
+    // The record file holds a recording made in practice that was not
+    // exported, also in an earlier run of the program: the mark lies on
+    // disk beside the recording.
+    bool HasUnexportedRecording() const;
+    // The mark's file: the record file's name with another extension, so
+    // that clearing the recordings (files with ".wav") leaves it.
+    static CString UnexportedMarkPath();
 
     // ---- Free recording ("DIY") ----
     void OnRecordStart();
@@ -206,6 +211,8 @@ private:
     // A run whose recording cannot start ends at once: nothing plays on, no
     // older recording is presented as this one.
     void EndRunWithoutRecording();
+    // Sets or takes away the mark of an unexported recording.
+    static void MarkUnexported(bool unexported);
     // The learner agrees that an action may replace the record file's
     // unexported recording (asked only when there is one).
     bool MayReplaceRecording();
@@ -242,8 +249,6 @@ private:
     bool m_bRecordingMade = false;
     // The file the running recording goes into.
     CString m_strRecordingPath;
-    // See HasUnexportedRecording.
-    bool m_bUnexported = false;
     CString m_strPracticeMedia;
     // The performance's voice track is loaded, and playing.
     bool m_bPerformanceVoice = false;

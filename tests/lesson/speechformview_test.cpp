@@ -1124,6 +1124,71 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
     }
 }
 
+// A recording the learner made and did not export is still there after the
+// window was closed and the program started again: the practice of the same
+// lesson keeps it, to replay or export.
+TEST_F(SpeechFrameTest, RealTimeAnUnexportedRecordingOutlivesACloseAndARestart)
+{
+    const auto enabled = [&](int id) {
+        wxUpdateUIEvent update(id);
+        frame->GetEventHandler()->ProcessEvent(update);
+        return update.GetEnabled();
+    };
+    const auto restart = [&] {
+        frame->Close(true);
+        testsupport::DestroyApplicationWindows();
+        frame = nullptr;
+        theApp.m_strSpeechPrepared.Empty();
+        theApp.m_strSpeechMode.Empty();
+        theApp.m_strRecordState.Empty();
+        frame = testsupport::ShowTestFrame(program.ansi(), document);
+        ASSERT_NE(frame, nullptr);
+        frame->m_downloaderExchange.isDownloaderRunning = [] { return true; };
+        frame->m_downloaderExchange.startProgram = [](const CString&) { return true; };
+        // The same lesson opened again.
+        theApp.m_bScriptLoaded = 1;
+        theApp.m_strScriptPath = program.ansi() + "talk.script";
+        theApp.m_strSubtitleLoaded = "true";
+        PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 800, 1400}});
+    };
+    struct SCase {
+        const char* how;
+        std::function<void(CSpeechFormView&)> record;
+    };
+    const SCase cases[] = {
+        {"录音, 停止",
+         [&](CSpeechFormView&) {
+             ASSERT_TRUE(Menu(kCmdRecord));
+             testsupport::RunLoopFor(500ms);
+             ASSERT_TRUE(Menu(kCmdRecordStop));
+         }},
+        {"逐句跟读's last turn",
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(Menu(kCmdFollowRead));
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return theApp.m_strSpeechMode.IsEmpty() && !v.m_practice.IsRunning(); }, 30s));
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        EnterCategory("口语练习");
+        CSpeechFormView* speech = View();
+        ASSERT_NE(speech, nullptr);
+        c.record(*speech);
+        const std::string recorded = ReadBytes(ToFsPath(theApp.m_strRecordWavPath));
+        ASSERT_GT(recorded.size(), 44u) << "recorded";
+
+        restart();
+        EnterCategory("口语练习");
+        ASSERT_NE(View(), nullptr);
+        EXPECT_EQ(FromWx(View()->m_editText->GetText()), "1. One.\n2. Two.\n");
+        EXPECT_EQ(ReadBytes(ToFsPath(theApp.m_strRecordWavPath)), recorded) << "the recording is kept";
+        EXPECT_TRUE(enabled(kCmdReplayRecording));
+        EXPECT_TRUE(enabled(kCmdExportRecording));
+        EnterCategory("主页");
+    }
+}
+
 // The role play's performance of eight chosen lines, each recording longer
 // than the gap to the next line: the window answers throughout, also where
 // the learner's voice takes over from the lesson's and back.

@@ -978,6 +978,66 @@ TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsReplacedOnlyWhenTheLearnerAgre
     EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
 }
 
+// The mark of a recording not yet exported lies beside it on disk: a
+// practice made after the program was closed and started again (a new
+// practice object) still keeps the recording and asks before replacing it,
+// whether it was a free recording or follow-reading's last turn; an export
+// takes the mark away for good.
+TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsStillMarkedAfterARestart)
+{
+    struct SCase {
+        const char* how;
+        std::function<void()> record;
+    };
+    const SCase cases[] = {
+        {"录音, 停止", [&] {
+             practice.OnRecordStart();
+             now += 3000;
+             practice.OnRecordStop();
+         }},
+        {"逐句跟读's last turn", [&] {
+             practice.m_confirmReplaceRecording = [] { return true; };
+             practice.OnFollowReading();
+             for (int k = 0; k < 3; ++k) {
+                 Tick(P::kTimerAutoClip);
+                 Tick(P::kTimerAutoRecord);
+                 TickOut(P::kTimerAutoProgress);
+                 Tick(P::kTimerAutoNext);
+             }
+             ASSERT_EQ(theApp.m_strSpeechMode, "") << "the run is over";
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.record();
+        ASSERT_TRUE(practice.HasUnexportedRecording());
+        const std::string mine = ReadBytes(folder.path() + "record.wav");
+        {
+            CSpeechPractice restarted{view, recorder};
+            EXPECT_TRUE(restarted.HasUnexportedRecording()) << "the mark outlives the program";
+            int asked = 0;
+            restarted.m_confirmReplaceRecording = [&] {
+                ++asked;
+                return false;
+            };
+            restarted.OnRecordStart();
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(ReadBytes(folder.path() + "record.wav"), mine);
+            ASSERT_TRUE(restarted.ExportRecording(Path("mine.wav")));
+            EXPECT_FALSE(restarted.HasUnexportedRecording());
+        }
+        CSpeechPractice again{view, recorder};
+        EXPECT_FALSE(again.HasUnexportedRecording()) << "exported: nothing to keep";
+        EXPECT_FALSE(practice.HasUnexportedRecording());
+    }
+    // The mark alone, its recording gone, keeps nothing.
+    practice.OnRecordStart();
+    practice.OnRecordStop();
+    ASSERT_TRUE(DeleteFile(theApp.m_strRecordWavPath));
+    CSpeechPractice restarted{view, recorder};
+    EXPECT_FALSE(restarted.HasUnexportedRecording());
+}
+
 // The practice's clips come from the media its sentences were built from,
 // also after another lesson's media became the program's current one.
 TEST_F(SpeechPracticeTest, ClipsComeFromTheMediaThePracticeWasBuiltFrom)
