@@ -253,6 +253,8 @@ private:
     // The performance's voice track is loaded, and playing.
     bool m_bPerformanceVoice = false;
     bool m_bPerformanceVoicePlaying = false;
+    // The performance's next sentence to light.
+    int m_nPerformanceNext = 0;
     // Where the dubbing's recording began on the video's time line.
     int m_nDubRecordFrom = 0;
     // The clip played last runs to the media's end; when it began (m_now).

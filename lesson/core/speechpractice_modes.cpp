@@ -287,6 +287,7 @@ void CSpeechPractice::OnRoleNext()
     PlayLesson(m_nClipStart);
     m_view.SetTimer(kTimerPerformance, 100);
     m_nPracticeIndex = 0;
+    m_nPerformanceNext = 0;
     m_view.ShowSentence(0);
 }
 
@@ -305,7 +306,9 @@ void CSpeechPractice::OnPerformance()
 {
     IPracticePlayer* lesson = m_view.LessonPlayer();
     IPracticePlayer* voice = m_view.VoicePlayer();
-    const int k = m_nPracticeIndex;
+    // The next sentence to light; the current one (which the status bar
+    // names) is the line lit.
+    const int k = m_nPerformanceNext;
     // The performance ends with the last sentence, or where the media ends;
     // the lesson's own sound comes back for what follows.
     const bool over = m_nPracticeCount == 0 ||
@@ -332,7 +335,8 @@ void CSpeechPractice::OnPerformance()
     const bool learners = m_bPerformanceVoice && m_nSelected[static_cast<size_t>(k)] &&
                           FileExists(RolePlayRecordingPath(theApp.m_strRecordWavPath, k));
     lesson->SetVolume(learners ? 0 : theApp.m_nVolume);
-    ++m_nPracticeIndex;
+    m_nPracticeIndex = k;
+    ++m_nPerformanceNext;
 }
 
 void CSpeechPractice::PreparePerformanceVoice()

@@ -1038,6 +1038,27 @@ TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsStillMarkedAfterARestart)
     EXPECT_FALSE(restarted.HasUnexportedRecording());
 }
 
+// In the performance the current sentence, which the status bar's counter
+// names, is the line lit, at every sentence.
+TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
+{
+    practice.OnRolePlay();
+    practice.ToggleSelected(1);
+    practice.OnRolePlayStart();
+    Tick(P::kTimerRoleNext);
+    Tick(P::kTimerRoleRecord);
+    TickOut(P::kTimerRoleProgress);
+    Tick(P::kTimerRoleNext);
+    ASSERT_TRUE(Running(P::kTimerPerformance));
+    for (const int64_t time : {-1, 0, 700, 1500, 2000, 3000, 3500}) {
+        SCOPED_TRACE(time);
+        view.lesson.time = time;
+        Tick(P::kTimerPerformance);
+        ASSERT_FALSE(view.shown.empty());
+        EXPECT_EQ(practice.m_nPracticeIndex, view.shown.back());
+    }
+}
+
 // The practice's clips come from the media its sentences were built from,
 // also after another lesson's media became the program's current one.
 TEST_F(SpeechPracticeTest, ClipsComeFromTheMediaThePracticeWasBuiltFrom)
