@@ -87,6 +87,11 @@ public:
     static constexpr const char* kDubVideoEndedMessage = "视频已播完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
     static constexpr const char* kDubLastSentenceMessage = "最后一句已配完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
     static constexpr int kDubEndMessageMs = 15000;
+    // In the performance the learner's voice is moved to where the lesson is
+    // when the two are further apart than this, at most once in the settle
+    // time.
+    static constexpr int kVoiceApartMs = 50;
+    static constexpr int kVoiceSettleMs = 400;
 
     CSpeechPractice(ISpeechPracticeView& view, IPracticeRecorder& recorder);
     ~CSpeechPractice();
@@ -235,6 +240,9 @@ private:
     void OnRoleNext();
     void OnRoleRecord();
     void OnPerformance();
+    // Moves the performance's voice track to where the lesson is, when the
+    // two sound apart.
+    void KeepVoiceWithLesson(IPracticePlayer& voice, int64_t lessonTime);
     // Writes the learner's recordings of this run into one track and loads
     // it into the second player (not yet playing).
     void PreparePerformanceVoice();
@@ -253,6 +261,8 @@ private:
     // The performance's voice track is loaded, and playing.
     bool m_bPerformanceVoice = false;
     bool m_bPerformanceVoicePlaying = false;
+    // When the voice track was last started or moved (m_now).
+    int64_t m_nVoiceAlignedAt = 0;
     // The performance's next sentence to light.
     int m_nPerformanceNext = 0;
     // Where the dubbing's recording began on the video's time line.

@@ -2,6 +2,7 @@
 // a player that will play no further (the media ended early, was stopped or
 // failed) as having reached it, so no chain waits for ever.
 #include <algorithm>
+#include <cstdlib>
 
 #include "lesson/core/performancetrack.h"
 #include "lesson/core/speechpractice.h"
@@ -320,13 +321,17 @@ void CSpeechPractice::OnPerformance()
         return;
     }
     const int64_t time = lesson->GetTime();
-    // The voice track starts where the lesson is once it plays: from then on
-    // the two run side by side and only the lesson's volume changes.
-    if (m_bPerformanceVoice && !m_bPerformanceVoicePlaying && time >= m_nClipStart && voice != nullptr) {
+    // The voice track starts where the lesson is once its sound plays: from
+    // then on the two run side by side and only the lesson's volume changes.
+    if (m_bPerformanceVoice && !m_bPerformanceVoicePlaying && time >= m_nClipStart && voice != nullptr &&
+        lesson->IsSounding()) {
         voice->PlayFrom(MediaTime(time - m_nClipStart));
         voice->SetVolume(100);
         m_view.SetTimer(kTimerVoiceVolume, 100);
         m_bPerformanceVoicePlaying = true;
+        m_nVoiceAlignedAt = m_now();
+    } else if (m_bPerformanceVoicePlaying && voice != nullptr) {
+        KeepVoiceWithLesson(*voice, time);
     }
     if (k >= m_nPracticeCount || time < m_nSentenceStart[static_cast<size_t>(k)])
         return;
@@ -337,6 +342,22 @@ void CSpeechPractice::OnPerformance()
     lesson->SetVolume(learners ? 0 : theApp.m_nVolume);
     m_nPracticeIndex = k;
     ++m_nPerformanceNext;
+}
+
+void CSpeechPractice::KeepVoiceWithLesson(IPracticePlayer& voice, int64_t lessonTime)
+{
+    // The voice's engine takes its own time to start, and the lesson's time
+    // runs on meanwhile: once both sound, the voice is put where the lesson
+    // is whenever the two are apart, so each recording plays from its
+    // sentence's start. A move is given time to take effect.
+    if (voice.HasFinished() || !voice.IsSounding() || m_now() - m_nVoiceAlignedAt < kVoiceSettleMs)
+        return;
+    const int64_t played = voice.GetTime();
+    const int64_t due = lessonTime - m_nClipStart;
+    if (played < 0 || due < 0 || std::abs(played - due) <= kVoiceApartMs)
+        return;
+    voice.PlayFrom(MediaTime(due));
+    m_nVoiceAlignedAt = m_now();
 }
 
 void CSpeechPractice::PreparePerformanceVoice()

@@ -5,9 +5,11 @@
 // time, with the media engine and a capture device fed from a file (ALSA's
 // file plug-in), follow-reading and dubbing that leave complete WAV files.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1218,6 +1220,73 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     std::printf("the performance: %s\n", held.message());
     EXPECT_TRUE(held);
     EXPECT_EQ(TakeMessage(), "");
+}
+
+// In the performance each of the learner's recordings plays from its
+// sentence's start: what the second player plays is read against what the
+// main player plays, as each chosen sentence begins. The status bar's
+// counter names the line lit.
+TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
+{
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 9);
+    theApp.m_nRepeatMargin = 40;
+    // Chosen: lines 2, 3 and 5 (of 6), as a learner takes one role.
+    PutLesson({{"One.", "一", 300, 1300},
+               {"Two.", "二", 1500, 2500},
+               {"Three.", "三", 2700, 3700},
+               {"Four.", "四", 3900, 4900},
+               {"Five.", "五", 5100, 6100},
+               {"Six.", "六", 6300, 7300}});
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    CSpeechPractice& practice = speech->m_practice;
+    ASSERT_EQ(practice.m_nPracticeCount, 6);
+    ASSERT_TRUE(Menu(kCmdRolePlay));
+    const int chosen[] = {1, 2, 4};
+    for (int k : chosen)
+        speech->ToggleSentenceSelected(k);
+    ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); },
+                                          60s));
+    CVlcPlayer& voice = *theApp.m_pStreamDlg->m_player;
+    const int from = practice.m_nSentenceStart[0];
+    // Per chosen sentence: where the voice track was (as a time of the
+    // lesson) early in the sentence, less where the lesson was. Each turn of
+    // the loop reads both players.
+    std::map<int, double> offsets;
+    int wrongCounters = 0;
+    CString wrongCounter;
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] {
+            if (voice.GetState() == CVlcPlayer::kStatePlaying && Player().GetState() == CVlcPlayer::kStatePlaying) {
+                const int64_t lesson = Player().GetEstimatedTime();
+                const int64_t played = voice.GetEstimatedTime();
+                for (int k : chosen) {
+                    const int start = practice.m_nSentenceStart[static_cast<size_t>(k)];
+                    if (offsets.count(k) == 0 && lesson >= start + 100 && lesson < start + 800 && played >= 0)
+                        offsets[k] = static_cast<double>(played + from - lesson);
+                }
+            }
+            // The counter against the line lit, both read now.
+            frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+            const int lit = speech->m_editText->LineFromPosition(speech->m_editText->GetSelectionStart());
+            CString expected;
+            expected.Format("第%d句/共6句", lit + 1);
+            if (StatusText(kStatusSentenceElement) != expected) {
+                ++wrongCounters;
+                wrongCounter = StatusText(kStatusSentenceElement) + " at line " + expected;
+            }
+            return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance);
+        },
+        30s));
+    EXPECT_EQ(wrongCounters, 0) << wrongCounter;
+    for (int k : chosen) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(offsets.count(k), 1u) << "sentence " << k + 1 << " was not read while both played";
+        std::printf("sentence %d: the recording plays %+.0f ms from its sentence's start\n", k + 1, offsets[k]);
+        EXPECT_LE(std::abs(offsets[k]), 100.0);
+    }
 }
 
 // Starting the dubbing shows the player pane, starts the muted video and the

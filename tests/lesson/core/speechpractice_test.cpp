@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -329,6 +330,9 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     for (const SStep& step : steps) {
         SCOPED_TRACE(step.time);
         view.lesson.time = step.time;
+        // The voice track keeps pace with the lesson.
+        if (view.voice.playing)
+            view.voice.time = step.time;
         Tick(P::kTimerPerformance);
         EXPECT_EQ(view.lesson.volume, step.lessonVolume);
         EXPECT_EQ(view.voice.playing, step.voicePlaying);
@@ -1056,6 +1060,54 @@ TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
         Tick(P::kTimerPerformance);
         ASSERT_FALSE(view.shown.empty());
         EXPECT_EQ(practice.m_nPracticeIndex, view.shown.back());
+    }
+}
+
+// The voice track's engine starts late, or drifts: once both sound, the
+// track is put where the lesson is, so each recording plays from its
+// sentence's start within the bound; a track close enough is left alone.
+TEST_F(SpeechPracticeTest, ThePerformancesVoiceKeepsWithTheLesson)
+{
+    practice.OnRolePlay();
+    practice.ToggleSelected(1);
+    practice.OnRolePlayStart();
+    Tick(P::kTimerRoleNext);
+    Tick(P::kTimerRoleRecord);
+    TickOut(P::kTimerRoleProgress);
+    Tick(P::kTimerRoleNext);
+    ASSERT_TRUE(Running(P::kTimerPerformance));
+    view.lesson.soundsAtOnce = false;
+    view.voice.soundsAtOnce = false;
+    view.lesson.time = 0;   // the engine reads the clip's start, no sound yet
+    Tick(P::kTimerPerformance);
+    EXPECT_FALSE(view.voice.playing) << "the voice waits for the lesson's sound";
+    view.lesson.time = 40;
+    Tick(P::kTimerPerformance);
+    ASSERT_TRUE(view.voice.playing);
+    ASSERT_EQ(view.voice.playedFrom, 40);
+    struct SStep {
+        int64_t lesson;
+        int64_t voice;      // where the voice's engine is before the tick
+        int64_t movedTo;    // where the voice is put (-1: left alone)
+    };
+    const SStep steps[] = {
+        {100, 40, -1},       // not sounding yet
+        {300, 60, -1},       // sounding, late, but just started: given time
+        {500, 140, -1},
+        {700, 340, 700},     // 360 ms late: put where the lesson is
+        {800, 790, -1},      // close enough
+        {1200, 1200, -1},
+        {1300, 1340, -1},    // within the bound
+        {2000, 2300, 2000},  // ahead: put back
+        {2500, 2530, -1},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.lesson);
+        view.lesson.time = step.lesson;
+        view.voice.time = step.voice;
+        const int before = view.voice.playedFrom;
+        Tick(P::kTimerPerformance);
+        EXPECT_EQ(view.voice.playedFrom, step.movedTo < 0 ? before : step.movedTo);
     }
 }
 
