@@ -1191,6 +1191,34 @@ TEST_F(SpeechFrameTest, RealTimeAnUnexportedRecordingOutlivesACloseAndARestart)
     }
 }
 
+// During 全文配音 the player's transport waits: a click, or a double-click,
+// on the video pauses nothing and switches nothing while the recording runs.
+TEST_F(SpeechFrameTest, RealTimeClicksOnTheVideoDoNothingDuringTheDubbing)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdDubbing));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s));
+    CPlayerDlg* dialog = frame->m_wndPlayerPane->m_dlgPlayer;
+    ASSERT_TRUE(frame->IsPaneVisible(frame->m_wndPlayerPane));
+    frame->Raise();
+    testsupport::RunLoopFor(300ms);
+    const wxPoint video = dialog->ClientToScreen(wxPoint(dialog->GetClientSize().x / 2, dialog->GetClientSize().y / 3));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(video);
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    testsupport::RunLoopFor(800ms);   // past the wait that tells a click from a double-click
+    EXPECT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying) << "a click paused the video";
+    mouse.MouseDblClick();
+    testsupport::RunLoopFor(800ms);
+    EXPECT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying) << "a double-click paused the video";
+    EXPECT_FALSE(Player().IsFullscreen()) << "a double-click switched to full screen";
+    EXPECT_EQ(speech->m_practice.m_bRecording, 1);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceall");
+}
+
 // The role play's performance of eight chosen lines, each recording longer
 // than the gap to the next line: the window answers throughout, also where
 // the learner's voice takes over from the lesson's and back.
