@@ -212,6 +212,9 @@ void CSpeechFormView::BuildPracticeText()
     m_editCaption->SetMarginRight(kCaptionMargin);
     m_bPracticeLayout = true;
     LayoutControls();
+    // Nothing of a lesson practised before stays in sight.
+    ShowCaption("");
+    SetProgress(0);
     m_practice.m_bPaused = 0;
 }
 

@@ -87,6 +87,8 @@ public:
     static constexpr const char* kDubVideoEndedMessage = "视频已播完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
     static constexpr const char* kDubLastSentenceMessage = "最后一句已配完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
     static constexpr int kDubEndMessageMs = 15000;
+    // Told at 结束: it takes the place of a notice that the recording runs on.
+    static constexpr const char* kDubFinishedMessage = "配音录音已结束，正在和视频一起回放。";
     // In the performance the learner's voice is moved to where the lesson is
     // when the two are further apart than this, at most once in the settle
     // time.
@@ -265,6 +267,8 @@ private:
     int64_t m_nVoiceAlignedAt = 0;
     // The performance's next sentence to light.
     int m_nPerformanceNext = 0;
+    // The learner was told that the dubbing's recording runs on.
+    bool m_bDubRunsOnTold = false;
     // Where the dubbing's recording began on the video's time line.
     int m_nDubRecordFrom = 0;
     // The clip played last runs to the media's end; when it began (m_now).

@@ -399,6 +399,7 @@ void CSpeechPractice::OnDubAll()
     if (m_nPracticeCount == 0)
         return;
     theApp.m_strSpeechMode = "sentenceall";
+    m_bDubRunsOnTold = false;
     m_nPracticeIndex = 0;
     m_view.SetTimer(kTimerDubPrepare, 100);
     // The learner dubs the video they see.
@@ -437,7 +438,8 @@ void CSpeechPractice::OnDubFollow()
         // The video is over: the learner finishes when ready, and is told how.
         m_view.KillTimer(kTimerDubFollow);
         m_nPracticeIndex = m_nPracticeCount;
-        theApp.ShowMessage(kDubVideoEndedMessage, "msg", kDubEndMessageMs);
+        theApp.ShowMessage(kDubVideoEndedMessage, "msg", kDubEndMessageMs, kNoticeDubbing);
+        m_bDubRunsOnTold = true;
         return;
     }
     const size_t k = static_cast<size_t>(m_nPracticeIndex);
@@ -458,7 +460,8 @@ void CSpeechPractice::OnDubFollow()
         m_view.ShowSentence(m_nPracticeIndex);
         m_view.SetTimer(kTimerDubPrepare, 100);
     } else {
-        theApp.ShowMessage(kDubLastSentenceMessage, "msg", kDubEndMessageMs);
+        theApp.ShowMessage(kDubLastSentenceMessage, "msg", kDubEndMessageMs, kNoticeDubbing);
+        m_bDubRunsOnTold = true;
     }
 }
 
@@ -469,6 +472,10 @@ void CSpeechPractice::OnDubAllFinish()
     m_view.SetProgress(0);
     StopRecording();
     theApp.m_strSpeechMode = "sentenceallfinish";
+    // A notice that the recording runs on goes with it.
+    if (m_bDubRunsOnTold)
+        theApp.ShowMessage(kDubFinishedMessage, "msg", 3000, kNoticeDubbing);
+    m_bDubRunsOnTold = false;
     const CString& temporary = theApp.m_strTmpRecordWavPath;
     if (FileExists(temporary))
         DeleteFile(temporary);

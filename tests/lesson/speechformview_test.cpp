@@ -1126,6 +1126,114 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
     }
 }
 
+// A lesson opened during a run opens once the run has ended by itself, in
+// every mode: the practice then shows that lesson's lines, no caption of the
+// old one, its counter at no sentence, and the next run plays the new media.
+// After 结束 the notice that the recording runs on is gone with it.
+TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
+{
+    testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                    &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
+    testsupport::MakeClip(program.path() + "other.mp4", 3);
+    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    const std::string other = ToFsPath(program.ansi() + "other.mp4");
+    const auto loaded = [&](const char* text) {
+        return testsupport::RunLoopUntil(
+            [&] {
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
+                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
+                       FromWx(View()->m_editText->GetText()) == text;
+            },
+            30s);
+    };
+    const auto open = [&](const char* name) {
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add(program.ansi() + name);
+        theApp.m_nPlayIndex = 0;
+        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    };
+    struct SMode {
+        const char* name;
+        std::function<void(CSpeechFormView&)> start;
+        // Brings the run to its end once the lesson is held.
+        std::function<void(CSpeechFormView&)> finish;
+    };
+    const SMode modes[] = {
+        {"逐句跟读", [&](CSpeechFormView&) { Menu(kCmdFollowRead); }, [](CSpeechFormView&) {}},
+        {"手动",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdFollowReadManual);
+             v.m_practice.m_nPracticeIndex = 1;
+             v.ClickCurrentSentence();
+         },
+         [](CSpeechFormView&) {}},
+        {"角色扮演",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdRolePlay);
+             v.ToggleSentenceSelected(0);
+             v.ToggleSentenceSelected(1);
+             Menu(kCmdRolePlayStart);
+         },
+         [](CSpeechFormView&) {}},
+        {"全文配音", [&](CSpeechFormView&) { Menu(kCmdDubbing); },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_practice.m_nPracticeIndex == v.m_practice.m_nPracticeCount; }, 15s));
+             // The notice that the recording runs on, shown or waiting.
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] {
+                     const CString shown = frame->m_wndCaptionBar->GetText();
+                     return shown == CSpeechPractice::kDubLastSentenceMessage ||
+                            shown == CSpeechPractice::kDubVideoEndedMessage;
+                 },
+                 10s));
+             Menu(kCmdDubbingEnd);
+             EXPECT_TRUE(testsupport::RunLoopUntil(
+                 [&] {
+                     const CString shown = frame->m_wndCaptionBar->GetText();
+                     return shown != CSpeechPractice::kDubLastSentenceMessage &&
+                            shown != CSpeechPractice::kDubVideoEndedMessage;
+                 },
+                 3s))
+                 << "the recording has ended: " << frame->m_wndCaptionBar->GetText();
+         }},
+    };
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        open("talk.mp4");
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
+            30s));
+        EnterCategory("口语练习");
+        CSpeechFormView& speech = *View();
+        ASSERT_TRUE(loaded("1. One.\n2. Two.\n"));
+        mode.start(speech);
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech.m_practice.IsRunning(); }, 10s));
+        open("other.mp4");
+        testsupport::RunLoopFor(200ms);
+        ASSERT_TRUE(speech.m_practice.IsRunning()) << "the lesson waits for the run";
+        mode.finish(speech);
+        ASSERT_TRUE(loaded("1. Other.\n")) << FromWx(speech.m_editText->GetText());
+        testsupport::RunLoopFor(300ms);
+        const CString caption = FromWx(speech.m_editCaption->GetText());
+        EXPECT_TRUE(caption.IsEmpty() || caption == " 别的。") << caption << ": the old lesson's caption";
+        frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+        EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共1句");
+
+        // The next run is the new lesson's.
+        Menu(kCmdFollowRead);
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return speech.m_timers.IsRunning(CSpeechPractice::kTimerAutoRecord) || speech.m_practice.m_bRecording; },
+            10s));
+        EXPECT_EQ(Player().OpenedMedia(), other);
+        EXPECT_EQ(FromWx(speech.m_editCaption->GetText()), " 别的。");
+        Menu(kCmdSpeechReset);
+        EnterCategory("主页");
+    }
+}
+
 // A recording the learner made and did not export is still there after the
 // window was closed and the program started again: the practice of the same
 // lesson keeps it, to replay or export.
