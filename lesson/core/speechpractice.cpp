@@ -229,6 +229,8 @@ void CSpeechPractice::ResetPractice()
 {
     if (m_bRecording)
         StopRecording();
+    // A performance being started starts afresh next time.
+    m_ePerformanceStart = EPerformanceStart::None;
     // A free recording ends here too; its buttons must not stay as if it ran.
     theApp.m_strRecordState.Empty();
     for (int id : {kTimerAutoClip, kTimerAutoRecord, kTimerAutoProgress, kTimerAutoNext, kTimerManualWait,

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "lesson/core/practiceplayer.h"
@@ -64,7 +65,7 @@ public:
         kTimerManualWait = 1100,     // 50 ms, sentencemanu: wait for the clip's end
         kTimerManualProgress = 1200, // 50 ms: recording progress, then replay
         kTimerManualDone = 1300,     // record length + 2000 ms once: clean up
-        kTimerRoleNext = 2100,       // 100 ms once, sentenceselectfinish: next chosen sentence
+        kTimerRoleNext = 2100,       // 100 ms once, sentenceselectfinish: next chosen sentence (50 ms steps: the performance's start)
         kTimerRoleRecord = 2200,     // clip length once (50 ms for a clip to the media's end): record
         kTimerRoleProgress = 2300,   // 50 ms: recording progress
         kTimerPerformance = 2400,    // 100 ms: the lesson with the learner's voice
@@ -245,9 +246,12 @@ private:
     // Moves the performance's voice track to where the lesson is, when the
     // two sound apart.
     void KeepVoiceWithLesson(IPracticePlayer& voice, int64_t lessonTime);
-    // Writes the learner's recordings of this run into one track and loads
-    // it into the second player (not yet playing).
-    void PreparePerformanceVoice();
+    // Starts writing the learner's recordings of this run into one track,
+    // on a worker thread.
+    void BeginPerformanceVoice();
+    // Once the track is written, loads it into the second player (not yet
+    // playing); false while it is still being written.
+    bool LoadPerformanceVoice();
     void OnDubPrepare();
     void OnDubFollow();
     void OnDubPlayback();
@@ -267,6 +271,13 @@ private:
     int64_t m_nVoiceAlignedAt = 0;
     // The performance's next sentence to light.
     int m_nPerformanceNext = 0;
+    // The performance's start, one step a tick: the voice track being
+    // written, then the lesson to play.
+    enum class EPerformanceStart { None, Writing, Playing };
+    EPerformanceStart m_ePerformanceStart = EPerformanceStart::None;
+    CString m_strPerformanceTrack;
+    // The worker writing the track; its result: written whole.
+    std::future<bool> m_performanceTrackWritten;
     // The learner was told that the dubbing's recording runs on.
     bool m_bDubRunsOnTold = false;
     // Where the dubbing's recording began on the video's time line.

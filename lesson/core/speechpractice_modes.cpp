@@ -2,6 +2,7 @@
 // a player that will play no further (the media ended early, was stopped or
 // failed) as having reached it, so no chain waits for ever.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "lesson/core/performancetrack.h"
@@ -281,10 +282,28 @@ void CSpeechPractice::OnRoleNext()
         m_view.SetTimer(kTimerRoleRecord, ClipWaitPeriod());
         return;
     }
-    // Every chosen sentence is recorded: the performance.
-    m_view.ShowPlayerPane(true);
-    m_nClipStart = m_nSentenceStart[0];
-    PreparePerformanceVoice();
+    // Every chosen sentence is recorded: the performance, in steps of
+    // their own so the window answers between them.
+    switch (m_ePerformanceStart) {
+    case EPerformanceStart::None:
+        m_view.ShowPlayerPane(true);
+        m_nClipStart = m_nSentenceStart[0];
+        BeginPerformanceVoice();
+        m_ePerformanceStart = EPerformanceStart::Writing;
+        m_view.SetTimer(kTimerRoleNext, kProgressStep);
+        return;
+    case EPerformanceStart::Writing:
+        if (!LoadPerformanceVoice()) {
+            m_view.SetTimer(kTimerRoleNext, kProgressStep);
+            return;
+        }
+        m_ePerformanceStart = EPerformanceStart::Playing;
+        m_view.SetTimer(kTimerRoleNext, kProgressStep);
+        return;
+    case EPerformanceStart::Playing:
+        break;
+    }
+    m_ePerformanceStart = EPerformanceStart::None;
     PlayLesson(m_nClipStart);
     m_view.SetTimer(kTimerPerformance, 100);
     m_nPracticeIndex = 0;
@@ -360,12 +379,12 @@ void CSpeechPractice::KeepVoiceWithLesson(IPracticePlayer& voice, int64_t lesson
     m_nVoiceAlignedAt = m_now();
 }
 
-void CSpeechPractice::PreparePerformanceVoice()
+void CSpeechPractice::BeginPerformanceVoice()
 {
     m_bPerformanceVoice = false;
     m_bPerformanceVoicePlaying = false;
-    IPracticePlayer* voice = m_view.VoicePlayer();
-    if (voice == nullptr)
+    m_strPerformanceTrack.Empty();
+    if (m_view.VoicePlayer() == nullptr)
         return;
     std::vector<SPlacedRecording> parts;
     for (int k = 0; k < m_nPracticeCount; ++k) {
@@ -381,12 +400,28 @@ void CSpeechPractice::PreparePerformanceVoice()
     if (parts.empty())
         return;
     const CString& record = theApp.m_strRecordWavPath;
-    const CString track = record.Left(record.ReverseFind('/') + 1) + kPerformanceTrackName;
-    if (!WritePerformanceTrack(track, parts)) {
+    m_strPerformanceTrack = record.Left(record.ReverseFind('/') + 1) + kPerformanceTrackName;
+    // Reading and writing every recording takes the disk's time, not the
+    // window's.
+    m_performanceTrackWritten =
+        std::async(std::launch::async, [path = m_strPerformanceTrack, parts = std::move(parts)] {
+            return WritePerformanceTrack(path, parts);
+        });
+}
+
+bool CSpeechPractice::LoadPerformanceVoice()
+{
+    if (!m_performanceTrackWritten.valid())
+        return true;   // no track: the lesson's own voice throughout
+    if (m_performanceTrackWritten.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    const bool written = m_performanceTrackWritten.get();
+    IPracticePlayer* voice = m_view.VoicePlayer();
+    if (!written)
         theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
-        return;
-    }
-    m_bPerformanceVoice = voice->Open(track);
+    else if (voice != nullptr)
+        m_bPerformanceVoice = voice->Open(m_strPerformanceTrack);
+    return true;
 }
 
 // ---- Whole-text dubbing ----

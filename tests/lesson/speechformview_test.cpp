@@ -1327,9 +1327,9 @@ TEST_F(SpeechFrameTest, RealTimeClicksOnTheVideoDoNothingDuringTheDubbing)
     EXPECT_EQ(theApp.m_strSpeechMode, "sentenceall");
 }
 
-// The role play's performance of eight chosen lines, each recording longer
-// than the gap to the next line: the window answers throughout, also where
-// the learner's voice takes over from the lesson's and back.
+// The window answers throughout the performance: where the last turn ends
+// and the learner's voice track is made and loaded, where the lesson starts,
+// and where the learner's voice takes over from the lesson's and back.
 TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
 {
     testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 10);
@@ -1347,14 +1347,25 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     for (int k = 0; k < 8; ++k)
         speech->ToggleSentenceSelected(k);
     ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    // From the last turn on: its end starts the performance.
     ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s));
+        [&] { return speech->m_practice.m_nPracticeIndex == 7 && speech->m_practice.m_bRecording != 0; }, 60s));
     const testsupport::SStall stall = testsupport::MeasureStall(
-        [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
-    EXPECT_TRUE(stall.shown) << "the performance ends";
+        [] {},
+        [&] {
+            return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance) || !speech->m_practice.IsRunning();
+        },
+        30s);
+    EXPECT_TRUE(stall.shown) << "the performance starts";
     const testing::AssertionResult held = testsupport::HeldUnder(stall);
-    std::printf("the performance: %s\n", held.message());
+    std::printf("the performance's start: %s\n", held.message());
     EXPECT_TRUE(held);
+    const testsupport::SStall rest = testsupport::MeasureStall(
+        [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
+    EXPECT_TRUE(rest.shown) << "the performance ends";
+    const testing::AssertionResult restHeld = testsupport::HeldUnder(rest);
+    std::printf("the performance: %s\n", restHeld.message());
+    EXPECT_TRUE(restHeld);
     EXPECT_EQ(TakeMessage(), "");
 }
 

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lesson/core/speechpractice.h"
@@ -133,6 +135,16 @@ protected:
         ASSERT_TRUE(Running(id)) << "timer " << id << " is not running";
         now += late > 0 ? late : Period(id);
         practice.OnTimer(id);
+    }
+    // Ticks the role play's next-sentence timer through the performance's
+    // start, whose voice track is written on a worker thread meanwhile.
+    void StartPerformance()
+    {
+        for (int step = 0; step < 2000 && Running(P::kTimerRoleNext) && !Running(P::kTimerPerformance); ++step) {
+            Tick(P::kTimerRoleNext);
+            if (!Running(P::kTimerPerformance))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Ticks a timer until it stops; the number of ticks.
     int TickOut(int id, int most = 1000, int late = 0)
@@ -298,7 +310,7 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     }
 
     // The performance: the lesson from the first sentence with the pane shown.
-    Tick(P::kTimerRoleNext);
+    StartPerformance();
     EXPECT_TRUE(view.paneShown);
     EXPECT_EQ(view.lesson.opened, theApp.m_strMediaPath);
     EXPECT_EQ(view.lesson.playedFrom, 0);
@@ -375,7 +387,7 @@ TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithARecordingGone)
         TickOut(P::kTimerRoleProgress);
     }
     ASSERT_TRUE(DeleteFile(Path("0.wav")));
-    Tick(P::kTimerRoleNext);
+    StartPerformance();
     ASSERT_TRUE(Running(P::kTimerPerformance));
     view.lesson.time = 0;
     Tick(P::kTimerPerformance);
@@ -1052,7 +1064,7 @@ TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
     Tick(P::kTimerRoleNext);
     Tick(P::kTimerRoleRecord);
     TickOut(P::kTimerRoleProgress);
-    Tick(P::kTimerRoleNext);
+    StartPerformance();
     ASSERT_TRUE(Running(P::kTimerPerformance));
     for (const int64_t time : {-1, 0, 700, 1500, 2000, 3000, 3500}) {
         SCOPED_TRACE(time);
@@ -1074,7 +1086,7 @@ TEST_F(SpeechPracticeTest, ThePerformancesVoiceKeepsWithTheLesson)
     Tick(P::kTimerRoleNext);
     Tick(P::kTimerRoleRecord);
     TickOut(P::kTimerRoleProgress);
-    Tick(P::kTimerRoleNext);
+    StartPerformance();
     ASSERT_TRUE(Running(P::kTimerPerformance));
     view.lesson.soundsAtOnce = false;
     view.voice.soundsAtOnce = false;
