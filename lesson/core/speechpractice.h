@@ -95,6 +95,8 @@ public:
     // time.
     static constexpr int kVoiceApartMs = 50;
     static constexpr int kVoiceSettleMs = 400;
+    // The longest a clip's sound is awaited before the clip is timed anyway.
+    static constexpr int kClipStartWaitMs = 5000;
 
     CSpeechPractice(ISpeechPracticeView& view, IPracticeRecorder& recorder);
     ~CSpeechPractice();
@@ -209,8 +211,15 @@ private:
     // The clip played last has ended: its end reached, or the lesson will
     // play no further.
     bool ClipEnded();
-    // The period of the timer that waits for the clip's end.
+    // The period of the timer that waits for the clip's end (or, first, for
+    // its sound to start).
     int ClipWaitPeriod() const;
+    // The clip played last sounds: the engine plays it and its time moves
+    // (or it will play no further). A clip is timed from its sound's start,
+    // so a slow engine never cuts it short: when the sound is found
+    // starting, `timer` is set again to the clip's length (`retime`), and
+    // false is given once more.
+    bool ClipSounding(int timer, bool retime);
     // The lesson's length in ms from ms on (-1 while unknown).
     int64_t LessonLengthFrom(int ms);
     // Starts the recording of the learner's turn with its progress timer;
@@ -282,8 +291,10 @@ private:
     bool m_bDubRunsOnTold = false;
     // Where the dubbing's recording began on the video's time line.
     int m_nDubRecordFrom = 0;
-    // The clip played last runs to the media's end; when it began (m_now).
+    // The clip played last runs to the media's end; when it began (m_now),
+    // from its sound's start once that was found.
     bool m_bClipToMediaEnd = false;
+    bool m_bClipSounding = true;
     int64_t m_nClipStartedAt = 0;
     // When the learner's turn began (m_now).
     int64_t m_nTurnStartedAt = 0;

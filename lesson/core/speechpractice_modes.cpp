@@ -25,6 +25,8 @@ void CSpeechPractice::PlayClip(int k)
     m_nClipStart = m_nSentenceStart[static_cast<size_t>(k)];
     PlayLesson(m_nClipStart);
     m_nClipStartedAt = m_now();
+    IPracticePlayer* lesson = m_view.LessonPlayer();
+    m_bClipSounding = lesson == nullptr || lesson->IsSounding();
     m_bClipToMediaEnd = m_nSentenceEnd[static_cast<size_t>(k)] == kClipToMediaEnd;
     m_nClipLength = m_bClipToMediaEnd ? 0 : m_nSentenceEnd[static_cast<size_t>(k)] - m_nClipStart;
     m_nRecordLength = m_nClipLength;
@@ -56,7 +58,33 @@ bool CSpeechPractice::ClipEnded()
 
 int CSpeechPractice::ClipWaitPeriod() const
 {
-    return m_bClipToMediaEnd ? kProgressStep : TimerPeriod(m_nClipLength);
+    return m_bClipToMediaEnd || !m_bClipSounding ? kProgressStep : TimerPeriod(m_nClipLength);
+}
+
+bool CSpeechPractice::ClipSounding(int timer, bool retime)
+{
+    if (m_bClipSounding)
+        return true;
+    IPracticePlayer* lesson = m_view.LessonPlayer();
+    if (lesson == nullptr || lesson->HasFinished()) {
+        m_bClipSounding = true;
+        return true;
+    }
+    // An engine that never sounds would hold the run for good: after a
+    // while the clip is timed as if it had started.
+    const bool sounding = lesson->IsSounding();
+    if (!sounding && m_now() - m_nClipStartedAt < kClipStartWaitMs)
+        return false;
+    m_bClipSounding = true;
+    m_nClipStartedAt = m_now();
+    if (!retime)
+        return true;
+    if (!m_bClipToMediaEnd) {
+        // The clip is timed from the sound's start, less what has played.
+        const int64_t played = sounding ? std::clamp<int64_t>(lesson->GetTime() - m_nClipStart, 0, m_nClipLength) : 0;
+        m_view.SetTimer(timer, TimerPeriod(m_nClipLength - played));
+    }
+    return false;
 }
 
 bool CSpeechPractice::LessonReached(int ms)
@@ -172,6 +200,8 @@ void CSpeechPractice::OnAutoClip()
 
 void CSpeechPractice::OnAutoRecord()
 {
+    if (!ClipSounding(kTimerAutoRecord, true))
+        return;
     if (m_bClipToMediaEnd && !ClipEnded())
         return;
     m_view.KillTimer(kTimerAutoRecord);
@@ -224,8 +254,9 @@ void CSpeechPractice::PlayManualSentence()
 
 void CSpeechPractice::OnManualWait()
 {
-    // The clip that was clicked, whatever line the pointer rests on now.
-    if (!ClipEnded())
+    // The clip that was clicked, whatever line the pointer rests on now,
+    // once it has sounded.
+    if (!ClipSounding(kTimerManualWait, false) || !ClipEnded())
         return;
     m_view.KillTimer(kTimerManualWait);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
@@ -313,6 +344,8 @@ void CSpeechPractice::OnRoleNext()
 
 void CSpeechPractice::OnRoleRecord()
 {
+    if (!ClipSounding(kTimerRoleRecord, true))
+        return;
     if (m_bClipToMediaEnd && !ClipEnded())
         return;
     m_view.KillTimer(kTimerRoleRecord);

@@ -1123,6 +1123,75 @@ TEST_F(SpeechPracticeTest, ThePerformancesVoiceKeepsWithTheLesson)
     }
 }
 
+// A clip is timed from its sound's start: an engine slow to start (a busy
+// machine) leaves the clip whole before the learner's turn, in the automatic
+// mode, the role play and the manual mode; an engine that never sounds holds
+// the run only so long.
+TEST_F(SpeechPracticeTest, AClipIsTimedFromItsSoundsStart)
+{
+    struct SMode {
+        const char* name;
+        std::function<void()> start;   // up to the clip's request
+        int wait;                      // the timer that waits for the clip
+    };
+    const SMode modes[] = {
+        {"逐句跟读", [&] { practice.OnFollowReading(); Tick(P::kTimerAutoClip); }, P::kTimerAutoRecord},
+        {"角色扮演",
+         [&] {
+             practice.OnRolePlay();
+             practice.ToggleSelected(0);
+             practice.OnRolePlayStart();
+             Tick(P::kTimerRoleNext);
+         },
+         P::kTimerRoleRecord},
+        {"手动",
+         [&] {
+             practice.OnSentenceManual();
+             practice.m_nPracticeIndex = 0;
+             practice.PlayManualSentence();
+         },
+         P::kTimerManualWait},
+    };
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        practice.ResetPractice();
+        practice.m_confirmReplaceRecording = [] { return true; };
+        view.lesson.soundsAtOnce = false;
+        const size_t turns = recorder.started.size();
+        mode.start();
+        ASSERT_EQ(view.lesson.playedFrom, 0);
+        // 3 s of an engine that reports the clip's start and plays nothing.
+        for (int waited = 0; waited < 3000; waited += 50) {
+            ASSERT_TRUE(Running(mode.wait));
+            Tick(mode.wait, 50);
+        }
+        EXPECT_EQ(recorder.started.size(), turns) << "no turn before the clip was heard";
+        // The sound starts now; the clip (1000 ms) plays whole from there.
+        const int64_t soundAt = now;
+        while (Running(mode.wait) && recorder.started.size() == turns) {
+            now += Period(mode.wait);
+            view.lesson.time = now - soundAt;
+            practice.OnTimer(mode.wait);
+        }
+        ASSERT_EQ(recorder.started.size(), turns + 1);
+        EXPECT_GE(now - soundAt, 1000) << "the clip was heard whole";
+        EXPECT_LE(now - soundAt, 1000 + 100);
+        view.lesson.soundsAtOnce = true;
+    }
+    // An engine that never sounds: the turn follows after a while all the
+    // same, the run never stalls.
+    practice.ResetPractice();
+    view.lesson.soundsAtOnce = false;
+    practice.OnFollowReading();
+    Tick(P::kTimerAutoClip);
+    const size_t turns = recorder.started.size();
+    const int64_t from = now;
+    while (Running(P::kTimerAutoRecord) && now - from < 20000)
+        Tick(P::kTimerAutoRecord);
+    EXPECT_EQ(recorder.started.size(), turns + 1);
+    EXPECT_LE(now - from, P::kClipStartWaitMs + 1000 + 100);
+}
+
 // The practice's clips come from the media its sentences were built from,
 // also after another lesson's media became the program's current one.
 TEST_F(SpeechPracticeTest, ClipsComeFromTheMediaThePracticeWasBuiltFrom)
