@@ -14,6 +14,7 @@ enum ENoticeTopic : int {
     kNoticeUpdate,          // the update check and the update download
     kNoticeNetDownload,     // a download-and-play
     kNoticeSubtitleFetch,   // a batch of subtitle look-ups
+    kNoticeDubbing,         // the dubbing's recording running on, and its end
 };
 
 // Notices given on this thread while a scope lives, without a topic of their

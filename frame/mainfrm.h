@@ -322,7 +322,7 @@ public:
     // The practice's sentence, the slider and the transport buttons follow it.
     void ShowPracticePlayback(CVlcPlayer& player);
     // Speech practice drives the main player: the transport commands wait.
-    bool PracticeHoldsPlayer() const;
+    bool PracticeHoldsPlayer() const override;
     // Point-read plays the sentence clicked and pauses at its end; play,
     // pause and stop wait while it is on (the ribbon, the status bar, Space
     // and the player's own buttons alike), or playback would run on from

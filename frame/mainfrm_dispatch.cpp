@@ -143,17 +143,18 @@ void CMainFrame::ShowUpdateCheckReply(EPlayerKeyword keyword)
 bool CMainFrame::PerformTransportKeyword(EPlayerKeyword keyword)
 {
     switch (keyword) {
-    // The player's buttons, menu, clicks and keys wait while point-read is on.
+    // The player's buttons, menu, clicks and keys wait while point-read is
+    // on, and while speech practice has the player.
     case EPlayerKeyword::Play:
-        if (!PointReadHoldsTransport())
+        if (!PointReadHoldsTransport() && !PracticeHoldsPlayer())
             OnPlay();
         break;
     case EPlayerKeyword::Pause:
-        if (!PointReadHoldsTransport())
+        if (!PointReadHoldsTransport() && !PracticeHoldsPlayer())
             OnPause();
         break;
     case EPlayerKeyword::Stop:
-        if (!PointReadHoldsTransport())
+        if (!PointReadHoldsTransport() && !PracticeHoldsPlayer())
             OnStop();
         break;
     case EPlayerKeyword::Reset:

@@ -703,13 +703,17 @@ void CMainFrame::LoadPendingLesson()
         theApp.m_nLineHeight = view->GetLineHeight();
         if (IsBilingualListShown())
             RebuildBilingualList();
-        // The practice follows the lesson now loaded: at once when nothing is
-        // being practised, else at the next entry into the category.
+        // The practice follows the lesson now loaded: at once when no run is
+        // under way (a lesson held by a run opens after it, whatever mode it
+        // left behind), else at the next entry into the category.
         theApp.m_strSpeechPrepared.Empty();
         auto* speech = practising ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
-        if (speech && !theApp.m_strMicrophoneReady.IsEmpty() && theApp.m_strSpeechMode.IsEmpty() &&
-            !speech->m_practice.m_bRecording)
+        if (speech && !theApp.m_strMicrophoneReady.IsEmpty() && !speech->m_practice.IsRunning()) {
+            // What the run left shown (its video, its last line) was the old
+            // lesson's.
+            HidePlayerPane();
             PrepareSpeechPractice(*speech);
+        }
     });
 }
 

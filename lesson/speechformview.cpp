@@ -71,6 +71,10 @@ CSpeechFormView::CSpeechFormView()
     m_practice.m_confirmReplaceRecording = [this] {
         return ShowMessageBox(kReplaceRecordingQuestion, "HalvikEnglish", wxOK | wxCANCEL, this) == wxOK;
     };
+    m_practice.m_confirmReplaceExport = [this](const CString& target) {
+        const CString question = "“" + target.Mid(target.ReverseFind('/') + 1) + "”" + kReplaceExportQuestion;
+        return ShowMessageBox(question, "HalvikEnglish", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
+    };
 }
 
 CSpeechFormView::~CSpeechFormView()
@@ -208,14 +212,19 @@ void CSpeechFormView::BuildPracticeText()
     m_editCaption->SetMarginRight(kCaptionMargin);
     m_bPracticeLayout = true;
     LayoutControls();
+    // Nothing of a lesson practised before stays in sight.
+    ShowCaption("");
+    SetProgress(0);
     m_practice.m_bPaused = 0;
 }
 
 void CSpeechFormView::DeleteTempRecordings()
 {
     // A recording the learner made and has not exported stays theirs, to
-    // replay or export with the next lesson too.
+    // replay or export with the next lesson too, also after a restart.
     const bool keepRecord = m_practice.HasUnexportedRecording();
+    if (!keepRecord && FileExists(CSpeechPractice::UnexportedMarkPath()))
+        DeleteFile(CSpeechPractice::UnexportedMarkPath());
     for (const SFolderEntry& entry : ListFolder(theApp.m_strAppDir + "AppData/Temp/")) {
         if (entry.isFolder || entry.name.Find(".wav") < 0)
             continue;
@@ -383,18 +392,21 @@ void CSpeechFormView::OnDubAllFinish(wxCommandEvent&) { m_practice.OnDubAllFinis
 
 void CSpeechFormView::OnSpeechExport(wxCommandEvent&)
 {
-    const CString target = m_chooseExportFile ? m_chooseExportFile() : AskExportFile();
-    if (!target.IsEmpty())
-        m_practice.ExportRecording(target);
+    const CString typed = m_chooseExportFile ? m_chooseExportFile() : AskExportFile();
+    // The practice asks before it replaces what is at the name saved to,
+    // which is not always the name typed.
+    if (!typed.IsEmpty())
+        m_practice.ExportRecording(WithRecordingExtension(typed));
 }
 
 CString CSpeechFormView::AskExportFile()
 {
-    wxFileDialog dialog(this, ToWx("另存为"), wxEmptyString, "record.wav", "MyType Files (*.wav)|*.wav",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The dialog does not ask about replacing: it would ask about the name
+    // typed, not the ".wav" file saved.
+    wxFileDialog dialog(this, ToWx("另存为"), wxEmptyString, "record.wav", "MyType Files (*.wav)|*.wav", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return CString();
-    return WithRecordingExtension(FromWx(dialog.GetPath()));
+    return FromWx(dialog.GetPath());
 }
 
 CString CSpeechFormView::WithRecordingExtension(const CString& path)

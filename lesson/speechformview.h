@@ -64,6 +64,8 @@ public:
     // Asked before a new recording replaces one not yet exported.
     static constexpr const char* kReplaceRecordingQuestion =
         "上一次的录音还没有导出，新的录音会替换它。\n要先保存，请点“取消”，再点“导出”。\n\n确定要开始新的录音吗？";
+    // Asked before an export replaces a file already there, after its name.
+    static constexpr const char* kReplaceExportQuestion = "已经存在。\n要替换它吗？";
     // Joins the lesson's lines into practice sentences and shows them
     // numbered, with the caption and the progress below.
     void BuildPracticeText();
@@ -147,7 +149,8 @@ public:
     // frame's player and the second player window's.
     std::function<IPracticePlayer*()> m_getLessonPlayer;
     std::function<IPracticePlayer*()> m_getVoicePlayer;
-    // The export's file choice (empty: cancelled); unset: a save dialog.
+    // The export's file name as the learner typed it (empty: cancelled);
+    // unset: a save dialog.
     std::function<CString()> m_chooseExportFile;
 
 private:

@@ -29,6 +29,7 @@ public:
     int64_t GetTime() override;
     int64_t GetLength() override;
     bool HasFinished() override;
+    bool IsSounding() override;
 
     // The engine has not taken the volume given yet.
     bool IsSettingVolume() const;
@@ -36,6 +37,15 @@ public:
 private:
     void TellPlaying(int64_t fromMs) const;
 
+    // A request to play: the sound is awaited again from `fromMs` (-1:
+    // from wherever the engine is).
+    void AwaitSound(int64_t fromMs);
+
     std::function<CVlcPlayer*()> m_source;
+    // The engine's first reading of the time at or past where it was asked
+    // to play from (-1: none yet), and whether it has moved since.
+    int64_t m_soundFromMs = -1;
+    int64_t m_firstReading = -1;
+    bool m_sounding = false;
     std::function<void(int64_t)> m_playing;
 };

@@ -195,6 +195,8 @@ private:
     void Post(const CString& keyword);
     void PostBarShow();
     bool ClickCounts(const wxPoint& screen) const;
+    // Speech practice has the main player (the frame says so).
+    static bool PracticeHoldsPlayer();
     bool MediaLoaded() const;
     bool NetworkWait() const;
     // Whether the engine shows the video's own subtitle track at this

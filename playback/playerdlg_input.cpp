@@ -12,6 +12,7 @@
 #include "controls/bitslider.h"
 #include "controls/btnst.h"
 #include "ui/focuskeeper.h"
+#include "ui/mainframehost.h"
 #include "ui/wxtext.h"
 #include "playback/playerdlg.h"
 #include "core/quenlow.h"
@@ -43,14 +44,26 @@ bool CPlayerDlg::ClickCounts(const wxPoint& screen) const
     return ScreenSize().y - screen.y > 110 && MediaLoaded();
 }
 
+bool CPlayerDlg::PracticeHoldsPlayer()
+{
+    IMainFrameHost* host = MainFrameHost();
+    return host != nullptr && host->PracticeHoldsPlayer();
+}
+
 void CPlayerDlg::OnVideoLeftDown(const wxPoint& screen)
 {
+    // Speech practice's video (a dubbing over it, a performance) goes on
+    // whatever is clicked: a pause would part it from the recording.
+    if (PracticeHoldsPlayer())
+        return;
     if (ClickCounts(screen))
         m_timers.SetTimer(kTimerClick, 500);
 }
 
 void CPlayerDlg::OnVideoDoubleClick(const wxPoint& screen)
 {
+    if (PracticeHoldsPlayer())
+        return;
     if (theApp.m_nCaptionCountdown > 0)
         theApp.m_nCaptionCountdown = 0;
     m_bDblClick = true;

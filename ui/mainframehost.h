@@ -58,6 +58,9 @@ public:
     // may miss altogether. fromMs: the time it plays from (-1: where the
     // engine is), shown until the engine reports that far.
     virtual void ShowPracticePlaying(int64_t /*fromMs*/) {}
+    // Speech practice plays its clips, its dubbing or its performance in the
+    // main player: the player's own clicks and buttons must not pause it.
+    virtual bool PracticeHoldsPlayer() const { return false; }
 
     // ---- The dictionary pane ----
     virtual bool IsDictionaryPaneVisible() = 0;

@@ -26,6 +26,10 @@ public:
     virtual int64_t GetTime() = 0;
     // The media's length in ms; -1 while unknown.
     virtual int64_t GetLength() = 0;
+    // The sound really plays: the engine plays and its own reading of the
+    // time has moved since the last request to play (asked again and again
+    // while it starts).
+    virtual bool IsSounding() = 0;
     // Playback will go no further: the media ended, was stopped or failed.
     // A clip waiting for a time counts that time as reached.
     virtual bool HasFinished() = 0;

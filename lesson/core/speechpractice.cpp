@@ -32,8 +32,36 @@ CSpeechPractice::CSpeechPractice(ISpeechPracticeView& view, IPracticeRecorder& r
 
 CSpeechPractice::~CSpeechPractice()
 {
-    if (m_bRecording)
-        (void)m_recorder.Stop();   // nobody is left to tell
+    // A recording still running when the program closes is completed, and
+    // stays the learner's (nobody is left to tell of a failure).
+    if (m_bRecording && m_recorder.Stop() && m_bRecordingMade && m_strRecordingPath == theApp.m_strRecordWavPath)
+        MarkUnexported(true);
+}
+
+CString CSpeechPractice::UnexportedMarkPath()
+{
+    const CString& record = theApp.m_strRecordWavPath;
+    const int dot = record.ReverseFind('.');
+    const CString stem = dot > record.ReverseFind('/') ? record.Left(dot) : record;
+    return stem + ".unexported";
+}
+
+bool CSpeechPractice::HasUnexportedRecording() const
+{
+    return FileExists(UnexportedMarkPath()) && FileExists(theApp.m_strRecordWavPath);
+}
+
+void CSpeechPractice::MarkUnexported(bool unexported)
+{
+    const CString mark = UnexportedMarkPath();
+    if (unexported) {
+        // Without the mark the recording would be cleared at the next
+        // lesson's practice: the learner is told it may be lost.
+        if (!FileExists(mark) && !WriteFileAtomically(mark, ""))
+            theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
+    } else if (FileExists(mark)) {
+        DeleteFile(mark);
+    }
 }
 
 void CSpeechPractice::SetSentences(const std::vector<SPracticeSentence>& sentences)
@@ -70,11 +98,11 @@ bool CSpeechPractice::IsRunning() const
 
 bool CSpeechPractice::MayReplaceRecording()
 {
-    if (!m_bUnexported || !FileExists(theApp.m_strRecordWavPath))
+    if (!HasUnexportedRecording())
         return true;
     if (m_confirmReplaceRecording && !m_confirmReplaceRecording())
         return false;
-    m_bUnexported = false;
+    MarkUnexported(false);
     return true;
 }
 
@@ -104,7 +132,7 @@ void CSpeechPractice::StopRecording()
     if (!m_recorder.Stop())
         theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
     else if (wasRecording && m_bRecordingMade && m_strRecordingPath == theApp.m_strRecordWavPath)
-        m_bUnexported = true;
+        MarkUnexported(true);
     m_bRecording = 0;
     m_bPaused = 0;
 }
@@ -182,11 +210,15 @@ bool CSpeechPractice::ExportRecording(const CString& target)
 {
     // A copy onto the recording itself would have nothing to do; the file
     // is where the learner wants it.
-    if (!SameFile(theApp.m_strRecordWavPath, target) && !CopyFile(theApp.m_strRecordWavPath, target)) {
+    const bool itself = SameFile(theApp.m_strRecordWavPath, target);
+    // Whatever was typed, a file already there is the learner's too.
+    if (!itself && FileExists(target) && m_confirmReplaceExport && !m_confirmReplaceExport(target))
+        return false;
+    if (!itself && !CopyFile(theApp.m_strRecordWavPath, target)) {
         theApp.ShowMessage("导出失败！", "error", 5000);
         return false;
     }
-    m_bUnexported = false;
+    MarkUnexported(false);
     theApp.ShowMessage("保存完了！", "msg", 5000);
     return true;
 }
@@ -197,6 +229,8 @@ void CSpeechPractice::ResetPractice()
 {
     if (m_bRecording)
         StopRecording();
+    // A performance being started starts afresh next time.
+    m_ePerformanceStart = EPerformanceStart::None;
     // A free recording ends here too; its buttons must not stay as if it ran.
     theApp.m_strRecordState.Empty();
     for (int id : {kTimerAutoClip, kTimerAutoRecord, kTimerAutoProgress, kTimerAutoNext, kTimerManualWait,

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <vector>
 
 #include "lesson/core/practiceplayer.h"
@@ -64,7 +65,7 @@ public:
         kTimerManualWait = 1100,     // 50 ms, sentencemanu: wait for the clip's end
         kTimerManualProgress = 1200, // 50 ms: recording progress, then replay
         kTimerManualDone = 1300,     // record length + 2000 ms once: clean up
-        kTimerRoleNext = 2100,       // 100 ms once, sentenceselectfinish: next chosen sentence
+        kTimerRoleNext = 2100,       // 100 ms once, sentenceselectfinish: next chosen sentence (50 ms steps: the performance's start)
         kTimerRoleRecord = 2200,     // clip length once (50 ms for a clip to the media's end): record
         kTimerRoleProgress = 2300,   // 50 ms: recording progress
         kTimerPerformance = 2400,    // 100 ms: the lesson with the learner's voice
@@ -87,6 +88,15 @@ public:
     static constexpr const char* kDubVideoEndedMessage = "视频已播完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
     static constexpr const char* kDubLastSentenceMessage = "最后一句已配完，录音仍在继续：点“全文配音”下拉菜单中的“结束”停止录音并回放。";
     static constexpr int kDubEndMessageMs = 15000;
+    // Told at 结束: it takes the place of a notice that the recording runs on.
+    static constexpr const char* kDubFinishedMessage = "配音录音已结束，正在和视频一起回放。";
+    // In the performance the learner's voice is moved to where the lesson is
+    // when the two are further apart than this, at most once in the settle
+    // time.
+    static constexpr int kVoiceApartMs = 50;
+    static constexpr int kVoiceSettleMs = 400;
+    // The longest a clip's sound is awaited before the clip is timed anyway.
+    static constexpr int kClipStartWaitMs = 5000;
 
     CSpeechPractice(ISpeechPracticeView& view, IPracticeRecorder& recorder);
     ~CSpeechPractice();
@@ -116,8 +126,13 @@ public:
     // the learner has not exported; false keeps it and the action is not
     // taken. Unset: nobody to ask, the action goes ahead.
     std::function<bool()> m_confirmReplaceRecording;
-    // The record file holds a recording made here that was not exported.
-    bool HasUnexportedRecording() const { return m_bUnexported; }
+    // The record file holds a recording made in practice that was not
+    // exported, also in an earlier run of the program: the mark lies on
+    // disk beside the recording.
+    bool HasUnexportedRecording() const;
+    // The mark's file: the record file's name with another extension, so
+    // that clearing the recordings (files with ".wav") leaves it.
+    static CString UnexportedMarkPath();
 
     // ---- Free recording ("DIY") ----
     void OnRecordStart();
@@ -127,8 +142,13 @@ public:
     // free for the next recording.
     void OnRecordReplay();
     // Copies the record file to target (nothing to copy onto the file
-    // itself). False when the copy failed; the learner is told either way.
+    // itself). Another file already at target is replaced only when
+    // m_confirmReplaceExport agrees (false: nothing is done, nothing told).
+    // False when nothing was copied; the learner is told of a copy either way.
     bool ExportRecording(const CString& target);
+    // Asked with the target before an export replaces a file there. Unset:
+    // nobody to ask, the export goes ahead.
+    std::function<bool(const CString& target)> m_confirmReplaceExport;
 
     // ---- Practice modes ----
     void OnFollowReading();   // from sentence 0
@@ -191,8 +211,15 @@ private:
     // The clip played last has ended: its end reached, or the lesson will
     // play no further.
     bool ClipEnded();
-    // The period of the timer that waits for the clip's end.
+    // The period of the timer that waits for the clip's end (or, first, for
+    // its sound to start).
     int ClipWaitPeriod() const;
+    // The clip played last sounds: the engine plays it and its time moves
+    // (or it will play no further). A clip is timed from its sound's start,
+    // so a slow engine never cuts it short: when the sound is found
+    // starting, `timer` is set again to the clip's length (`retime`), and
+    // false is given once more.
+    bool ClipSounding(int timer, bool retime);
     // The lesson's length in ms from ms on (-1 while unknown).
     int64_t LessonLengthFrom(int ms);
     // Starts the recording of the learner's turn with its progress timer;
@@ -201,6 +228,8 @@ private:
     // A run whose recording cannot start ends at once: nothing plays on, no
     // older recording is presented as this one.
     void EndRunWithoutRecording();
+    // Sets or takes away the mark of an unexported recording.
+    static void MarkUnexported(bool unexported);
     // The learner agrees that an action may replace the record file's
     // unexported recording (asked only when there is one).
     bool MayReplaceRecording();
@@ -223,9 +252,15 @@ private:
     void OnRoleNext();
     void OnRoleRecord();
     void OnPerformance();
-    // Writes the learner's recordings of this run into one track and loads
-    // it into the second player (not yet playing).
-    void PreparePerformanceVoice();
+    // Moves the performance's voice track to where the lesson is, when the
+    // two sound apart.
+    void KeepVoiceWithLesson(IPracticePlayer& voice, int64_t lessonTime);
+    // Starts writing the learner's recordings of this run into one track,
+    // on a worker thread.
+    void BeginPerformanceVoice();
+    // Once the track is written, loads it into the second player (not yet
+    // playing); false while it is still being written.
+    bool LoadPerformanceVoice();
     void OnDubPrepare();
     void OnDubFollow();
     void OnDubPlayback();
@@ -237,16 +272,29 @@ private:
     bool m_bRecordingMade = false;
     // The file the running recording goes into.
     CString m_strRecordingPath;
-    // See HasUnexportedRecording.
-    bool m_bUnexported = false;
     CString m_strPracticeMedia;
     // The performance's voice track is loaded, and playing.
     bool m_bPerformanceVoice = false;
     bool m_bPerformanceVoicePlaying = false;
+    // When the voice track was last started or moved (m_now).
+    int64_t m_nVoiceAlignedAt = 0;
+    // The performance's next sentence to light.
+    int m_nPerformanceNext = 0;
+    // The performance's start, one step a tick: the voice track being
+    // written, then the lesson to play.
+    enum class EPerformanceStart { None, Writing, Playing };
+    EPerformanceStart m_ePerformanceStart = EPerformanceStart::None;
+    CString m_strPerformanceTrack;
+    // The worker writing the track; its result: written whole.
+    std::future<bool> m_performanceTrackWritten;
+    // The learner was told that the dubbing's recording runs on.
+    bool m_bDubRunsOnTold = false;
     // Where the dubbing's recording began on the video's time line.
     int m_nDubRecordFrom = 0;
-    // The clip played last runs to the media's end; when it began (m_now).
+    // The clip played last runs to the media's end; when it began (m_now),
+    // from its sound's start once that was found.
     bool m_bClipToMediaEnd = false;
+    bool m_bClipSounding = true;
     int64_t m_nClipStartedAt = 0;
     // When the learner's turn began (m_now).
     int64_t m_nTurnStartedAt = 0;

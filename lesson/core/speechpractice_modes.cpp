@@ -2,6 +2,8 @@
 // a player that will play no further (the media ended early, was stopped or
 // failed) as having reached it, so no chain waits for ever.
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "lesson/core/performancetrack.h"
 #include "lesson/core/speechpractice.h"
@@ -23,6 +25,8 @@ void CSpeechPractice::PlayClip(int k)
     m_nClipStart = m_nSentenceStart[static_cast<size_t>(k)];
     PlayLesson(m_nClipStart);
     m_nClipStartedAt = m_now();
+    IPracticePlayer* lesson = m_view.LessonPlayer();
+    m_bClipSounding = lesson == nullptr || lesson->IsSounding();
     m_bClipToMediaEnd = m_nSentenceEnd[static_cast<size_t>(k)] == kClipToMediaEnd;
     m_nClipLength = m_bClipToMediaEnd ? 0 : m_nSentenceEnd[static_cast<size_t>(k)] - m_nClipStart;
     m_nRecordLength = m_nClipLength;
@@ -54,7 +58,33 @@ bool CSpeechPractice::ClipEnded()
 
 int CSpeechPractice::ClipWaitPeriod() const
 {
-    return m_bClipToMediaEnd ? kProgressStep : TimerPeriod(m_nClipLength);
+    return m_bClipToMediaEnd || !m_bClipSounding ? kProgressStep : TimerPeriod(m_nClipLength);
+}
+
+bool CSpeechPractice::ClipSounding(int timer, bool retime)
+{
+    if (m_bClipSounding)
+        return true;
+    IPracticePlayer* lesson = m_view.LessonPlayer();
+    if (lesson == nullptr || lesson->HasFinished()) {
+        m_bClipSounding = true;
+        return true;
+    }
+    // An engine that never sounds would hold the run for good: after a
+    // while the clip is timed as if it had started.
+    const bool sounding = lesson->IsSounding();
+    if (!sounding && m_now() - m_nClipStartedAt < kClipStartWaitMs)
+        return false;
+    m_bClipSounding = true;
+    m_nClipStartedAt = m_now();
+    if (!retime)
+        return true;
+    if (!m_bClipToMediaEnd) {
+        // The clip is timed from the sound's start, less what has played.
+        const int64_t played = sounding ? std::clamp<int64_t>(lesson->GetTime() - m_nClipStart, 0, m_nClipLength) : 0;
+        m_view.SetTimer(timer, TimerPeriod(m_nClipLength - played));
+    }
+    return false;
 }
 
 bool CSpeechPractice::LessonReached(int ms)
@@ -170,6 +200,8 @@ void CSpeechPractice::OnAutoClip()
 
 void CSpeechPractice::OnAutoRecord()
 {
+    if (!ClipSounding(kTimerAutoRecord, true))
+        return;
     if (m_bClipToMediaEnd && !ClipEnded())
         return;
     m_view.KillTimer(kTimerAutoRecord);
@@ -222,8 +254,9 @@ void CSpeechPractice::PlayManualSentence()
 
 void CSpeechPractice::OnManualWait()
 {
-    // The clip that was clicked, whatever line the pointer rests on now.
-    if (!ClipEnded())
+    // The clip that was clicked, whatever line the pointer rests on now,
+    // once it has sounded.
+    if (!ClipSounding(kTimerManualWait, false) || !ClipEnded())
         return;
     m_view.KillTimer(kTimerManualWait);
     if (IPracticePlayer* lesson = m_view.LessonPlayer())
@@ -280,18 +313,39 @@ void CSpeechPractice::OnRoleNext()
         m_view.SetTimer(kTimerRoleRecord, ClipWaitPeriod());
         return;
     }
-    // Every chosen sentence is recorded: the performance.
-    m_view.ShowPlayerPane(true);
-    m_nClipStart = m_nSentenceStart[0];
-    PreparePerformanceVoice();
+    // Every chosen sentence is recorded: the performance, in steps of
+    // their own so the window answers between them.
+    switch (m_ePerformanceStart) {
+    case EPerformanceStart::None:
+        m_view.ShowPlayerPane(true);
+        m_nClipStart = m_nSentenceStart[0];
+        BeginPerformanceVoice();
+        m_ePerformanceStart = EPerformanceStart::Writing;
+        m_view.SetTimer(kTimerRoleNext, kProgressStep);
+        return;
+    case EPerformanceStart::Writing:
+        if (!LoadPerformanceVoice()) {
+            m_view.SetTimer(kTimerRoleNext, kProgressStep);
+            return;
+        }
+        m_ePerformanceStart = EPerformanceStart::Playing;
+        m_view.SetTimer(kTimerRoleNext, kProgressStep);
+        return;
+    case EPerformanceStart::Playing:
+        break;
+    }
+    m_ePerformanceStart = EPerformanceStart::None;
     PlayLesson(m_nClipStart);
     m_view.SetTimer(kTimerPerformance, 100);
     m_nPracticeIndex = 0;
+    m_nPerformanceNext = 0;
     m_view.ShowSentence(0);
 }
 
 void CSpeechPractice::OnRoleRecord()
 {
+    if (!ClipSounding(kTimerRoleRecord, true))
+        return;
     if (m_bClipToMediaEnd && !ClipEnded())
         return;
     m_view.KillTimer(kTimerRoleRecord);
@@ -305,7 +359,9 @@ void CSpeechPractice::OnPerformance()
 {
     IPracticePlayer* lesson = m_view.LessonPlayer();
     IPracticePlayer* voice = m_view.VoicePlayer();
-    const int k = m_nPracticeIndex;
+    // The next sentence to light; the current one (which the status bar
+    // names) is the line lit.
+    const int k = m_nPerformanceNext;
     // The performance ends with the last sentence, or where the media ends;
     // the lesson's own sound comes back for what follows.
     const bool over = m_nPracticeCount == 0 ||
@@ -317,13 +373,17 @@ void CSpeechPractice::OnPerformance()
         return;
     }
     const int64_t time = lesson->GetTime();
-    // The voice track starts where the lesson is once it plays: from then on
-    // the two run side by side and only the lesson's volume changes.
-    if (m_bPerformanceVoice && !m_bPerformanceVoicePlaying && time >= m_nClipStart && voice != nullptr) {
+    // The voice track starts where the lesson is once its sound plays: from
+    // then on the two run side by side and only the lesson's volume changes.
+    if (m_bPerformanceVoice && !m_bPerformanceVoicePlaying && time >= m_nClipStart && voice != nullptr &&
+        lesson->IsSounding()) {
         voice->PlayFrom(MediaTime(time - m_nClipStart));
         voice->SetVolume(100);
         m_view.SetTimer(kTimerVoiceVolume, 100);
         m_bPerformanceVoicePlaying = true;
+        m_nVoiceAlignedAt = m_now();
+    } else if (m_bPerformanceVoicePlaying && voice != nullptr) {
+        KeepVoiceWithLesson(*voice, time);
     }
     if (k >= m_nPracticeCount || time < m_nSentenceStart[static_cast<size_t>(k)])
         return;
@@ -332,15 +392,32 @@ void CSpeechPractice::OnPerformance()
     const bool learners = m_bPerformanceVoice && m_nSelected[static_cast<size_t>(k)] &&
                           FileExists(RolePlayRecordingPath(theApp.m_strRecordWavPath, k));
     lesson->SetVolume(learners ? 0 : theApp.m_nVolume);
-    ++m_nPracticeIndex;
+    m_nPracticeIndex = k;
+    ++m_nPerformanceNext;
 }
 
-void CSpeechPractice::PreparePerformanceVoice()
+void CSpeechPractice::KeepVoiceWithLesson(IPracticePlayer& voice, int64_t lessonTime)
+{
+    // The voice's engine takes its own time to start, and the lesson's time
+    // runs on meanwhile: once both sound, the voice is put where the lesson
+    // is whenever the two are apart, so each recording plays from its
+    // sentence's start. A move is given time to take effect.
+    if (voice.HasFinished() || !voice.IsSounding() || m_now() - m_nVoiceAlignedAt < kVoiceSettleMs)
+        return;
+    const int64_t played = voice.GetTime();
+    const int64_t due = lessonTime - m_nClipStart;
+    if (played < 0 || due < 0 || std::abs(played - due) <= kVoiceApartMs)
+        return;
+    voice.PlayFrom(MediaTime(due));
+    m_nVoiceAlignedAt = m_now();
+}
+
+void CSpeechPractice::BeginPerformanceVoice()
 {
     m_bPerformanceVoice = false;
     m_bPerformanceVoicePlaying = false;
-    IPracticePlayer* voice = m_view.VoicePlayer();
-    if (voice == nullptr)
+    m_strPerformanceTrack.Empty();
+    if (m_view.VoicePlayer() == nullptr)
         return;
     std::vector<SPlacedRecording> parts;
     for (int k = 0; k < m_nPracticeCount; ++k) {
@@ -356,12 +433,28 @@ void CSpeechPractice::PreparePerformanceVoice()
     if (parts.empty())
         return;
     const CString& record = theApp.m_strRecordWavPath;
-    const CString track = record.Left(record.ReverseFind('/') + 1) + kPerformanceTrackName;
-    if (!WritePerformanceTrack(track, parts)) {
+    m_strPerformanceTrack = record.Left(record.ReverseFind('/') + 1) + kPerformanceTrackName;
+    // Reading and writing every recording takes the disk's time, not the
+    // window's.
+    m_performanceTrackWritten =
+        std::async(std::launch::async, [path = m_strPerformanceTrack, parts = std::move(parts)] {
+            return WritePerformanceTrack(path, parts);
+        });
+}
+
+bool CSpeechPractice::LoadPerformanceVoice()
+{
+    if (!m_performanceTrackWritten.valid())
+        return true;   // no track: the lesson's own voice throughout
+    if (m_performanceTrackWritten.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    const bool written = m_performanceTrackWritten.get();
+    IPracticePlayer* voice = m_view.VoicePlayer();
+    if (!written)
         theApp.ShowMessage(kRecordingNotSavedMessage, "error", 5000);
-        return;
-    }
-    m_bPerformanceVoice = voice->Open(track);
+    else if (voice != nullptr)
+        m_bPerformanceVoice = voice->Open(m_strPerformanceTrack);
+    return true;
 }
 
 // ---- Whole-text dubbing ----
@@ -374,6 +467,7 @@ void CSpeechPractice::OnDubAll()
     if (m_nPracticeCount == 0)
         return;
     theApp.m_strSpeechMode = "sentenceall";
+    m_bDubRunsOnTold = false;
     m_nPracticeIndex = 0;
     m_view.SetTimer(kTimerDubPrepare, 100);
     // The learner dubs the video they see.
@@ -412,7 +506,8 @@ void CSpeechPractice::OnDubFollow()
         // The video is over: the learner finishes when ready, and is told how.
         m_view.KillTimer(kTimerDubFollow);
         m_nPracticeIndex = m_nPracticeCount;
-        theApp.ShowMessage(kDubVideoEndedMessage, "msg", kDubEndMessageMs);
+        theApp.ShowMessage(kDubVideoEndedMessage, "msg", kDubEndMessageMs, kNoticeDubbing);
+        m_bDubRunsOnTold = true;
         return;
     }
     const size_t k = static_cast<size_t>(m_nPracticeIndex);
@@ -433,7 +528,8 @@ void CSpeechPractice::OnDubFollow()
         m_view.ShowSentence(m_nPracticeIndex);
         m_view.SetTimer(kTimerDubPrepare, 100);
     } else {
-        theApp.ShowMessage(kDubLastSentenceMessage, "msg", kDubEndMessageMs);
+        theApp.ShowMessage(kDubLastSentenceMessage, "msg", kDubEndMessageMs, kNoticeDubbing);
+        m_bDubRunsOnTold = true;
     }
 }
 
@@ -444,6 +540,10 @@ void CSpeechPractice::OnDubAllFinish()
     m_view.SetProgress(0);
     StopRecording();
     theApp.m_strSpeechMode = "sentenceallfinish";
+    // A notice that the recording runs on goes with it.
+    if (m_bDubRunsOnTold)
+        theApp.ShowMessage(kDubFinishedMessage, "msg", 3000, kNoticeDubbing);
+    m_bDubRunsOnTold = false;
     const CString& temporary = theApp.m_strTmpRecordWavPath;
     if (FileExists(temporary))
         DeleteFile(temporary);

@@ -5,9 +5,11 @@
 // time, with the media engine and a capture device fed from a file (ALSA's
 // file plug-in), follow-reading and dubbing that leave complete WAV files.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -509,6 +511,67 @@ TEST_F(SpeechViewTest, ExportCopiesTheRecordingToTheChosenFile)
     Menu(kCmdExportRecording);
     EXPECT_EQ(TakeMessage(), "保存完了！");
     EXPECT_EQ(ReadBytes(ToFsPath(chosen)), "RIFF voice");
+}
+
+// An export never replaces a file without asking, whatever the learner
+// typed: the name saved to is the one asked about, also where ".wav" is
+// added to a name typed without it.
+TEST_F(SpeechViewTest, AnExportAsksBeforeItReplacesAnyFile)
+{
+    ASSERT_TRUE(WriteFileAtomically(theApp.m_strRecordWavPath, "RIFF new voice"));
+    struct SCase {
+        const char* why;
+        const char* typed;
+        const char* saved;      // the file the recording is saved as
+        const char* already;    // the file's bytes before (null: no file)
+    };
+    const SCase cases[] = {
+        {"a new name without extension", "myvoice", "myvoice.wav", nullptr},
+        {"a new name with it", "take2.wav", "take2.wav", nullptr},
+        {"an existing file typed whole", "old.wav", "old.wav", "RIFF old voice"},
+        {"a name without extension whose .wav exists", "first", "first.wav", "RIFF first voice"},
+        {"an existing file of another extension", "notes.txt", "notes.txt", "my notes"},
+    };
+    CString typed;
+    view->m_chooseExportFile = [&] { return typed; };
+    for (const SCase& c : cases) {
+        for (const int answer : {wxNO, wxYES}) {
+            SCOPED_TRACE(std::string(c.why) + (answer == wxYES ? ", agreed" : ", refused"));
+            const std::string saved = folder.path() + c.saved;
+            std::remove(saved.c_str());
+            if (c.already != nullptr)
+                folder.write(c.saved, c.already);
+            std::vector<CString> asked;
+            SetMessageBoxHandler([&](const CString& text, const CString&, long style) {
+                asked.push_back(text);
+                EXPECT_TRUE(style & wxYES_NO) << "the learner can say no";
+                return answer;
+            });
+            typed = folder.ansi() + c.typed;
+            TakeMessage();
+            Menu(kCmdExportRecording);
+            if (c.already == nullptr) {
+                EXPECT_TRUE(asked.empty()) << "nothing to replace";
+                EXPECT_EQ(ReadBytes(saved), "RIFF new voice");
+                EXPECT_EQ(TakeMessage(), "保存完了！");
+                continue;
+            }
+            ASSERT_EQ(asked.size(), 1u) << "asked once before replacing";
+            EXPECT_NE(asked[0].Find(c.saved), -1) << asked[0].GetString() << ": names the file replaced";
+            EXPECT_EQ(ReadBytes(saved), answer == wxYES ? "RIFF new voice" : c.already);
+            EXPECT_EQ(TakeMessage(), answer == wxYES ? "保存完了！" : "");
+        }
+    }
+    // Exporting onto the recording itself replaces nothing: nothing to ask.
+    std::vector<CString> asked;
+    SetMessageBoxHandler([&](const CString& text, const CString&, long) {
+        asked.push_back(text);
+        return wxYES;
+    });
+    typed = theApp.m_strRecordWavPath;
+    Menu(kCmdExportRecording);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(ReadBytes(ToFsPath(theApp.m_strRecordWavPath)), "RIFF new voice");
 }
 
 // Real time: the view's own timers and the file-fed microphone; the players
@@ -1063,9 +1126,210 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
     }
 }
 
-// The role play's performance of eight chosen lines, each recording longer
-// than the gap to the next line: the window answers throughout, also where
-// the learner's voice takes over from the lesson's and back.
+// A lesson opened during a run opens once the run has ended by itself, in
+// every mode: the practice then shows that lesson's lines, no caption of the
+// old one, its counter at no sentence, and the next run plays the new media.
+// After 结束 the notice that the recording runs on is gone with it.
+TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
+{
+    testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
+                                    &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
+    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
+                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
+    testsupport::MakeClip(program.path() + "other.mp4", 3);
+    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    const std::string other = ToFsPath(program.ansi() + "other.mp4");
+    const auto loaded = [&](const char* text) {
+        return testsupport::RunLoopUntil(
+            [&] {
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
+                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
+                       FromWx(View()->m_editText->GetText()) == text;
+            },
+            30s);
+    };
+    const auto open = [&](const char* name) {
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add(program.ansi() + name);
+        theApp.m_nPlayIndex = 0;
+        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    };
+    struct SMode {
+        const char* name;
+        std::function<void(CSpeechFormView&)> start;
+        // Brings the run to its end once the lesson is held.
+        std::function<void(CSpeechFormView&)> finish;
+    };
+    const SMode modes[] = {
+        {"逐句跟读", [&](CSpeechFormView&) { Menu(kCmdFollowRead); }, [](CSpeechFormView&) {}},
+        {"手动",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdFollowReadManual);
+             v.m_practice.m_nPracticeIndex = 1;
+             v.ClickCurrentSentence();
+         },
+         [](CSpeechFormView&) {}},
+        {"角色扮演",
+         [&](CSpeechFormView& v) {
+             Menu(kCmdRolePlay);
+             v.ToggleSentenceSelected(0);
+             v.ToggleSentenceSelected(1);
+             Menu(kCmdRolePlayStart);
+         },
+         [](CSpeechFormView&) {}},
+        {"全文配音", [&](CSpeechFormView&) { Menu(kCmdDubbing); },
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return v.m_practice.m_nPracticeIndex == v.m_practice.m_nPracticeCount; }, 15s));
+             // The notice that the recording runs on, shown or waiting.
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] {
+                     const CString shown = frame->m_wndCaptionBar->GetText();
+                     return shown == CSpeechPractice::kDubLastSentenceMessage ||
+                            shown == CSpeechPractice::kDubVideoEndedMessage;
+                 },
+                 10s));
+             Menu(kCmdDubbingEnd);
+             EXPECT_TRUE(testsupport::RunLoopUntil(
+                 [&] {
+                     const CString shown = frame->m_wndCaptionBar->GetText();
+                     return shown != CSpeechPractice::kDubLastSentenceMessage &&
+                            shown != CSpeechPractice::kDubVideoEndedMessage;
+                 },
+                 3s))
+                 << "the recording has ended: " << frame->m_wndCaptionBar->GetText();
+         }},
+    };
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        open("talk.mp4");
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
+            30s));
+        EnterCategory("口语练习");
+        CSpeechFormView& speech = *View();
+        ASSERT_TRUE(loaded("1. One.\n2. Two.\n"));
+        mode.start(speech);
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech.m_practice.IsRunning(); }, 10s));
+        open("other.mp4");
+        testsupport::RunLoopFor(200ms);
+        ASSERT_TRUE(speech.m_practice.IsRunning()) << "the lesson waits for the run";
+        mode.finish(speech);
+        ASSERT_TRUE(loaded("1. Other.\n")) << FromWx(speech.m_editText->GetText());
+        testsupport::RunLoopFor(300ms);
+        const CString caption = FromWx(speech.m_editCaption->GetText());
+        EXPECT_TRUE(caption.IsEmpty() || caption == " 别的。") << caption << ": the old lesson's caption";
+        frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+        EXPECT_EQ(StatusText(kStatusSentenceElement), "第0句/共1句");
+
+        // The next run is the new lesson's.
+        Menu(kCmdFollowRead);
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return speech.m_timers.IsRunning(CSpeechPractice::kTimerAutoRecord) || speech.m_practice.m_bRecording; },
+            10s));
+        EXPECT_EQ(Player().OpenedMedia(), other);
+        EXPECT_EQ(FromWx(speech.m_editCaption->GetText()), " 别的。");
+        Menu(kCmdSpeechReset);
+        EnterCategory("主页");
+    }
+}
+
+// A recording the learner made and did not export is still there after the
+// window was closed and the program started again: the practice of the same
+// lesson keeps it, to replay or export.
+TEST_F(SpeechFrameTest, RealTimeAnUnexportedRecordingOutlivesACloseAndARestart)
+{
+    const auto enabled = [&](int id) {
+        wxUpdateUIEvent update(id);
+        frame->GetEventHandler()->ProcessEvent(update);
+        return update.GetEnabled();
+    };
+    const auto restart = [&] {
+        frame->Close(true);
+        testsupport::DestroyApplicationWindows();
+        frame = nullptr;
+        theApp.m_strSpeechPrepared.Empty();
+        theApp.m_strSpeechMode.Empty();
+        theApp.m_strRecordState.Empty();
+        frame = testsupport::ShowTestFrame(program.ansi(), document);
+        ASSERT_NE(frame, nullptr);
+        frame->m_downloaderExchange.isDownloaderRunning = [] { return true; };
+        frame->m_downloaderExchange.startProgram = [](const CString&) { return true; };
+        // The same lesson opened again.
+        theApp.m_bScriptLoaded = 1;
+        theApp.m_strScriptPath = program.ansi() + "talk.script";
+        theApp.m_strSubtitleLoaded = "true";
+        PutLesson({{"One.", "一", 0, 600}, {"Two.", "二", 800, 1400}});
+    };
+    struct SCase {
+        const char* how;
+        std::function<void(CSpeechFormView&)> record;
+    };
+    const SCase cases[] = {
+        {"录音, 停止",
+         [&](CSpeechFormView&) {
+             ASSERT_TRUE(Menu(kCmdRecord));
+             testsupport::RunLoopFor(500ms);
+             ASSERT_TRUE(Menu(kCmdRecordStop));
+         }},
+        {"逐句跟读's last turn",
+         [&](CSpeechFormView& v) {
+             ASSERT_TRUE(Menu(kCmdFollowRead));
+             ASSERT_TRUE(testsupport::RunLoopUntil(
+                 [&] { return theApp.m_strSpeechMode.IsEmpty() && !v.m_practice.IsRunning(); }, 30s));
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        EnterCategory("口语练习");
+        CSpeechFormView* speech = View();
+        ASSERT_NE(speech, nullptr);
+        c.record(*speech);
+        const std::string recorded = ReadBytes(ToFsPath(theApp.m_strRecordWavPath));
+        ASSERT_GT(recorded.size(), 44u) << "recorded";
+
+        restart();
+        EnterCategory("口语练习");
+        ASSERT_NE(View(), nullptr);
+        EXPECT_EQ(FromWx(View()->m_editText->GetText()), "1. One.\n2. Two.\n");
+        EXPECT_EQ(ReadBytes(ToFsPath(theApp.m_strRecordWavPath)), recorded) << "the recording is kept";
+        EXPECT_TRUE(enabled(kCmdReplayRecording));
+        EXPECT_TRUE(enabled(kCmdExportRecording));
+        EnterCategory("主页");
+    }
+}
+
+// During 全文配音 the player's transport waits: a click, or a double-click,
+// on the video pauses nothing and switches nothing while the recording runs.
+TEST_F(SpeechFrameTest, RealTimeClicksOnTheVideoDoNothingDuringTheDubbing)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(Menu(kCmdDubbing));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s));
+    CPlayerDlg* dialog = frame->m_wndPlayerPane->m_dlgPlayer;
+    ASSERT_TRUE(frame->IsPaneVisible(frame->m_wndPlayerPane));
+    frame->Raise();
+    testsupport::RunLoopFor(300ms);
+    const wxPoint video = dialog->ClientToScreen(wxPoint(dialog->GetClientSize().x / 2, dialog->GetClientSize().y / 3));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(video);
+    testsupport::RunLoopFor(100ms);
+    mouse.MouseClick();
+    testsupport::RunLoopFor(800ms);   // past the wait that tells a click from a double-click
+    EXPECT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying) << "a click paused the video";
+    mouse.MouseDblClick();
+    testsupport::RunLoopFor(800ms);
+    EXPECT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying) << "a double-click paused the video";
+    EXPECT_FALSE(Player().IsFullscreen()) << "a double-click switched to full screen";
+    EXPECT_EQ(speech->m_practice.m_bRecording, 1);
+    EXPECT_EQ(theApp.m_strSpeechMode, "sentenceall");
+}
+
+// The window answers throughout the performance: where the last turn ends
+// and the learner's voice track is made and loaded, where the lesson starts,
+// and where the learner's voice takes over from the lesson's and back.
 TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
 {
     testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 10);
@@ -1083,15 +1347,93 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     for (int k = 0; k < 8; ++k)
         speech->ToggleSentenceSelected(k);
     ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    // From the last turn on: its end starts the performance.
     ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s));
+        [&] { return speech->m_practice.m_nPracticeIndex == 7 && speech->m_practice.m_bRecording != 0; }, 60s));
     const testsupport::SStall stall = testsupport::MeasureStall(
-        [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
-    EXPECT_TRUE(stall.shown) << "the performance ends";
+        [] {},
+        [&] {
+            return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance) || !speech->m_practice.IsRunning();
+        },
+        30s);
+    EXPECT_TRUE(stall.shown) << "the performance starts";
     const testing::AssertionResult held = testsupport::HeldUnder(stall);
-    std::printf("the performance: %s\n", held.message());
+    std::printf("the performance's start: %s\n", held.message());
     EXPECT_TRUE(held);
+    const testsupport::SStall rest = testsupport::MeasureStall(
+        [] {}, [&] { return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 30s);
+    EXPECT_TRUE(rest.shown) << "the performance ends";
+    const testing::AssertionResult restHeld = testsupport::HeldUnder(rest);
+    std::printf("the performance: %s\n", restHeld.message());
+    EXPECT_TRUE(restHeld);
     EXPECT_EQ(TakeMessage(), "");
+}
+
+// In the performance each of the learner's recordings plays from its
+// sentence's start: what the second player plays is read against what the
+// main player plays, as each chosen sentence begins. The status bar's
+// counter names the line lit.
+TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
+{
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 9);
+    theApp.m_nRepeatMargin = 40;
+    // Chosen: lines 2, 3 and 5 (of 6), as a learner takes one role.
+    PutLesson({{"One.", "一", 300, 1300},
+               {"Two.", "二", 1500, 2500},
+               {"Three.", "三", 2700, 3700},
+               {"Four.", "四", 3900, 4900},
+               {"Five.", "五", 5100, 6100},
+               {"Six.", "六", 6300, 7300}});
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    CSpeechPractice& practice = speech->m_practice;
+    ASSERT_EQ(practice.m_nPracticeCount, 6);
+    ASSERT_TRUE(Menu(kCmdRolePlay));
+    const int chosen[] = {1, 2, 4};
+    for (int k : chosen)
+        speech->ToggleSentenceSelected(k);
+    ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); },
+                                          60s));
+    CVlcPlayer& voice = *theApp.m_pStreamDlg->m_player;
+    const int from = practice.m_nSentenceStart[0];
+    // Per chosen sentence: where the voice track was (as a time of the
+    // lesson) early in the sentence, less where the lesson was. Each turn of
+    // the loop reads both players.
+    std::map<int, double> offsets;
+    int wrongCounters = 0;
+    CString wrongCounter;
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] {
+            if (voice.GetState() == CVlcPlayer::kStatePlaying && Player().GetState() == CVlcPlayer::kStatePlaying) {
+                const int64_t lesson = Player().GetEstimatedTime();
+                const int64_t played = voice.GetEstimatedTime();
+                for (int k : chosen) {
+                    const int start = practice.m_nSentenceStart[static_cast<size_t>(k)];
+                    if (offsets.count(k) == 0 && lesson >= start + 100 && lesson < start + 800 && played >= 0)
+                        offsets[k] = static_cast<double>(played + from - lesson);
+                }
+            }
+            // The counter against the line lit, both read now.
+            frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+            const int lit = speech->m_editText->LineFromPosition(speech->m_editText->GetSelectionStart());
+            CString expected;
+            expected.Format("第%d句/共6句", lit + 1);
+            if (StatusText(kStatusSentenceElement) != expected) {
+                ++wrongCounters;
+                wrongCounter = StatusText(kStatusSentenceElement) + " at line " + expected;
+            }
+            return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance);
+        },
+        30s));
+    EXPECT_EQ(wrongCounters, 0) << wrongCounter;
+    for (int k : chosen) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(offsets.count(k), 1u) << "sentence " << k + 1 << " was not read while both played";
+        std::printf("sentence %d: the recording plays %+.0f ms from its sentence's start\n", k + 1, offsets[k]);
+        EXPECT_LE(std::abs(offsets[k]), 100.0);
+    }
 }
 
 // Starting the dubbing shows the player pane, starts the muted video and the

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lesson/core/speechpractice.h"
@@ -132,6 +135,16 @@ protected:
         ASSERT_TRUE(Running(id)) << "timer " << id << " is not running";
         now += late > 0 ? late : Period(id);
         practice.OnTimer(id);
+    }
+    // Ticks the role play's next-sentence timer through the performance's
+    // start, whose voice track is written on a worker thread meanwhile.
+    void StartPerformance()
+    {
+        for (int step = 0; step < 2000 && Running(P::kTimerRoleNext) && !Running(P::kTimerPerformance); ++step) {
+            Tick(P::kTimerRoleNext);
+            if (!Running(P::kTimerPerformance))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Ticks a timer until it stops; the number of ticks.
     int TickOut(int id, int most = 1000, int late = 0)
@@ -297,7 +310,7 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     }
 
     // The performance: the lesson from the first sentence with the pane shown.
-    Tick(P::kTimerRoleNext);
+    StartPerformance();
     EXPECT_TRUE(view.paneShown);
     EXPECT_EQ(view.lesson.opened, theApp.m_strMediaPath);
     EXPECT_EQ(view.lesson.playedFrom, 0);
@@ -329,6 +342,9 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     for (const SStep& step : steps) {
         SCOPED_TRACE(step.time);
         view.lesson.time = step.time;
+        // The voice track keeps pace with the lesson.
+        if (view.voice.playing)
+            view.voice.time = step.time;
         Tick(P::kTimerPerformance);
         EXPECT_EQ(view.lesson.volume, step.lessonVolume);
         EXPECT_EQ(view.voice.playing, step.voicePlaying);
@@ -371,7 +387,7 @@ TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithARecordingGone)
         TickOut(P::kTimerRoleProgress);
     }
     ASSERT_TRUE(DeleteFile(Path("0.wav")));
-    Tick(P::kTimerRoleNext);
+    StartPerformance();
     ASSERT_TRUE(Running(P::kTimerPerformance));
     view.lesson.time = 0;
     Tick(P::kTimerPerformance);
@@ -976,6 +992,204 @@ TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsReplacedOnlyWhenTheLearnerAgre
     practice.OnSentenceAuto();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(theApp.m_strSpeechMode, "sentenceauto");
+}
+
+// The mark of a recording not yet exported lies beside it on disk: a
+// practice made after the program was closed and started again (a new
+// practice object) still keeps the recording and asks before replacing it,
+// whether it was a free recording or follow-reading's last turn; an export
+// takes the mark away for good.
+TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsStillMarkedAfterARestart)
+{
+    struct SCase {
+        const char* how;
+        std::function<void()> record;
+    };
+    const SCase cases[] = {
+        {"录音, 停止", [&] {
+             practice.OnRecordStart();
+             now += 3000;
+             practice.OnRecordStop();
+         }},
+        {"逐句跟读's last turn", [&] {
+             practice.m_confirmReplaceRecording = [] { return true; };
+             practice.OnFollowReading();
+             for (int k = 0; k < 3; ++k) {
+                 Tick(P::kTimerAutoClip);
+                 Tick(P::kTimerAutoRecord);
+                 TickOut(P::kTimerAutoProgress);
+                 Tick(P::kTimerAutoNext);
+             }
+             ASSERT_EQ(theApp.m_strSpeechMode, "") << "the run is over";
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.record();
+        ASSERT_TRUE(practice.HasUnexportedRecording());
+        const std::string mine = ReadBytes(folder.path() + "record.wav");
+        {
+            CSpeechPractice restarted{view, recorder};
+            EXPECT_TRUE(restarted.HasUnexportedRecording()) << "the mark outlives the program";
+            int asked = 0;
+            restarted.m_confirmReplaceRecording = [&] {
+                ++asked;
+                return false;
+            };
+            restarted.OnRecordStart();
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(ReadBytes(folder.path() + "record.wav"), mine);
+            ASSERT_TRUE(restarted.ExportRecording(Path("mine.wav")));
+            EXPECT_FALSE(restarted.HasUnexportedRecording());
+        }
+        CSpeechPractice again{view, recorder};
+        EXPECT_FALSE(again.HasUnexportedRecording()) << "exported: nothing to keep";
+        EXPECT_FALSE(practice.HasUnexportedRecording());
+    }
+    // The mark alone, its recording gone, keeps nothing.
+    practice.OnRecordStart();
+    practice.OnRecordStop();
+    ASSERT_TRUE(DeleteFile(theApp.m_strRecordWavPath));
+    CSpeechPractice restarted{view, recorder};
+    EXPECT_FALSE(restarted.HasUnexportedRecording());
+}
+
+// In the performance the current sentence, which the status bar's counter
+// names, is the line lit, at every sentence.
+TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
+{
+    practice.OnRolePlay();
+    practice.ToggleSelected(1);
+    practice.OnRolePlayStart();
+    Tick(P::kTimerRoleNext);
+    Tick(P::kTimerRoleRecord);
+    TickOut(P::kTimerRoleProgress);
+    StartPerformance();
+    ASSERT_TRUE(Running(P::kTimerPerformance));
+    for (const int64_t time : {-1, 0, 700, 1500, 2000, 3000, 3500}) {
+        SCOPED_TRACE(time);
+        view.lesson.time = time;
+        Tick(P::kTimerPerformance);
+        ASSERT_FALSE(view.shown.empty());
+        EXPECT_EQ(practice.m_nPracticeIndex, view.shown.back());
+    }
+}
+
+// The voice track's engine starts late, or drifts: once both sound, the
+// track is put where the lesson is, so each recording plays from its
+// sentence's start within the bound; a track close enough is left alone.
+TEST_F(SpeechPracticeTest, ThePerformancesVoiceKeepsWithTheLesson)
+{
+    practice.OnRolePlay();
+    practice.ToggleSelected(1);
+    practice.OnRolePlayStart();
+    Tick(P::kTimerRoleNext);
+    Tick(P::kTimerRoleRecord);
+    TickOut(P::kTimerRoleProgress);
+    StartPerformance();
+    ASSERT_TRUE(Running(P::kTimerPerformance));
+    view.lesson.soundsAtOnce = false;
+    view.voice.soundsAtOnce = false;
+    view.lesson.time = 0;   // the engine reads the clip's start, no sound yet
+    Tick(P::kTimerPerformance);
+    EXPECT_FALSE(view.voice.playing) << "the voice waits for the lesson's sound";
+    view.lesson.time = 40;
+    Tick(P::kTimerPerformance);
+    ASSERT_TRUE(view.voice.playing);
+    ASSERT_EQ(view.voice.playedFrom, 40);
+    struct SStep {
+        int64_t lesson;
+        int64_t voice;      // where the voice's engine is before the tick
+        int64_t movedTo;    // where the voice is put (-1: left alone)
+    };
+    const SStep steps[] = {
+        {100, 40, -1},       // not sounding yet
+        {300, 60, -1},       // sounding, late, but just started: given time
+        {500, 140, -1},
+        {700, 340, 700},     // 360 ms late: put where the lesson is
+        {800, 790, -1},      // close enough
+        {1200, 1200, -1},
+        {1300, 1340, -1},    // within the bound
+        {2000, 2300, 2000},  // ahead: put back
+        {2500, 2530, -1},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.lesson);
+        view.lesson.time = step.lesson;
+        view.voice.time = step.voice;
+        const int before = view.voice.playedFrom;
+        Tick(P::kTimerPerformance);
+        EXPECT_EQ(view.voice.playedFrom, step.movedTo < 0 ? before : step.movedTo);
+    }
+}
+
+// A clip is timed from its sound's start: an engine slow to start (a busy
+// machine) leaves the clip whole before the learner's turn, in the automatic
+// mode, the role play and the manual mode; an engine that never sounds holds
+// the run only so long.
+TEST_F(SpeechPracticeTest, AClipIsTimedFromItsSoundsStart)
+{
+    struct SMode {
+        const char* name;
+        std::function<void()> start;   // up to the clip's request
+        int wait;                      // the timer that waits for the clip
+    };
+    const SMode modes[] = {
+        {"逐句跟读", [&] { practice.OnFollowReading(); Tick(P::kTimerAutoClip); }, P::kTimerAutoRecord},
+        {"角色扮演",
+         [&] {
+             practice.OnRolePlay();
+             practice.ToggleSelected(0);
+             practice.OnRolePlayStart();
+             Tick(P::kTimerRoleNext);
+         },
+         P::kTimerRoleRecord},
+        {"手动",
+         [&] {
+             practice.OnSentenceManual();
+             practice.m_nPracticeIndex = 0;
+             practice.PlayManualSentence();
+         },
+         P::kTimerManualWait},
+    };
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        practice.ResetPractice();
+        practice.m_confirmReplaceRecording = [] { return true; };
+        view.lesson.soundsAtOnce = false;
+        const size_t turns = recorder.started.size();
+        mode.start();
+        ASSERT_EQ(view.lesson.playedFrom, 0);
+        // 3 s of an engine that reports the clip's start and plays nothing.
+        for (int waited = 0; waited < 3000; waited += 50) {
+            ASSERT_TRUE(Running(mode.wait));
+            Tick(mode.wait, 50);
+        }
+        EXPECT_EQ(recorder.started.size(), turns) << "no turn before the clip was heard";
+        // The sound starts now; the clip (1000 ms) plays whole from there.
+        const int64_t soundAt = now;
+        while (Running(mode.wait) && recorder.started.size() == turns) {
+            now += Period(mode.wait);
+            view.lesson.time = now - soundAt;
+            practice.OnTimer(mode.wait);
+        }
+        ASSERT_EQ(recorder.started.size(), turns + 1);
+        EXPECT_GE(now - soundAt, 1000) << "the clip was heard whole";
+        EXPECT_LE(now - soundAt, 1000 + 100);
+        view.lesson.soundsAtOnce = true;
+    }
+    // An engine that never sounds: the turn follows after a while all the
+    // same, the run never stalls.
+    practice.ResetPractice();
+    view.lesson.soundsAtOnce = false;
+    practice.OnFollowReading();
+    Tick(P::kTimerAutoClip);
+    const size_t turns = recorder.started.size();
+    const int64_t from = now;
+    while (Running(P::kTimerAutoRecord) && now - from < 20000)
+        Tick(P::kTimerAutoRecord);
+    EXPECT_EQ(recorder.started.size(), turns + 1);
+    EXPECT_LE(now - from, P::kClipStartWaitMs + 1000 + 100);
 }
 
 // The practice's clips come from the media its sentences were built from,

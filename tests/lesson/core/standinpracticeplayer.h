@@ -38,6 +38,9 @@ public:
     int64_t GetTime() override { return time; }
     int64_t GetLength() override { return length; }
     bool HasFinished() override { return finished; }
+    // Sounds as it is told to play, or (soundsAtOnce false) once the test
+    // moves its time on from where it was told to play.
+    bool IsSounding() override { return playing && (soundsAtOnce || time > playedFrom); }
 
     CString opened;
     int playedFrom = -1;
@@ -46,6 +49,7 @@ public:
     bool playing = false;
     bool finished = false;
     int volume = -1;
+    bool soundsAtOnce = true;
     // Runs at every Open (a test's own check of what is opened).
     std::function<void(const CString&)> onOpen;
 };
