@@ -262,10 +262,12 @@ void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8)
         m_richText->SetReadOnly(readOnly);
         *filled = end;
         // The lines are wrapped by the control at its idle time, as many at
-        // once as it has pending: one piece per slice keeps that short.
-        m_textWork.EndSlice();
-        if (end < text.size())
+        // once as it has pending: one piece per slice keeps that short. The
+        // last piece lets what follows the text run in its slice.
+        if (end < text.size()) {
+            m_textWork.EndSlice();
             return false;
+        }
         m_richText->SetUndoCollection(true);
         m_richText->GotoPos(0);
         return true;
@@ -799,14 +801,14 @@ void CQuenlowView::PlaceCaption()
 int CQuenlowView::SentenceRows() const
 {
     // A sentence is one line, in the bilingual layout its English and Chinese
-    // lines; lines take as many rows as they wrap to.
+    // lines, in a paragraph a part of one; they take as many rows as they
+    // wrap to: the rows from its first character to its last.
     if (m_nSelEnd <= m_nSelStart)
         return m_strShownLayout == "engchn" ? 2 : 1;
-    int rows = 0;
-    const int last = m_richText->LineFromPosition(std::max(m_nSelStart, m_nSelEnd - 1));
-    for (int line = m_richText->LineFromPosition(m_nSelStart); line <= last; ++line)
-        rows += std::max(1, m_richText->WrapCount(line));
-    return rows;
+    const int height = std::max(1, m_richText->TextHeight(0));
+    const int top = m_richText->PointFromPosition(m_nSelStart).y;
+    const int bottom = m_richText->PointFromPosition(m_nSelEnd - 1).y;
+    return std::max(0, bottom - top) / height + 1;
 }
 
 int CQuenlowView::CurrentSentenceRoom() const
