@@ -423,7 +423,7 @@ void CMainFrame::ArrangeCompactStyle(bool compact)
         SetPlayerPaneSize(compact ? CompactVideoHeight() : LessonPlayerPaneWidth());
     }
     if (auto* lesson = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)))
-        lesson->WrapAllLines(compact);
+        lesson->KeepSentenceAtTop(compact);
 }
 
 int CMainFrame::CompactVideoHeight() const

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -16,9 +18,11 @@
 
 namespace {
 
-SStatusBarElement Pane(int id, EProgramIcon icon, const char* label, const char* text, const char* toolTip, bool separator)
+SStatusBarElement Pane(int id, EProgramIcon icon, const char* label, const char* text, const char* toolTip, bool separator,
+                       bool dropsLabels = false)
 {
     SStatusBarElement e;
+    e.dropsLabels = dropsLabels;
     e.id = id;
     e.icon = icon;
     e.label = label;
@@ -28,12 +32,13 @@ SStatusBarElement Pane(int id, EProgramIcon icon, const char* label, const char*
     return e;
 }
 
-SStatusBarElement Slider(int id, int width, int minimum, int maximum, int pos, bool separator)
+SStatusBarElement Slider(int id, int width, int leastWidth, int minimum, int maximum, int pos, bool separator)
 {
     SStatusBarElement e;
     e.kind = EStatusElementKind::Slider;
     e.id = id;
     e.width = width;
+    e.leastWidth = leastWidth;
     e.rangeMin = minimum;
     e.rangeMax = maximum;
     e.pos = pos;
@@ -46,6 +51,26 @@ const wxColour kHotFill(255, 230, 170);
 const wxColour kPressedFill(255, 200, 120);
 
 constexpr int kIconSize = 16;
+
+// The text without the label before each figure: every word that ends with
+// ":" loses everything up to and with it.
+CString WithoutLabels(const CString& text)
+{
+    std::string out;
+    const std::string in = text.GetString();
+    size_t word = 0;   // where the word being copied starts in `out`
+    for (const char c : in) {
+        if (c == ' ') {
+            out += c;
+            word = out.size();
+        } else if (c == ':') {
+            out.resize(word);
+        } else {
+            out += c;
+        }
+    }
+    return CString(out.c_str());
+}
 
 } // namespace
 
@@ -62,11 +87,11 @@ const std::vector<SStatusBarElement>& GetStatusBarLayout()
         Pane(kCmdStop, kIconStop, "Stop", "", "停止播放\nStop", false),
         Pane(kCmdRestart, kIconResetPlayer, "Reset Media Player", "", "重置播放.当播放器有异常时,请使用此功能.", false),
         Pane(kStatusTimeElement, kIconPlayerWindow, "Play Progress", "000:00/000:00", "显示播放器\n播放器", false),
-        Slider(kCmdProgressSlider, 100, 0, kSeekScale, 0, true),
+        Slider(kCmdProgressSlider, 100, 60, 0, kSeekScale, 0, true),
         Pane(kCmdVolumePane, kIconVolume, "Play Progress", "", "调节音量\n音量", false),
-        Slider(kCmdVolumeSlider, 50, 0, 100, 75, true),
+        Slider(kCmdVolumeSlider, 50, 36, 0, 100, 75, true),
         Pane(kStatusSentenceElement, kIconSentenceProgress, "", "第0000句/共0000句", "显示当前句子播放进度\n句子进度", true),
-        Pane(kStatusDownloadElement, kIconDownloadInfo, "", "速度:0000 KB/s  进度:0000%", "播放网络视频时的缓冲速度\n下载信息", true),
+        Pane(kStatusDownloadElement, kIconDownloadInfo, "", "速度:0000 KB/s  进度:0000%", "播放网络视频时的缓冲速度\n下载信息", true, true),
     };
     return layout;
 }
@@ -87,18 +112,16 @@ void UpdateElementUI(wxWindow* window, int commandId)
 
 CStatusBarPane::CStatusBarPane(wxWindow* parent, const SStatusBarElement& element)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
-      m_commandId(element.id), m_icon(element.icon), m_label(element.label), m_text(element.text)
+      m_commandId(element.id), m_icon(element.icon), m_label(element.label), m_text(element.text),
+      m_dropsLabels(element.dropsLabels)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    // The width fits the initial text (and the icon) and stays so.
-    int width = FromDIP(4);
-    if (m_icon)
-        width += FromDIP(kIconSize) + FromDIP(4);
-    if (!m_text.IsEmpty())
-        width += GetTextExtent(ToWx(m_text)).x + FromDIP(4);
+    // The width fits the initial text (and the icon) and stays so while the
+    // window has room.
+    m_steadyWidth = WidthFor(m_text);
     const int height = std::max(FromDIP(22), GetCharHeight() + FromDIP(6));
-    SetMinSize(wxSize(width, height));
-    SetSize(wxSize(width, height));
+    SetMinSize(wxSize(m_steadyWidth, height));
+    SetSize(wxSize(m_steadyWidth, height));
     SetToolTipText(element.toolTip);
 
     Bind(wxEVT_PAINT, &CStatusBarPane::OnPaint, this);
@@ -110,12 +133,48 @@ CStatusBarPane::CStatusBarPane(wxWindow* parent, const SStatusBarElement& elemen
     }
 }
 
+int CStatusBarPane::WidthFor(const CString& text) const
+{
+    int width = FromDIP(4);
+    if (m_icon)
+        width += FromDIP(kIconSize) + FromDIP(4);
+    if (!text.IsEmpty())
+        width += GetTextExtent(ToWx(text)).x + FromDIP(4);
+    return width;
+}
+
+int CStatusBarPane::FiguresWidth() const
+{
+    return WidthFor(m_dropsLabels ? WithoutLabels(m_text) : m_text);
+}
+
+CString CStatusBarPane::ShownText(wxDC& dc) const
+{
+    const int room = GetClientSize().x - (WidthFor(CString()) + (m_text.IsEmpty() ? 0 : FromDIP(4)));
+    dc.SetFont(GetFont());
+    if (m_text.IsEmpty() || dc.GetTextExtent(ToWx(m_text)).x <= room)
+        return m_text;
+    const CString figures = m_dropsLabels ? WithoutLabels(m_text) : m_text;
+    // Cut short only in a window too narrow for every figure.
+    return FromWx(wxControl::Ellipsize(ToWx(figures), dc, wxELLIPSIZE_END, std::max(0, room)));
+}
+
+CString CStatusBarPane::GetShownText() const
+{
+    wxClientDC dc(const_cast<CStatusBarPane*>(this));
+    return ShownText(dc);
+}
+
 void CStatusBarPane::SetText(const CString& text)
 {
     if (text == m_text)
         return;
+    const bool resized = WidthFor(text) != WidthFor(m_text);
     m_text = text;
     Refresh();
+    // In a narrow window the panes are as wide as their texts.
+    if (auto* bar = dynamic_cast<CRibbonStatusBar*>(GetParent()); bar != nullptr && resized)
+        bar->FitElements();
 }
 
 void CStatusBarPane::SetToolTipText(const CString& text)
@@ -176,7 +235,7 @@ void CStatusBarPane::Draw(wxDC& dc) const
         dc.SetFont(GetFont());
         dc.SetTextForeground(enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
                                      : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-        const wxString text = ToWx(m_text);
+        const wxString text = ToWx(ShownText(dc));
         dc.DrawText(text, x, (size.y - dc.GetTextExtent(text).y) / 2);
     }
 }
@@ -395,7 +454,77 @@ bool CRibbonStatusBar::Create(wxWindow* parent, int id)
         }
     }
     SetSizerAndFit(sizer);
+    // The window may be narrower than every element at its steady width:
+    // FitElements shares out what there is.
+    SetMinSize(wxSize(FromDIP(40), GetSize().y));
+    Bind(wxEVT_SIZE, &CRibbonStatusBar::OnSize, this);
     return true;
+}
+
+void CRibbonStatusBar::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    FitElements();
+}
+
+void CRibbonStatusBar::FitElements()
+{
+    wxSizer* sizer = GetSizer();
+    const int available = GetClientSize().x;
+    const std::vector<SStatusBarElement>& layout = GetStatusBarLayout();
+    if (sizer == nullptr || available <= 0 || m_elements.size() != layout.size())
+        return;
+    const size_t count = m_elements.size();
+    std::vector<int> widths(count);
+    std::vector<int> least(count);
+    int elementsNow = 0;
+    for (size_t i = 0; i < count; ++i) {
+        elementsNow += m_elements[i]->GetMinSize().x;
+        if (auto* pane = dynamic_cast<CStatusBarPane*>(m_elements[i])) {
+            widths[i] = pane->GetSteadyWidth();
+            least[i] = std::min(widths[i], pane->FiguresWidth());
+        } else {
+            widths[i] = FromDIP(layout[i].width);
+            least[i] = FromDIP(std::min(layout[i].width, layout[i].leastWidth));
+        }
+    }
+    // The separators and the borders around the elements.
+    const int between = sizer->CalcMin().x - elementsNow;
+    int over = between;
+    for (int width : widths)
+        over += width;
+    over -= available;
+    const auto giveUp = [&](size_t i, int floor) {
+        const int cut = std::clamp(over, 0, std::max(0, widths[i] - floor));
+        widths[i] -= cut;
+        over -= cut;
+    };
+    for (size_t i = count; i-- > 0;) {
+        if (auto* pane = dynamic_cast<CStatusBarPane*>(m_elements[i]))
+            giveUp(i, std::max(least[i], pane->WidthFor(pane->GetText())));
+    }
+    for (size_t i = count; i-- > 0;) {
+        if (layout[i].kind == EStatusElementKind::Pane)
+            giveUp(i, least[i]);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (layout[i].kind == EStatusElementKind::Slider)
+            giveUp(i, least[i]);
+    }
+    // The download figures matter only while a video downloads: their
+    // pane keeps its icon.
+    if (layout.back().kind == EStatusElementKind::Pane)
+        giveUp(count - 1, static_cast<CStatusBarPane*>(m_elements.back())->WidthFor(CString()));
+    bool changed = false;
+    for (size_t i = 0; i < count; ++i) {
+        const wxSize min = m_elements[i]->GetMinSize();
+        if (min.x != widths[i]) {
+            m_elements[i]->SetMinSize(wxSize(widths[i], min.y));
+            changed = true;
+        }
+    }
+    if (changed)
+        Layout();
 }
 
 namespace {

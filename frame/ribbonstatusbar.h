@@ -1,6 +1,11 @@
 // The main window's status bar with the player controls: text panes, icon
 // elements and two sliders, left to right as the layout table gives them.
 //
+// Each element keeps its width while the window has room for all of them; a
+// narrower window takes first the room the text panes keep beyond their
+// present texts, then the download figures' labels, then shortens the
+// sliders (see CRibbonStatusBar::FitElements).
+//
 // Clicking an icon element, and letting go of a slider (after a drag or a
 // click), sends wxEVT_MENU with the element's id to the top-level window.
 // The element ids are command ids beyond the toolkit's window-id range, so
@@ -28,8 +33,12 @@ struct SStatusBarElement {
     const char* text = "";   // initial text; the pane keeps the width it needs
     const char* toolTip = "";  // description, then "\n" and the short title
     bool separator = false;  // a separator follows the element
+    // Text panes: in a narrow window the figures show without their labels
+    // ("速度:12 KB/s" as "12 KB/s"); the tool tip still says what they are.
+    bool dropsLabels = false;
     // Sliders.
     int width = 0;
+    int leastWidth = 0;   // the width a narrow window may shorten it to
     int rangeMin = 0;
     int rangeMax = 0;
     int pos = 0;
@@ -46,6 +55,16 @@ public:
 
     void SetText(const CString& text);
     CString GetText() const { return m_text; }
+    // The width that shows the icon and `text` whole.
+    int WidthFor(const CString& text) const;
+    // The least width that shows the text's figures: without their labels
+    // where the pane may drop them.
+    int FiguresWidth() const;
+    // The text as the pane shows it at its present width: whole, its figures
+    // without their labels, or cut short with "...".
+    CString GetShownText() const;
+    // The width kept while the window has room: that of the initial text.
+    int GetSteadyWidth() const { return m_steadyWidth; }
     // "description\nshort title"; the description becomes the tool tip.
     void SetToolTipText(const CString& text);
     CString GetToolTipText() const { return m_toolTip; }
@@ -62,6 +81,7 @@ public:
     void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
 
 private:
+    CString ShownText(wxDC& dc) const;
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
@@ -72,6 +92,8 @@ private:
     CString m_label;
     CString m_text;
     CString m_toolTip;
+    int m_steadyWidth = 0;
+    bool m_dropsLabels = false;
     bool m_hover = false;
     bool m_pressed = false;
 };
@@ -132,7 +154,17 @@ public:
     // Element ids, left to right.
     std::vector<int> GetElementIds() const;
 
+    // Gives each element its width in the bar's present width: the steady
+    // widths while they fit; in a narrower bar the text panes first give up
+    // the room they keep beyond their present texts (right to left), then
+    // the labels of their figures where they may drop them, then the sliders
+    // shorten down to their least widths; only then does the last element
+    // (the download figures) lose the end of its text.
+    void FitElements();
+
 private:
+    void OnSize(wxSizeEvent& event);
+
     int m_barId = 0;
     std::vector<wxWindow*> m_elements;
 };

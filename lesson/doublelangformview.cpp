@@ -27,6 +27,8 @@ bool CDoubleLangFormView::Create(wxWindow* host, int id)
         return false;
     m_richText = new wxStyledTextCtrl(this, kTextId);
     SetUpLessonTextCtrl(*m_richText, true);
+    // A long entry takes more rows rather than running past the view's edge.
+    WrapLessonLines(*m_richText);
     m_listSpare = new wxListCtrl(this, kSpareListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     m_listSpare->Hide();
     // The text fills the view at every size.
@@ -183,10 +185,13 @@ void CDoubleLangFormView::FollowCurrentSentence()
         m_richText->SetSelection(found, end);
     }
 
-    // Each entry is two lines; the list pages down by almost a screen when
-    // the entry nears the bottom.
+    // Each entry is two lines, each as many rows on the screen as it wraps
+    // to; the list pages down by almost a screen when the entry nears the
+    // bottom.
     const int visible = theApp.m_nVisibleLines;
-    if (2 * current - m_richText->GetFirstVisibleLine() > visible - 4 && visible - 6 > 0)
+    const int chinese = 2 * current + 1;
+    const int lastRow = m_richText->VisibleFromDocLine(chinese) + std::max(1, m_richText->WrapCount(chinese)) - 1;
+    if (lastRow - m_richText->GetFirstVisibleLine() > visible - 3 && visible - 6 > 0)
         m_richText->LineScroll(0, visible - 6);
 }
 

@@ -106,7 +106,9 @@ bool CQuenlowView::Create(wxWindow* host, int id)
         return false;
     m_richText = new wxStyledTextCtrl(this, kTextId);
     SetUpLessonTextCtrl(*m_richText, true);
-    // A sentence wider than the pane is read by scrolling sideways.
+    // A sentence wider than the pane takes more rows, in every layout and at
+    // every width of the window; it stays one line of the text.
+    WrapLessonLines(*m_richText);
     KeepScrollBarsShown(*m_richText);
     m_richText->SetDropTarget(NewMainFrameDropTarget());
     m_richText->IndicatorSetStyle(kStrikeIndicator, wxSTC_INDIC_STRIKE);
@@ -221,9 +223,8 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
     // What still went into the text before (marks of the lesson before) stops.
     m_textWork.Cancel();
     m_strShownLayout = "script";
-    FillTextInSlices(std::make_shared<const std::string>(std::move(read.utf8Text)), wxSTC_WRAP_NONE);
+    FillTextInSlices(std::make_shared<const std::string>(std::move(read.utf8Text)));
     m_textWork.Add([this, result, loaded] {
-        FitScrollWidth();
         theApp.m_strSubtitleLoaded = "true";
         m_timers.SetTimer(kTimerTextPositions, kTextPositionsDelay);
         m_bLoadingLesson = false;
@@ -238,13 +239,10 @@ void CQuenlowView::AdoptLesson(SReadLesson& read, const LoadDone& loaded)
     });
 }
 
-void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode)
+void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8)
 {
     constexpr size_t kPieceBytes = 16 * 1024;
     SetControlText(*m_richText, CString());
-    // Set on the empty text: set on a full one, the control wraps what it
-    // holds before it goes.
-    m_richText->SetWrapMode(m_bWrapAll ? wxSTC_WRAP_WORD : wrapMode);
     // Formatted while empty: a new format costs the control a measure of
     // every line it holds (all of them, when lines wrap).
     ApplyTextFormat();
@@ -263,12 +261,13 @@ void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8, int
         m_richText->AppendTextRaw(text.data() + *filled, static_cast<int>(end - *filled));
         m_richText->SetReadOnly(readOnly);
         *filled = end;
-        // Lines that wrap are wrapped by the control at its idle time, as
-        // many at once as it has pending: one piece per slice keeps that short.
-        if (m_richText->GetWrapMode() != wxSTC_WRAP_NONE)
+        // The lines are wrapped by the control at its idle time, as many at
+        // once as it has pending: one piece per slice keeps that short. The
+        // last piece lets what follows the text run in its slice.
+        if (end < text.size()) {
             m_textWork.EndSlice();
-        if (end < text.size())
             return false;
+        }
         m_richText->SetUndoCollection(true);
         m_richText->GotoPos(0);
         return true;
@@ -280,8 +279,8 @@ void CQuenlowView::ComputeTextPositions()
     CountVisibleLines();
     if (m_richText == nullptr)
         return;
-    // Each loader puts one sentence per line and the text never wraps, so
-    // sentence i is line i.
+    // Each loader puts one sentence per line, so sentence i is line i;
+    // wrapping changes only the rows a line takes on the screen.
     const int count = theApp.TimedSentenceCount();
     const int lines = m_richText->GetLineCount();
     const int length = m_richText->GetLength();
@@ -605,7 +604,7 @@ void CQuenlowView::ScrollToCurrent(int start)
         return;
     // In the compact player's narrow window the sentence stays at the top,
     // so its wrapped lines show whole below it.
-    if (m_bWrapAll) {
+    if (m_bSentenceAtTop) {
         m_richText->SetFirstVisibleLine(m_richText->VisibleFromDocLine(m_richText->LineFromPosition(start)));
         return;
     }
@@ -614,18 +613,22 @@ void CQuenlowView::ScrollToCurrent(int start)
         m_richText->ScrollRange(m_nSelEnd, start);
         return;
     }
+    // Rows on the screen, not lines of the text: a long sentence wraps to
+    // several, and its last row is the one that must show.
     const int line = m_richText->LineFromPosition(start);
+    const int row = m_richText->VisibleFromDocLine(line);
+    const int lastRow = row + SentenceRows() - 1;
     int visible = theApp.m_nVisibleLines;
     if (m_strShownLayout == "engchn")
         visible -= 5;
     // Near the bottom the text moves on by almost a screen, so the learner
     // reads ahead without the text creeping line by line.
-    if (line - m_richText->GetFirstVisibleLine() > visible - 3 && visible - 4 > 0)
+    if (lastRow - m_richText->GetFirstVisibleLine() > visible - 3 && visible - 4 > 0)
         m_richText->LineScroll(0, visible - 4);
-    // After a jump (a seek far away) the line is put at the top.
+    // After a jump (a seek far away) the sentence is put at the top.
     const int first = m_richText->GetFirstVisibleLine();
-    if (line < first || line >= first + std::max(visible, 1))
-        m_richText->SetFirstVisibleLine(line);
+    if (row < first || lastRow >= first + std::max(visible, 1))
+        m_richText->SetFirstVisibleLine(row);
 }
 
 void CQuenlowView::ShowCaptionFor(int sentence)
@@ -688,39 +691,6 @@ void CQuenlowView::ApplyTextFormat()
     });
     SetSelectionColours(*m_richText, text, background);
     m_richText->IndicatorSetForeground(kStrikeIndicator, text);
-    FitScrollWidth();
-}
-
-void CQuenlowView::FitScrollWidth()
-{
-    // Wrapped lines never pass the window's edge; measuring them would cost
-    // a layout of each whole paragraph.
-    if (m_richText->GetWrapMode() != wxSTC_WRAP_NONE) {
-        m_richText->SetScrollWidth(1);
-        return;
-    }
-    // The one-line layouts never wrap: the horizontal scroll bar spans the
-    // widest line, so a sentence wider than the pane can be scrolled to, and
-    // none shows while every line fits. Widths follow lengths closely, so
-    // only the longest lines are measured; the control still widens the
-    // range if a line it draws turns out wider.
-    constexpr size_t kMeasuredLines = 16;
-    std::vector<std::pair<int, int>> lengths;   // (length, line)
-    const int lines = m_richText->GetLineCount();
-    lengths.reserve(static_cast<size_t>(lines));
-    for (int line = 0; line < lines; ++line)
-        lengths.emplace_back(m_richText->LineLength(line), line);
-    const size_t measured = std::min(kMeasuredLines, lengths.size());
-    std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(measured), lengths.end(),
-                      std::greater<>());
-    int widest = 1;
-    for (size_t i = 0; i < measured; ++i) {
-        wxString line = m_richText->GetLine(lengths[i].second);
-        line.Trim();
-        widest = std::max(widest, m_richText->TextWidth(wxSTC_STYLE_DEFAULT, line));
-    }
-    m_richText->SetScrollWidthTracking(true);
-    m_richText->SetScrollWidth(widest + m_richText->TextWidth(wxSTC_STYLE_DEFAULT, "  "));
 }
 
 void CQuenlowView::UpdateFontIfChanged()
@@ -817,30 +787,34 @@ void CQuenlowView::PlaceCaption()
     // learner follows.
     const int needed = m_pShowChnDlg->HeightFor(GetClientSize().x);
     // The compact player shows the current sentence alone, at the top.
-    const int around = m_bWrapAll ? 0 : 2;
+    const int around = m_bSentenceAtTop ? 0 : 2;
     const int room = CurrentSentenceRoom() + around * m_richText->TextHeight(0);
     const int height = GetClientSize().y - needed >= room ? needed : std::min(needed, kLowCaptionHeight);
     const bool wasInSight = CurrentSentenceInSight();
     m_pShowChnDlg->SetMinSize(wxSize(-1, height));
     Layout();
     // The text gave up room: the sentence it showed is brought back into sight.
-    if ((wasInSight || m_bWrapAll) && !CurrentSentenceInSight())
+    if ((wasInSight || m_bSentenceAtTop) && !CurrentSentenceInSight())
         ScrollToCurrent(m_nSelStart);
+}
+
+int CQuenlowView::SentenceRows() const
+{
+    // A sentence is one line, in the bilingual layout its English and Chinese
+    // lines, in a paragraph a part of one; they take as many rows as they
+    // wrap to: the rows from its first character to its last.
+    if (m_nSelEnd <= m_nSelStart)
+        return m_strShownLayout == "engchn" ? 2 : 1;
+    const int height = std::max(1, m_richText->TextHeight(0));
+    const int top = m_richText->PointFromPosition(m_nSelStart).y;
+    const int bottom = m_richText->PointFromPosition(m_nSelEnd - 1).y;
+    return std::max(0, bottom - top) / height + 1;
 }
 
 int CQuenlowView::CurrentSentenceRoom() const
 {
-    // A sentence is one line, in the bilingual layout its English and Chinese
-    // lines; lines that wrap take as many rows as they wrap to.
-    int lines = m_strShownLayout == "engchn" ? 2 : 1;
-    if (m_bWrapAll && m_nSelEnd > m_nSelStart) {
-        lines = 0;
-        const int last = m_richText->LineFromPosition(std::max(m_nSelStart, m_nSelEnd - 1));
-        for (int line = m_richText->LineFromPosition(m_nSelStart); line <= last; ++line)
-            lines += std::max(1, m_richText->WrapCount(line));
-    }
     const int frame = m_richText->GetSize().y - m_richText->GetClientSize().y;
-    return lines * m_richText->TextHeight(0) + frame;
+    return SentenceRows() * m_richText->TextHeight(0) + frame;
 }
 
 bool CQuenlowView::CurrentSentenceInSight() const
@@ -851,15 +825,11 @@ bool CQuenlowView::CurrentSentenceInSight() const
     return top >= 0 && top + m_richText->TextHeight(0) <= m_richText->GetClientSize().y;
 }
 
-void CQuenlowView::WrapAllLines(bool wrap)
+void CQuenlowView::KeepSentenceAtTop(bool atTop)
 {
-    if (m_richText == nullptr || m_bWrapAll == wrap)
+    if (m_richText == nullptr || m_bSentenceAtTop == atTop)
         return;
-    m_bWrapAll = wrap;
-    m_richText->SetWrapMode(TextWraps() ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
-    m_richText->SetUseHorizontalScrollBar(!wrap);
-    if (!wrap)
-        m_richText->SetXOffset(0);
+    m_bSentenceAtTop = atTop;
     if (m_pShowChnDlg != nullptr && m_pShowChnDlg->IsShown())
         PlaceCaption();
     if (m_nSelEnd > m_nSelStart)
@@ -1297,9 +1267,9 @@ void CQuenlowView::OnSize(wxSizeEvent& event)
         PlaceCaption();
     // Wrapped anew at the new width, the lines above move the sentence: it
     // goes back to the top once the text has its size.
-    if (m_bWrapAll)
+    if (m_bSentenceAtTop)
         CallAfter([this] {
-            if (m_bWrapAll && m_nSelEnd > m_nSelStart)
+            if (m_bSentenceAtTop && m_nSelEnd > m_nSelStart)
                 ScrollToCurrent(m_nSelStart);
         });
 }

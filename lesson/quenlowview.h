@@ -161,8 +161,6 @@ public:
     // The lesson font and colours on the whole text and as the format of text
     // put in later.
     void ApplyTextFormat();
-    // The horizontal scroll range: the widest line of the text.
-    void FitScrollWidth();
     // Re-applies the formats of the view and of its caption window when the
     // application's font-change counter moved since the view last applied them.
     void UpdateFontIfChanged();
@@ -188,11 +186,10 @@ public:
     // takes the rest of the view and keeps the current sentence in sight.
     void PlaceCaption();
     static constexpr int kLowCaptionHeight = 30;
-    // Every layout's lines wrap at the view's edge (the compact player's
-    // narrow window), and the current sentence is kept at the top with its
-    // Chinese strip as tall as its text; off, only paragraphs wrap.
-    void WrapAllLines(bool wrap);
-    bool WrapsAllLines() const { return m_bWrapAll; }
+    // The compact player's narrow window: the current sentence is kept at
+    // the top, its wrapped rows whole below it, with its Chinese strip as
+    // tall as its text.
+    void KeepSentenceAtTop(bool atTop);
     // Hides the strip; the text takes the whole view again.
     void HideCaption();
 
@@ -414,12 +411,12 @@ public:
 private:
     // Stops the follow timer until ResumeFollowing.
     void WaitForPlaying();
-    bool m_bWrapAll = false;
-    // Whether the shown text wraps its lines.
-    bool TextWraps() const { return m_bWrapAll || m_strShownLayout == "para"; }
+    bool m_bSentenceAtTop = false;
     bool m_bFollowWaiting = false;
 
     IMainFrameHost* MainFrame();
+    // The rows on the screen the current sentence takes (its lines wrapped).
+    int SentenceRows() const;
     // The text's height that shows the current sentence whole.
     int CurrentSentenceRoom() const;
     // Whether the first line of the current sentence is in the text's sight.
@@ -428,10 +425,9 @@ private:
     void ResetMarkingState();
     // The lesson read on the worker, put in place (LoadSubtitleFile).
     void AdoptLesson(SReadLesson& read, const LoadDone& loaded);
-    // Replaces the text by `utf8`, wrapped as `wrapMode` says, in pieces of
-    // whole lines, one per step of m_textWork: a piece costs the control
-    // time in proportion to its size.
-    void FillTextInSlices(std::shared_ptr<const std::string> utf8, int wrapMode);
+    // Replaces the text by `utf8` in pieces of whole lines, one per step of
+    // m_textWork: a piece costs the control time in proportion to its size.
+    void FillTextInSlices(std::shared_ptr<const std::string> utf8);
     // Puts a layout's text, built on the worker by RebuildText, into the
     // control with its corrections, then the marks and the current sentence.
     void ShowLayoutText(const CString& layout, const SLayoutText& built, std::shared_ptr<const std::string> utf8);

@@ -124,10 +124,8 @@ void CQuenlowView::ShowLayoutText(const CString& layout, const SLayoutText& buil
     // A rebuild still under way gives way to this one.
     m_textWork.Cancel();
     m_strShownLayout = layout;
-    // Only paragraphs wrap at the window's edge.
-    FillTextInSlices(std::move(utf8), layout == "para" ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    FillTextInSlices(std::move(utf8));
     m_textWork.Add([this] {
-        FitScrollWidth();
         m_richText->ScrollToLine(0);
         // The marks follow the text: the marked words or phrases and the word
         // list's words are marked again where the new layout puts them.

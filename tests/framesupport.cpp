@@ -7,9 +7,11 @@
 #include "core/quenlow.h"
 #include "frame/appwindows.h"
 #include "frame/mainfrm.h"
+#include "frame/ribbonstatusbar.h"
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
 #include "lesson/quenlowview.h"
+#include "ui/wxtext.h"
 #include "playback/vlcplayer.h"
 #include "tests/lessonmedia.h"
 
@@ -27,6 +29,38 @@ ELessonLoadResult LoadLessonIntoView(CQuenlowView& view)
 bool WaitForLessonText(CQuenlowView& view)
 {
     return PumpUntil([&] { return !view.IsLoadingLesson() && !view.IsTextBusy(); }, std::chrono::seconds(30));
+}
+
+std::string StatusBarCut(CRibbonStatusBar& bar, const wxRect& within)
+{
+    const auto figures = [](const CString& text) {
+        std::string digits;
+        for (const char c : std::string(text.GetString()))
+            if (c >= '0' && c <= '9')
+                digits += c;
+        return digits;
+    };
+    for (const int id : bar.GetElementIds()) {
+        wxWindow* element = bar.FindElement(id);
+        if (element == nullptr)
+            element = bar.FindSlider(id);
+        const wxRect rect = element->GetScreenRect();
+        const std::string name = "element " + std::to_string(id);
+        if (!element->IsShownOnScreen() || !within.Contains(rect))
+            return name + " at " + std::to_string(rect.x - within.x) + "+" + std::to_string(rect.width) +
+                   " out of the " + std::to_string(within.width) + " pixels";
+        auto* pane = dynamic_cast<CStatusBarPane*>(element);
+        if (pane == nullptr)
+            continue;
+        const CString shown = pane->GetShownText();
+        const std::string text = pane->GetText().GetString();
+        const int icon = pane->GetIconId() != kIconNone ? pane->FromDIP(16) : 0;
+        if (figures(shown) != figures(pane->GetText()) || shown.IsEmpty() != text.empty())
+            return name + " shows \"" + shown.GetString() + "\" of \"" + text + "\"";
+        if (icon + pane->GetTextExtent(ToWx(shown)).x > rect.width)
+            return name + ": \"" + text + "\" is wider than its " + std::to_string(rect.width) + " pixels";
+    }
+    return {};
 }
 
 CMainFrame* ShowTestFrame(const CString& programFolder, CQuenlowDoc& document)

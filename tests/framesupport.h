@@ -15,6 +15,8 @@
 
 class CMainFrame;
 class CQuenlowView;
+class CRibbonStatusBar;
+class wxRect;
 class CVlcPlayer;
 enum class ELessonLoadResult;
 
@@ -26,6 +28,12 @@ namespace testsupport {
 ELessonLoadResult LoadLessonIntoView(CQuenlowView& view);
 // Handles events until the lesson view has no text or marks left to put in.
 bool WaitForLessonText(CQuenlowView& view);
+
+// What of the status bar a learner cannot read in `within` (screen
+// coordinates): an element reaching outside, a text drawn cut short, or
+// drawn without all of its figures (a pane may drop its figures' labels);
+// empty when every element shows whole.
+std::string StatusBarCut(CRibbonStatusBar& bar, const wxRect& within);
 
 // A main frame over the program folder, created and shown, with an empty
 // document; null (and a test failure) when it cannot be created.

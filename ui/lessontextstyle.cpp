@@ -35,6 +35,15 @@ void SetUpLessonTextCtrl(wxStyledTextCtrl& control, bool readOnly)
     control.SetReadOnly(readOnly);
 }
 
+void WrapLessonLines(wxStyledTextCtrl& control)
+{
+    control.SetWrapMode(wxSTC_WRAP_WORD);
+    control.SetUseHorizontalScrollBar(false);
+    control.SetScrollWidth(1);
+    control.SetScrollWidthTracking(false);
+    control.SetXOffset(0);
+}
+
 void KeepScrollBarsShown(wxStyledTextCtrl& control)
 {
     GtkWidget* widget = control.GetHandle();

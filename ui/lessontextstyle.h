@@ -48,6 +48,11 @@ SLessonTextStyle CurrentLessonTextStyle();
 // wrapping, "\n" line ends, no built-in context menu, and read-only when asked.
 void SetUpLessonTextCtrl(wxStyledTextCtrl& control, bool readOnly);
 
+// Wraps every line at the control's edge, at word ends, with no scrolling
+// sideways: a sentence of any length reads whole in a pane of any width. The
+// text's lines stay as they are; only their display takes more rows.
+void WrapLessonLines(wxStyledTextCtrl& control);
+
 // Makes the control's scroll bars lasting ones: the desktop's overlay scroll
 // bars appear only while the pointer moves over the text, and a learner
 // would not find how to read a sentence wider than the pane.

@@ -14,6 +14,8 @@
 #include "core/commandids.h"
 #include "ui/wxtext.h"
 #include "frame/ribbonstatusbar.h"
+#include "tests/framesupport.h"
+#include "tests/windowsupport.h"
 
 namespace {
 
@@ -100,6 +102,47 @@ TEST_F(RibbonStatusBarTest, TextPanesKeepTheWidthOfTheirInitialText)
     }
     // An icon element is as wide as its icon and a margin.
     EXPECT_LT(bar->FindElement(kCmdPlay)->GetSize().x, bar->FindElement(kStatusTimeElement)->GetSize().x);
+}
+
+// A narrower window shares the bar out: down to 800 pixels every element
+// shows whole inside it, its icon and text, the download figures at least
+// without their labels, the sliders no shorter than 60 and 36 pixels; a
+// longer text takes the room it needs at once. Narrower still only the
+// download figures, at the right end, are cut short.
+TEST_F(RibbonStatusBarTest, ElementsShowWholeInANarrowWindow)
+{
+    const auto at = [&](int width) {
+        frame->SetClientSize(width, 200);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return bar->GetSize().x == width; }));
+        testsupport::DrainEvents();
+        return wxRect(bar->GetScreenPosition(), bar->GetSize());
+    };
+    const struct {
+        int width;
+        const char* counter;
+    } rows[] = {
+        {1200, "第0句/共0句"}, {900, "第3句/共8句"}, {800, "第3句/共8句"}, {800, "第123句/共456句"}, {800, "第1234句/共5678句"},
+    };
+    bar->FindElement(kStatusPlayStateElement)->SetText("播放中");
+    bar->FindElement(kStatusTimeElement)->SetText("00:12/00:30");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " " << row.counter);
+        bar->FindElement(kStatusSentenceElement)->SetText(row.counter);
+        const wxRect bounds = at(row.width);
+        EXPECT_EQ(testsupport::StatusBarCut(*bar, bounds), "");
+        EXPECT_GE(bar->FindSlider(kCmdProgressSlider)->GetSize().x, bar->FromDIP(60));
+        EXPECT_GE(bar->FindSlider(kCmdVolumeSlider)->GetSize().x, bar->FromDIP(36));
+    }
+    // At 1200 pixels nothing gave up its room.
+    at(1200);
+    EXPECT_EQ(bar->FindElement(kStatusDownloadElement)->GetShownText(), "速度:0000 KB/s  进度:0000%");
+    EXPECT_EQ(bar->FindSlider(kCmdProgressSlider)->GetSize().x, bar->FromDIP(100));
+
+    const wxRect narrow = at(700);
+    CStatusBarPane* download = bar->FindElement(kStatusDownloadElement);
+    EXPECT_LE(download->GetRect().GetRight(), 699);
+    download->SetText("");
+    EXPECT_EQ(testsupport::StatusBarCut(*bar, narrow), "") << "only the download figures are cut";
 }
 
 TEST_F(RibbonStatusBarTest, SlidersStartWithTheirRangesAndPositions)

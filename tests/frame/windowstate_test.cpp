@@ -23,6 +23,7 @@
 #include "frame/mainribbon.h"
 #include "frame/ribbonlayout.h"
 #include "frame/ribbonstatusbar.h"
+#include "lesson/doublelangformview.h"
 #include "lesson/quenlowview.h"
 #include "platform/file.h"
 #include "playback/playerdlg.h"
@@ -609,6 +610,147 @@ TEST_F(WindowStateTest, PanesKeepTheirSharesOfASmallerWindowUnderAWindowManager)
     frame->Maximize(true);
     EXPECT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && shares(large, wide, frame->GetClientSize().x); }, 5s))
         << print(widths()) << ", before " << print(large);
+}
+
+// What of the text from `start` to `end` does not show whole in `text`: a
+// character scrolled or cut off sideways, a row below the bottom, a scroll
+// bar to scroll sideways; empty when the text shows whole.
+std::string HiddenPart(wxStyledTextCtrl& text, int start, int end)
+{
+    const wxSize client = text.GetClientSize();
+    if (text.GetXOffset() != 0)
+        return "the text is scrolled sideways by " + std::to_string(text.GetXOffset());
+    if (text.GetScrollRange(wxHORIZONTAL) > text.GetScrollThumb(wxHORIZONTAL))
+        return "a scroll bar to scroll sideways";
+    for (int at = start; at < end; ++at) {
+        const wxPoint point = text.PointFromPosition(at);
+        const int width = text.TextWidth(wxSTC_STYLE_DEFAULT, wxString(static_cast<char>(text.GetCharAt(at))));
+        if (point.x < 0 || point.x + width > client.x || point.y < 0 ||
+            point.y + text.TextHeight(text.LineFromPosition(at)) > client.y)
+            return "\"" + text.GetTextRange(at, end).ToStdString() + "\" is out of sight at (" +
+                   std::to_string(point.x) + ", " + std::to_string(point.y) + ") in " + std::to_string(client.x) +
+                   "x" + std::to_string(client.y);
+    }
+    return {};
+}
+
+// The window made as small as 800x600, without and with the dictionary open:
+// in every layout of the text and in the bilingual list the longest sentence
+// reads whole, its lines wrapped at the text's edge, and it stays one line of
+// the text, so a click on its second row plays it. The status bar's figures
+// all show.
+TEST_F(WindowStateTest, ASmallWindowShowsEverySentenceAndTheStatusBarWholeUnderAWindowManager)
+{
+    testsupport::WindowManagerSession windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    frame->Maximize();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && testsupport::IsFramedByWindowManager(*frame); }, 10s));
+    const std::string longest = "Today we talk about learning a new language, a few words every day, and how those "
+                                "small steps add up over a whole year.";
+    const CString media =
+        MakeStory("story", {"Good morning.", longest, "Then repeat it out loud.", "Four cats slept."});
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsPaneVisible(frame->m_wndPlayerPane); }, 5s));
+    ClickRibbonButton(kCmdPointRead);
+    ASSERT_TRUE(RunLoopUntil([] { return theApp.m_strPointRead == "true"; }, 3s));
+    const int wide = frame->GetSize().x;
+
+    const auto listShown = [&] { return frame->IsBilingualListShown(); };
+    const auto textIn = [&](const char* layout) {
+        return [&, layout] {
+            return frame->GetActiveView() == view && theApp.m_strTextLayout == layout && !view->IsTextBusy();
+        };
+    };
+    const struct {
+        int button;
+        std::function<bool()> shown;
+        bool list;
+        bool lineIsSentence;   // a click on the sentence plays it
+        const char* why;
+    } layouts[] = {
+        {kCmdSubtitleMode, textIn("script"), false, true, "one sentence a line"},
+        {kCmdBilingualMode, textIn("engchn"), false, true, "English and Chinese lines"},
+        {kCmdParagraphMode, textIn("para"), false, false, "paragraphs"},
+        {kCmdBilingualListView, listShown, true, false, "the bilingual list"},
+    };
+    for (const bool dictionary : {false, true}) {
+        SCOPED_TRACE(dictionary ? "with the dictionary" : "without the dictionary");
+        // The learner opens the dictionary in the large window (at 800
+        // pixels the ribbon folds its button into its group's menu), then
+        // makes the window small. Out of maximised the window first takes
+        // the size it had before.
+        frame->Maximize();
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && frame->GetSize().x == wide; }, 5s));
+        if (dictionary) {
+            ClickRibbonButton(kCmdOpenDict);
+            ASSERT_TRUE(RunLoopUntil([&] { return frame->IsDictionaryPaneVisible(); }, 5s));
+        }
+        frame->Maximize(false);
+        ASSERT_TRUE(RunLoopUntil([&] { return !frame->IsMaximized() && frame->GetSize().x < wide; }, 5s));
+        frame->SetSize(800, 600);
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->GetSize() == wxSize(800, 600); }, 5s))
+            << frame->GetSize().x << "x" << frame->GetSize().y;
+        // The status bar's elements each show whole inside the window.
+        const wxRect window(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+        std::string cut;
+        EXPECT_TRUE(RunLoopUntil([&] { return (cut = testsupport::StatusBarCut(*frame->m_wndStatusBar, window)).empty(); },
+                                 3s))
+            << cut;
+
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(layout.why);
+            ClickRibbonButton(layout.button);
+            ASSERT_TRUE(RunLoopUntil(layout.shown, 5s)) << "the click changed nothing";
+            wxStyledTextCtrl& text =
+                layout.list ? *dynamic_cast<CDoubleLangFormView*>(frame->FindView(kViewBilingual))->m_richText
+                            : *view->m_richText;
+            int start = 0;
+            int end = 0;
+            if (layout.list) {
+                start = text.FindText(0, text.GetLength(), ToWx(CString(longest.c_str())));
+            } else {
+                ASSERT_TRUE(view->GetSentenceRange(1, start, end));
+            }
+            end = start + static_cast<int>(longest.size());
+            ASSERT_GE(start, 0);
+            ASSERT_EQ(text.GetTextRange(start, end).ToStdString(), longest);
+            // The learner scrolls down to it, if need be.
+            text.ScrollRange(end, start);
+            std::string hidden;
+            EXPECT_TRUE(RunLoopUntil([&] { return (hidden = HiddenPart(text, start, end)).empty(); }, 3s))
+                << hidden << "; the text " << text.GetClientSize().x << " wide in " << frame->GetClientSize().x;
+            EXPECT_GE(text.GetClientSize().x, frame->GetClientSize().x / 5) << "the text has no room";
+            const int line = text.LineFromPosition(start);
+            EXPECT_EQ(text.LineFromPosition(end), line) << "the sentence was broken into lines";
+            EXPECT_GT(text.WrapCount(line), 1) << "the sentence was not wrapped";
+            if (!layout.lineIsSentence)
+                continue;
+            // A click on the sentence's second row plays it from its start.
+            int second = start;
+            while (second < end && text.PointFromPosition(second).y == text.PointFromPosition(start).y)
+                ++second;
+            ASSERT_LT(second, end);
+            const wxPoint onRow =
+                text.ClientToScreen(text.PointFromPosition(second + 2)) + wxSize(2, text.TextHeight(line) / 2);
+            // Away from the start of the sentence first, so that the click
+            // is what brings the player there.
+            const auto atStart = [&] { return std::abs(Player().GetTime() - StoryStart(1)) < 1000; };
+            ASSERT_TRUE(RunLoopUntil([&] { return !atStart(); }, 3s)) << Player().GetTime();
+            MovePointer(onRow - wxSize(6, 0));
+            MovePointer(onRow);
+            ASSERT_TRUE(RunLoopUntil([&] { return view->m_nPointSentence == 1; }, 3s)) << view->m_nPointSentence;
+            wxUIActionSimulator().MouseClick();
+            EXPECT_TRUE(RunLoopUntil(
+                [&] {
+                    return atStart() && theApp.m_nCurrentSentence == 1 && text.GetSelectionStart() <= start &&
+                           text.GetSelectionEnd() >= end;
+                },
+                5s))
+                << "sentence " << theApp.m_nCurrentSentence << " lit, the player at " << Player().GetTime();
+            MovePointerAway();
+        }
+    }
 }
 
 // Full screen by a double click on the video, its control bar brought up at

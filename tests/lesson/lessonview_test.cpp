@@ -1922,11 +1922,12 @@ TEST_F(LessonViewTest, HighlightedSentenceReadsAsWellAsTheOtherLines)
     }
 }
 
-// In the one-line layouts a sentence wider than a 640-pixel pane at 24
-// points can be scrolled to, no scroll bar shows while every line fits, and
-// following a new sentence shows the start of the lines again (selecting a
-// long sentence, or a drag to the edge, scrolls the text sideways).
-TEST_F(LessonViewTest, LongSentencesCanBeScrolledToAndEachNewSentenceShowsItsStart)
+// In every layout a sentence wider than a 640-pixel pane at 24 points wraps
+// at the pane's edge: nothing scrolls sideways, the sentence stays one line
+// of the text (sentence i is line i, in the bilingual layout line 2i), and
+// following it selects it whole with all its rows in sight, also far down a
+// lesson of such sentences.
+TEST_F(LessonViewTest, LongSentencesWrapAndStayOneLineOfTheText)
 {
     testsupport::AppStateGuard layout(&CQuenlowApp::m_strTextLayout);
     CQuenlowView* view = MakeFollowingView();
@@ -1935,36 +1936,51 @@ TEST_F(LessonViewTest, LongSentencesCanBeScrolledToAndEachNewSentenceShowsItsSta
     DrainEvents();
     theApp.m_nFontSize = 24;
     const std::string longLine = "This sentence runs on and on, far beyond the right edge of a narrow text pane, "
-                                 "so that its end can only be read by scrolling the text sideways.\n";
+                                 "so that it can only be read whole when its line wraps.\n";
     wxStyledTextCtrl& text = *view->m_richText;
     const auto switchTo = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, command);
         view->ProcessWindowEvent(event);
         testsupport::WaitForLessonText(*view);
     };
-
-    PutLesson(*view, {{0, 1000, "Short one.\n", "短。\n"}, {1000, 2000, "Short two.\n", "短。\n"}});
+    std::vector<SSentence> sentences;
+    for (int i = 0; i < 20; ++i)
+        sentences.push_back({1000 * i, 1000 * i + 900, longLine.c_str(), "长句。\n"});
+    PutLesson(*view, sentences);
     theApp.m_strSubtitleLoaded = "true";
-    EXPECT_LE(text.GetScrollWidth(), text.GetClientSize().x) << "no scroll bar while every line fits";
-
-    PutLesson(*view, {{0, 1000, "Short one.\n", "短。\n"},
-                      {1000, 2000, longLine.c_str(), "长句。\n"},
-                      {2000, 3000, "Short three.\n", "短。\n"}});
     const int longWidth = text.TextWidth(wxSTC_STYLE_DEFAULT, ToWx(CString(longLine)).Trim());
     ASSERT_GT(longWidth, text.GetClientSize().x);
-    for (const int command : {kCmdSubtitleMode, kCmdBilingualMode}) {
-        SCOPED_TRACE(command);
-        switchTo(command);
-        EXPECT_GE(text.GetScrollWidth(), longWidth);
-        theApp.m_nCurrentSentence = -1;
-        TickAt(*view, 1500);   // the long sentence
-        EXPECT_EQ(theApp.m_nCurrentSentence, 1);
-        EXPECT_EQ(text.GetXOffset(), 0);
-        text.SetXOffset(longWidth / 2);   // the learner scrolls to read on
-        TickAt(*view, 1600);
-        EXPECT_EQ(text.GetXOffset(), longWidth / 2) << "the same sentence keeps the learner's scrolling";
-        TickAt(*view, 2500);
-        EXPECT_EQ(text.GetXOffset(), 0);
+    const struct {
+        int command;
+        int linesPerSentence;   // 0: paragraphs
+    } layouts[] = {{kCmdSubtitleMode, 1}, {kCmdBilingualMode, 2}, {kCmdParagraphMode, 0}};
+    for (const auto& row : layouts) {
+        SCOPED_TRACE(row.command);
+        switchTo(row.command);
+        for (const int sentence : {1, 17}) {
+            SCOPED_TRACE(sentence);
+            TickAt(*view, 1000 * sentence + 100);
+            ASSERT_EQ(theApp.m_nCurrentSentence, sentence);
+            int start = 0;
+            int end = 0;
+            ASSERT_TRUE(view->GetSentenceRange(sentence, start, end));
+            EXPECT_EQ(text.GetSelectionStart(), start);
+            EXPECT_EQ(text.GetSelectionEnd(), end);
+            const int line = text.LineFromPosition(start);
+            if (row.linesPerSentence > 0) {
+                EXPECT_EQ(line, row.linesPerSentence * sentence);
+            }
+            const int english = start + static_cast<int>(longLine.size()) - 1;   // before its line end
+            EXPECT_EQ(text.LineFromPosition(english), line) << "the sentence was broken into lines";
+            EXPECT_GT(text.WrapCount(line), 1);
+            EXPECT_EQ(text.GetXOffset(), 0);
+            EXPECT_LE(text.GetScrollRange(wxHORIZONTAL), text.GetScrollThumb(wxHORIZONTAL)) << "a sideways scroll bar";
+            const wxPoint first = text.PointFromPosition(start);
+            const wxPoint last = text.PointFromPosition(english);
+            EXPECT_GE(first.y, 0);
+            EXPECT_LE(last.y + text.TextHeight(line), text.GetClientSize().y) << "its last row is out of sight";
+            EXPECT_LE(last.x, text.GetClientSize().x);
+        }
     }
 }
 
