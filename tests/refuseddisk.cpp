@@ -6,7 +6,12 @@
 
 #include <filesystem>
 
-#include "tests/testsupport.h"
+#include "catalogue/localviewtree.h"
+#include "catalogue/playlistpane.h"
+#include "core/quenlow.h"
+#include "frame/mainfrm.h"
+#include "tests/framesupport.h"
+#include "ui/messagebox.h"
 
 namespace testsupport {
 
@@ -62,5 +67,25 @@ bool RefuseWrites(Disk disk, const std::string& folder)
     FillFileSystem(folder + "/filler");
     return true;
 }
+
+void RefusedDiskTest::SetUp()
+{
+    if (!HasPrivateMounts())
+        GTEST_SKIP() << "no mount namespace of its own (needs root)";
+}
+
+void RefusedDiskTest::TearDown()
+{
+    SetMessageBoxHandler({});
+    if (frame) {
+        frame->Close(true);
+        DestroyApplicationWindows();
+    }
+    theApp.m_userDb.Close();
+}
+
+CLocalViewTree& RefusedDiskTest::Tree() { return *frame->m_wndPlayListPane->m_wndTree; }
+
+wxTreeItemId RefusedDiskTest::Shown(const char* text) { return Tree().FindItemByText(Tree().GetRootItem(), text); }
 
 } // namespace testsupport

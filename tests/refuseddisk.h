@@ -6,6 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <wx/treebase.h>
+
+#include "core/quenlowdoc.h"
+#include "tests/testsupport.h"
+
+class CLocalViewTree;
+class CMainFrame;
+
 namespace testsupport {
 
 enum class Disk { Full, ReadOnly };
@@ -38,5 +47,22 @@ private:
 // Makes the file system mounted at `folder` refuse writes: fills it up, or
 // mounts it again read-only.
 bool RefuseWrites(Disk disk, const std::string& folder);
+
+// A test of the window on a disk that refuses writes; its parameters come
+// with testing::WithParamInterface. Skipped without a mount namespace of its
+// own; the window and the learner's store are closed before the mounts go.
+class RefusedDiskTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CLocalViewTree& Tree();
+    // The play-list tree's item showing `text`.
+    wxTreeItemId Shown(const char* text);
+
+    TempProgramFolder program;
+    CQuenlowDoc document;
+    CMainFrame* frame = nullptr;
+    TestMounts m_mounts;   // taken away before the folder
+};
 
 } // namespace testsupport

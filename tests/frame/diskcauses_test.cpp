@@ -35,12 +35,13 @@ namespace fs = std::filesystem;
 
 using testsupport::Disk;
 
-class DiskCauseTest : public testing::TestWithParam<Disk> {
+class DiskCauseTest : public testsupport::RefusedDiskTest, public testing::WithParamInterface<Disk> {
 protected:
     void SetUp() override
     {
-        if (!testsupport::HasPrivateMounts())
-            GTEST_SKIP() << "no mount namespace of its own (needs root)";
+        RefusedDiskTest::SetUp();
+        if (IsSkipped())
+            return;
         // One file system, seen in both data folders.
         m_disk = program.path() + "disk";
         ASSERT_TRUE(m_mounts.MountSmallDisk(m_disk, "1m"));
@@ -50,12 +51,7 @@ protected:
 
     void TearDown() override
     {
-        SetMessageBoxHandler({});
-        if (frame) {
-            frame->Close(true);
-            testsupport::DestroyApplicationWindows();
-        }
-        theApp.m_userDb.Close();
+        RefusedDiskTest::TearDown();
         fs::remove_all(ToFsPath(SubtitleFallbackFolder()));
         NewRun();
     }
@@ -86,16 +82,9 @@ protected:
         NewRun();
     }
 
-    CLocalViewTree& Tree() { return *frame->m_wndPlayListPane->m_wndTree; }
-    wxTreeItemId Shown(const char* text) { return Tree().FindItemByText(Tree().GetRootItem(), text); }
-
-    testsupport::TempProgramFolder program;
     testsupport::AppStateGuard guard {&CQuenlowApp::m_strCurrentWord, &CQuenlowApp::m_strAssBothPath,
                                       &CQuenlowApp::m_strAssEngPath, &CQuenlowApp::m_strAssChnPath};
-    CQuenlowDoc document;
-    CMainFrame* frame = nullptr;
     std::string m_disk;
-    testsupport::TestMounts m_mounts;   // taken away before the folder
 };
 
 TEST_P(DiskCauseTest, TheCauseIsToldOnceAndEachRefusedChangeOnItsOwn)

@@ -43,12 +43,13 @@ struct SRefusal {
 
 void PrintTo(const SRefusal& row, std::ostream* out) { *out << row.name; }
 
-class RefusedChangeTest : public testing::TestWithParam<SRefusal> {
+class RefusedChangeTest : public testsupport::RefusedDiskTest, public testing::WithParamInterface<SRefusal> {
 protected:
     void SetUp() override
     {
-        if (!testsupport::HasPrivateMounts())
-            GTEST_SKIP() << "no mount namespace of its own (needs root)";
+        RefusedDiskTest::SetUp();
+        if (IsSkipped())
+            return;
         m_userData = program.path() + "AppData/UserData";
         ASSERT_TRUE(m_mounts.MountSmallDisk(m_userData, "512k"));
         frame = testsupport::ShowTestFrame(program.ansi(), document);
@@ -57,12 +58,7 @@ protected:
 
     void TearDown() override
     {
-        SetMessageBoxHandler({});
-        if (frame) {
-            frame->Close(true);
-            testsupport::DestroyApplicationWindows();
-        }
-        theApp.m_userDb.Close();
+        RefusedDiskTest::TearDown();
         theApp.m_bUserDataOnlyReadShown = false;
         theApp.m_diskCausesTold.Forget();
         theApp.m_strCheckedUserDataDbPath.Empty();
@@ -91,18 +87,12 @@ protected:
         EXPECT_NE(notices.front().Find("播放目录和播放历史的改动无法保存"), -1) << notices.front().GetString();
     }
 
-    CLocalViewTree& Tree() { return *frame->m_wndPlayListPane->m_wndTree; }
-    wxTreeItemId Shown(const char* text) { return Tree().FindItemByText(Tree().GetRootItem(), text); }
     bool Stored(const CString& table, const CString& key)
     {
         return theApp.RecordExists(theApp.m_strUserDataDbPath, table, key) != FALSE;
     }
 
-    testsupport::TempProgramFolder program;
-    CQuenlowDoc document;
-    CMainFrame* frame = nullptr;
     std::string m_userData;
-    testsupport::TestMounts m_mounts;   // taken away before the folder
 };
 
 TEST_P(RefusedChangeTest, IsToldWithItsCauseAndTheTreeKeepsWhatTheStoreKeeps)
