@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -78,6 +80,21 @@ public:
             else
                 unsetenv(name.c_str());
         });
+        return *this;
+    }
+
+    // Points the system's temporary folder (TMPDIR, kept) below `folder`,
+    // which ends in "/": at a folder "tmp" or, where `usable` is false, at a
+    // file "tmp-file", which is no temporary folder.
+    AppStateGuard& PointSystemTempFolder(const std::string& folder, bool usable)
+    {
+        KeepEnv("TMPDIR");
+        const std::string tmp = folder + (usable ? "tmp" : "tmp-file");
+        if (usable)
+            std::filesystem::create_directories(tmp);
+        else
+            std::ofstream(tmp) << "x";
+        setenv("TMPDIR", tmp.c_str(), 1);
         return *this;
     }
 

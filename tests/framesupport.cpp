@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "core/quenlow.h"
+#include "platform/file.h"
 #include "frame/appwindows.h"
 #include "frame/mainfrm.h"
 #include "frame/ribbonstatusbar.h"
@@ -131,5 +133,24 @@ void PlayingFrameTest::TearDown()
 }
 
 CVlcPlayer& PlayingFrameTest::Player() { return *frame->GetMainPlayer(); }
+
+CString PlayingFrameTest::MakeStory(const std::string& name, const std::vector<std::string>& lines, int seconds)
+{
+    const std::string mediaFs = program.path() + name + ".mp4";
+    MakeClip(mediaFs, seconds);
+    std::string srt;
+    const auto stamp = [](int ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
+        return std::string(text);
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int start = StoryStart(static_cast<int>(i));
+        srt += std::to_string(i + 1) + "\r\n" + stamp(start) + " --> " + stamp(start + kStoryLine) + "\r\n" +
+               lines[i] + "\r\n第" + std::to_string(i + 1) + "句\r\n\r\n";
+    }
+    program.write(name + ".srt", srt);
+    return FromFsPath(mediaFs);
+}
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
     CVlcPlayer& Player();
+    // A clip "<name>.mp4" of `seconds` in the program folder with a subtitle
+    // file written beside it by hand (CR LF line ends): sentence i is
+    // lines[i], heard from StoryStart(i) for kStoryLine ms, with its Chinese
+    // line "第i句". The media's path.
+    CString MakeStory(const std::string& name, const std::vector<std::string>& lines, int seconds = 30);
+    static int StoryStart(int sentence) { return 500 + 4000 * sentence; }
+    static constexpr int kStoryLine = 3900;
 
     TempProgramFolder program;
     CQuenlowDoc document;

@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "core/quenlow.h"
@@ -17,58 +19,57 @@ void SetSentences(CQuenlowApp& app, const std::vector<std::pair<int, int>>& time
     app.m_nSentenceCount = static_cast<int>(times.size());
 }
 
-TEST(SentenceModelTest, FindsTheCurrentSentence)
+// A time, with an offset, and the sentence a lookup finds there.
+struct SLookup {
+    const char* what;
+    int offset;
+    int64_t time;
+    int expected;
+};
+
+// Runs the lookups on three sentences: the first two overlap, a gap comes
+// before the third.
+template <typename Find>
+void ExpectLookups(Find find, std::initializer_list<SLookup> cases)
 {
     CQuenlowApp app;
     SetSentences(app, {{1000, 2000}, {1500, 3000}, {5000, 6000}});
-    struct Case {
-        const char* what;
-        int offset;
-        int64_t time;
-        int expected;
-    };
-    const Case cases[] = {
-        {"before the first sentence", 0, 999, -1},
-        {"start is inclusive", 0, 1000, 0},
-        {"overlap: lower index wins", 0, 1700, 0},
-        {"end is inclusive", 0, 2000, 0},
-        {"only the second", 0, 2001, 1},
-        {"gap between sentences", 0, 4000, -1},
-        {"after the last", 0, 6001, -1},
-        {"offset moves the start", 400, 1399, -1},
-        {"offset moves the start (inside)", 400, 1400, 0},
-        {"offset moves the end", 400, 2400, 0},
-        {"negative offset", -500, 500, 0},
-    };
-    for (const Case& c : cases) {
+    for (const SLookup& c : cases) {
         app.m_nTimeOffset = c.offset;
-        EXPECT_EQ(app.FindSentenceAt(c.time), c.expected) << c.what;
+        EXPECT_EQ(find(app, c.time), c.expected) << c.what;
     }
+}
+
+TEST(SentenceModelTest, FindsTheCurrentSentence)
+{
+    ExpectLookups([](CQuenlowApp& app, int64_t time) { return app.FindSentenceAt(time); },
+                  {
+                      {"before the first sentence", 0, 999, -1},
+                      {"start is inclusive", 0, 1000, 0},
+                      {"overlap: lower index wins", 0, 1700, 0},
+                      {"end is inclusive", 0, 2000, 0},
+                      {"only the second", 0, 2001, 1},
+                      {"gap between sentences", 0, 4000, -1},
+                      {"after the last", 0, 6001, -1},
+                      {"offset moves the start", 400, 1399, -1},
+                      {"offset moves the start (inside)", 400, 1400, 0},
+                      {"offset moves the end", 400, 2400, 0},
+                      {"negative offset", -500, 500, 0},
+                  });
 }
 
 // In a gap the sentence heard last is the one that began last.
 TEST(SentenceModelTest, FindsTheSentenceBegunLast)
 {
-    CQuenlowApp app;
-    SetSentences(app, {{1000, 2000}, {1500, 3000}, {5000, 6000}});
-    struct Case {
-        const char* what;
-        int offset;
-        int64_t time;
-        int expected;
-    };
-    const Case cases[] = {
-        {"before the first sentence", 0, 999, -1},
-        {"its start", 0, 1000, 0},
-        {"overlap: the one begun later", 0, 1700, 1},
-        {"gap after the overlap", 0, 4000, 1},
-        {"after the last", 0, 9000, 2},
-        {"offset moves the starts", 400, 1399, -1},
-    };
-    for (const Case& c : cases) {
-        app.m_nTimeOffset = c.offset;
-        EXPECT_EQ(app.FindSentenceBegunBy(c.time), c.expected) << c.what;
-    }
+    ExpectLookups([](CQuenlowApp& app, int64_t time) { return app.FindSentenceBegunBy(time); },
+                  {
+                      {"before the first sentence", 0, 999, -1},
+                      {"its start", 0, 1000, 0},
+                      {"overlap: the one begun later", 0, 1700, 1},
+                      {"gap after the overlap", 0, 4000, 1},
+                      {"after the last", 0, 9000, 2},
+                      {"offset moves the starts", 400, 1399, -1},
+                  });
 }
 
 // The next moment the current sentence changes, for following playback on

@@ -8,9 +8,6 @@
 // once more for the subtitle files, which the video then went without.
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -25,6 +22,7 @@
 #include "platform/file.h"
 #include "tests/appstateguard.h"
 #include "tests/framesupport.h"
+#include "tests/refuseddisk.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 #include "ui/messagebox.h"
@@ -35,48 +33,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mount namespace of the test program's own, entered before the toolkit
-// starts its threads (see tests/frame/refusedchanges_test.cpp).
-const bool g_privateMounts = [] {
-    return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}();
+using testsupport::Disk;
 
-enum class Disk { Full, ReadOnly };
-
-void PrintTo(Disk disk, std::ostream* out) { *out << (disk == Disk::Full ? "Full" : "ReadOnly"); }
-
-class DiskCauseTest : public testing::TestWithParam<Disk> {
+class DiskCauseTest : public testsupport::RefusedDiskTest, public testing::WithParamInterface<Disk> {
 protected:
     void SetUp() override
     {
-        if (!g_privateMounts)
-            GTEST_SKIP() << "no mount namespace of its own (needs root)";
+        RefusedDiskTest::SetUp();
+        if (IsSkipped())
+            return;
         // One file system, seen in both data folders.
         m_disk = program.path() + "disk";
-        fs::create_directories(m_disk);
-        ASSERT_EQ(::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0);
-        m_mounts.push_back(m_disk);
-        for (const char* folder : {"UserData", "Temp"}) {
-            const std::string inside = m_disk + "/" + folder;
-            const std::string seen = program.path() + "AppData/" + folder;
-            fs::create_directories(inside);
-            fs::create_directories(seen);
-            ASSERT_EQ(::mount(inside.c_str(), seen.c_str(), nullptr, MS_BIND, nullptr), 0);
-            m_mounts.insert(m_mounts.begin(), seen);
-        }
+        ASSERT_TRUE(m_mounts.MountSmallDisk(m_disk, "1m"));
+        for (const char* folder : {"UserData", "Temp"})
+            ASSERT_TRUE(m_mounts.Bind(m_disk + "/" + folder, program.path() + "AppData/" + folder));
     }
 
     void TearDown() override
     {
-        SetMessageBoxHandler({});
-        if (frame) {
-            frame->Close(true);
-            testsupport::DestroyApplicationWindows();
-        }
-        theApp.m_userDb.Close();
-        for (const std::string& mount : m_mounts)
-            ::umount2(mount.c_str(), MNT_DETACH);
+        RefusedDiskTest::TearDown();
         fs::remove_all(ToFsPath(SubtitleFallbackFolder()));
         NewRun();
     }
@@ -103,23 +78,13 @@ protected:
         testsupport::DestroyApplicationWindows();
         frame = nullptr;
         theApp.m_userDb.Close();
-        if (disk == Disk::Full)
-            testsupport::FillFileSystem(m_disk + "/filler");
-        else
-            ASSERT_EQ(::mount(nullptr, m_disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        ASSERT_TRUE(testsupport::RefuseWrites(disk, m_disk));
         NewRun();
     }
 
-    CLocalViewTree& Tree() { return *frame->m_wndPlayListPane->m_wndTree; }
-    wxTreeItemId Shown(const char* text) { return Tree().FindItemByText(Tree().GetRootItem(), text); }
-
-    testsupport::TempProgramFolder program;
     testsupport::AppStateGuard guard {&CQuenlowApp::m_strCurrentWord, &CQuenlowApp::m_strAssBothPath,
                                       &CQuenlowApp::m_strAssEngPath, &CQuenlowApp::m_strAssChnPath};
-    CQuenlowDoc document;
-    CMainFrame* frame = nullptr;
     std::string m_disk;
-    std::vector<std::string> m_mounts;   // the bind mounts first
 };
 
 TEST_P(DiskCauseTest, TheCauseIsToldOnceAndEachRefusedChangeOnItsOwn)
@@ -171,7 +136,7 @@ TEST_P(DiskCauseTest, TheCauseIsToldOnceAndEachRefusedChangeOnItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Disks, DiskCauseTest, testing::Values(Disk::Full, Disk::ReadOnly),
                          [](const testing::TestParamInfo<Disk>& row) {
-                             return std::string(row.param == Disk::Full ? "Full" : "ReadOnly");
+                             return std::string(testsupport::DiskName(row.param));
                          });
 
 } // namespace

@@ -559,29 +559,6 @@ protected:
         }
     }
 
-    // A 20-second clip "<name>.mp4" with a subtitle file written beside it
-    // by hand (CR LF line ends): sentence i is lines[i], heard from
-    // StoryStart(i) for 3.9 s, with its Chinese line "第i句". The media's path.
-    CString MakeStory(const std::string& name, const std::vector<std::string>& lines)
-    {
-        const std::string mediaFs = program.path() + name + ".mp4";
-        MakeClip(mediaFs, 20);
-        std::string srt;
-        const auto stamp = [](int ms) {
-            char text[32];
-            std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
-            return std::string(text);
-        };
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int start = StoryStart(static_cast<int>(i));
-            srt += std::to_string(i + 1) + "\r\n" + stamp(start) + " --> " + stamp(start + 3900) + "\r\n" + lines[i] +
-                   "\r\n第" + std::to_string(i + 1) + "句\r\n\r\n";
-        }
-        program.write(name + ".srt", srt);
-        return FromFsPath(mediaFs);
-    }
-    static int StoryStart(int sentence) { return 500 + 4000 * sentence; }
-
     // A click on the 主页 ribbon's button `id`, where the learner clicks it.
     void ClickHomeButton(int id)
     {
@@ -1591,7 +1568,7 @@ std::vector<CString> ListEntries(const std::vector<std::string>& lines)
 // sentence heard is highlighted, and it alone.
 TEST_F(LessonOpeningTest, ParagraphsChosenBeforePlayingLightTheSentenceHeardAlone)
 {
-    RequestPlay(MakeStory("river", kRiverStory));
+    RequestPlay(MakeStory("river", kRiverStory, 20));
     OpenAndWaitForPlayback();
     ASSERT_FALSE(HasFatalFailure());
     frame->OnPause();
@@ -1630,8 +1607,8 @@ TEST_F(LessonOpeningTest, ParagraphsChosenBeforePlayingLightTheSentenceHeardAlon
 // A file dropped on the list opens as one dropped on the lesson text.
 TEST_F(LessonOpeningTest, BilingualListDropsTheLessonBeforesMarkOnAnOpen)
 {
-    RequestPlay(MakeStory("river", kRiverStory));
-    const CString weather = MakeStory("weather", kWeatherStory);
+    RequestPlay(MakeStory("river", kRiverStory, 20));
+    const CString weather = MakeStory("weather", kWeatherStory, 20);
     OpenAndWaitForPlayback();
     ASSERT_FALSE(HasFatalFailure());
     ClickHomeButton(kCmdBilingualListView);

@@ -7,9 +7,6 @@
 // deletion said it deleted nothing "成功", and a word got a bare "保存失败！".
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -22,6 +19,7 @@
 #include "frame/mainfrm.h"
 #include "tests/appstateguard.h"
 #include "tests/framesupport.h"
+#include "tests/refuseddisk.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 #include "ui/messagebox.h"
@@ -33,16 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The test program enters a mount namespace of its own before the toolkit
-// starts its threads (only a process with one thread may): its mounts are
-// seen by no other process. Only root may do it without a user namespace,
-// which would change the user the X server knows.
-const bool g_privateMounts = [] {
-    return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
-           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}();
+using testsupport::Disk;
 
-enum class Disk { Full, ReadOnly };
 enum class Change { DeleteFolder, DeleteHistoryItem, AddFolder, SaveWord };
 
 struct SRefusal {
@@ -53,30 +43,22 @@ struct SRefusal {
 
 void PrintTo(const SRefusal& row, std::ostream* out) { *out << row.name; }
 
-class RefusedChangeTest : public testing::TestWithParam<SRefusal> {
+class RefusedChangeTest : public testsupport::RefusedDiskTest, public testing::WithParamInterface<SRefusal> {
 protected:
     void SetUp() override
     {
-        if (!g_privateMounts)
-            GTEST_SKIP() << "no mount namespace of its own (needs root)";
+        RefusedDiskTest::SetUp();
+        if (IsSkipped())
+            return;
         m_userData = program.path() + "AppData/UserData";
-        fs::create_directories(m_userData);
-        ASSERT_EQ(::mount("tmpfs", m_userData.c_str(), "tmpfs", 0, "size=512k,mode=0755"), 0);
-        m_mounted = true;
+        ASSERT_TRUE(m_mounts.MountSmallDisk(m_userData, "512k"));
         frame = testsupport::ShowTestFrame(program.ansi(), document);
         ASSERT_NE(frame, nullptr);
     }
 
     void TearDown() override
     {
-        SetMessageBoxHandler({});
-        if (frame) {
-            frame->Close(true);
-            testsupport::DestroyApplicationWindows();
-        }
-        theApp.m_userDb.Close();
-        if (m_mounted)
-            ::umount2(m_userData.c_str(), MNT_DETACH);
+        RefusedDiskTest::TearDown();
         theApp.m_bUserDataOnlyReadShown = false;
         theApp.m_diskCausesTold.Forget();
         theApp.m_strCheckedUserDataDbPath.Empty();
@@ -92,10 +74,7 @@ protected:
         ASSERT_TRUE(theApp.AddPlayHistory("kept.mp3", program.ansi() + "lessons/kept.mp3"));
         ASSERT_EQ(SaveToWordBook(theApp.m_strWordBookPath, "apple"), EWordBookSave::Saved);
         theApp.m_userDb.Close();
-        if (disk == Disk::Full)
-            testsupport::FillFileSystem(m_userData + "/filler");
-        else
-            ASSERT_EQ(::mount(nullptr, m_userData.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        ASSERT_TRUE(testsupport::RefuseWrites(disk, m_userData));
         theApp.m_bUserDataOnlyReadShown = false;
         theApp.m_diskCausesTold.Forget();
         theApp.m_strCheckedUserDataDbPath.Empty();
@@ -108,18 +87,12 @@ protected:
         EXPECT_NE(notices.front().Find("播放目录和播放历史的改动无法保存"), -1) << notices.front().GetString();
     }
 
-    CLocalViewTree& Tree() { return *frame->m_wndPlayListPane->m_wndTree; }
-    wxTreeItemId Shown(const char* text) { return Tree().FindItemByText(Tree().GetRootItem(), text); }
     bool Stored(const CString& table, const CString& key)
     {
         return theApp.RecordExists(theApp.m_strUserDataDbPath, table, key) != FALSE;
     }
 
-    testsupport::TempProgramFolder program;
-    CQuenlowDoc document;
-    CMainFrame* frame = nullptr;
     std::string m_userData;
-    bool m_mounted = false;
 };
 
 TEST_P(RefusedChangeTest, IsToldWithItsCauseAndTheTreeKeepsWhatTheStoreKeeps)

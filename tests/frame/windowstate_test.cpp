@@ -60,30 +60,6 @@ protected:
         PlayingFrameTest::TearDown();
     }
 
-    // A 30-second clip "<name>.mp4" with a subtitle file written beside it
-    // by hand: sentence i is lines[i], heard from StoryStart(i) for 3.9 s,
-    // with its Chinese line "第i句". The media's path.
-    CString MakeStory(const std::string& name, const std::vector<std::string>& lines)
-    {
-        const std::string mediaFs = program.path() + name + ".mp4";
-        testsupport::MakeClip(mediaFs, 30);
-        std::string srt;
-        const auto stamp = [](int ms) {
-            char text[32];
-            std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
-            return std::string(text);
-        };
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int start = StoryStart(static_cast<int>(i));
-            srt += std::to_string(i + 1) + "\r\n" + stamp(start) + " --> " + stamp(start + kStoryLine) + "\r\n" +
-                   lines[i] + "\r\n第" + std::to_string(i + 1) + "句\r\n\r\n";
-        }
-        program.write(name + ".srt", srt);
-        return FromFsPath(mediaFs);
-    }
-    static int StoryStart(int sentence) { return 500 + 4000 * sentence; }
-    static constexpr int kStoryLine = 3900;
-
     // Plays `media` through the local play request, as the media tree does,
     // and lets the window's timers open it: true once it plays with its
     // lesson in the text.

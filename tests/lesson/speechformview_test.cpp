@@ -659,6 +659,42 @@ protected:
         return speech;
     }
     CString StatusText(int element) { return frame->m_wndStatusBar->FindElement(element)->GetText(); }
+    // Writes talk.mp4's two lines and, beside it, another lesson: other.mp4
+    // with one line; made on another system, their lines end in "\r\n".
+    void WriteOtherLesson()
+    {
+        program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
+                                  "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
+        testsupport::MakeClip(program.path() + "other.mp4", 3);
+        program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    }
+    // Opens a media file of the program folder from the play list.
+    void PlayLocalFile(const char* name)
+    {
+        theApp.m_arrPlayList.RemoveAll();
+        theApp.m_arrPlayList.Add(program.ansi() + name);
+        theApp.m_nPlayIndex = 0;
+        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    }
+    // Whether, within the time, a lesson has opened and the practice shows `text`.
+    bool ShowsLesson(const char* text, std::chrono::milliseconds within)
+    {
+        return testsupport::RunLoopUntil(
+            [&] {
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
+                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
+                       FromWx(View()->m_editText->GetText()) == text;
+            },
+            within);
+    }
+    // Starts the role play with both sentences the learner's.
+    void StartRolePlayOfBoth(CSpeechFormView& speech)
+    {
+        Menu(kCmdRolePlay);
+        speech.ToggleSentenceSelected(0);
+        speech.ToggleSentenceSelected(1);
+        Menu(kCmdRolePlayStart);
+    }
     bool Menu(int id)
     {
         wxCommandEvent command(wxEVT_MENU, id);
@@ -712,17 +748,8 @@ TEST_F(SpeechFrameTest, EnteringTheCategoryPreparesThePracticeOncePerMedia)
 // commands, and gets the lesson); another media deletes them.
 TEST_F(SpeechFrameTest, RecordingsStayWhileTheSameMediaOpensAgainAndGoWithAnother)
 {
-    // Lessons made on another system: lines end in "\r\n".
-    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
-                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
-    testsupport::MakeClip(program.path() + "other.mp4", 3);
-    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
-    const auto open = [&](const char* name) {
-        theApp.m_arrPlayList.RemoveAll();
-        theApp.m_arrPlayList.Add(program.ansi() + name);
-        theApp.m_nPlayIndex = 0;
-        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
-    };
+    WriteOtherLesson();
+    const auto open = [&](const char* name) { PlayLocalFile(name); };
     const auto loaded = [&] {
         return testsupport::RunLoopUntil(
             [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
@@ -832,10 +859,7 @@ TEST_F(SpeechFrameTest, ALessonOpenedDuringPracticeLeavesThePlayerToThePractice)
     EnterCategory("口语练习");
     CSpeechFormView* speech = View();
     ASSERT_NE(speech, nullptr);
-    theApp.m_arrPlayList.RemoveAll();
-    theApp.m_arrPlayList.Add(program.ansi() + "talk.mp4");
-    theApp.m_nPlayIndex = 0;
-    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    PlayLocalFile("talk.mp4");
     ASSERT_TRUE(testsupport::RunLoopUntil(
         [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
         10s));
@@ -1016,26 +1040,10 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
 {
     testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
                                     &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
-    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
-                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
-    testsupport::MakeClip(program.path() + "other.mp4", 3);
-    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    WriteOtherLesson();
     const std::string talk = ToFsPath(program.ansi() + "talk.mp4");
-    const auto loaded = [&](const char* text) {
-        return testsupport::RunLoopUntil(
-            [&] {
-                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
-                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
-                       FromWx(View()->m_editText->GetText()) == text;
-            },
-            10s);
-    };
-    const auto openTalk = [&] {
-        theApp.m_arrPlayList.RemoveAll();
-        theApp.m_arrPlayList.Add(program.ansi() + "talk.mp4");
-        theApp.m_nPlayIndex = 0;
-        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
-    };
+    const auto loaded = [&](const char* text) { return ShowsLesson(text, 10s); };
+    const auto openTalk = [&] { PlayLocalFile("talk.mp4"); };
     const auto dropOther = [&] {
         auto* target = dynamic_cast<wxFileDropTarget*>(View()->m_editText->GetDropTarget());
         ASSERT_NE(target, nullptr);
@@ -1077,12 +1085,7 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
              testsupport::RunLoopFor(300ms);
          }},
         {"角色扮演",
-         [&](CSpeechFormView& v) {
-             Menu(kCmdRolePlay);
-             v.ToggleSentenceSelected(0);
-             v.ToggleSentenceSelected(1);
-             Menu(kCmdRolePlayStart);
-         },
+         [&](CSpeechFormView& v) { StartRolePlayOfBoth(v); },
          [&](CSpeechFormView& v) {
              ASSERT_TRUE(testsupport::RunLoopUntil(
                  [&] { return v.m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 15s));
@@ -1134,26 +1137,10 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
 {
     testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
                                     &CQuenlowApp::m_strPlayState, &CQuenlowApp::m_strPlaybackStarted);
-    program.write("talk.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOne.\r\n一。\r\n\r\n"
-                              "2\r\n00:00:00,800 --> 00:00:01,400\r\nTwo.\r\n二。\r\n");
-    testsupport::MakeClip(program.path() + "other.mp4", 3);
-    program.write("other.srt", "1\r\n00:00:00,000 --> 00:00:00,600\r\nOther.\r\n别的。\r\n");
+    WriteOtherLesson();
     const std::string other = ToFsPath(program.ansi() + "other.mp4");
-    const auto loaded = [&](const char* text) {
-        return testsupport::RunLoopUntil(
-            [&] {
-                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) &&
-                       theApp.m_strDocumentLoaded == "true" && View() != nullptr &&
-                       FromWx(View()->m_editText->GetText()) == text;
-            },
-            30s);
-    };
-    const auto open = [&](const char* name) {
-        theApp.m_arrPlayList.RemoveAll();
-        theApp.m_arrPlayList.Add(program.ansi() + name);
-        theApp.m_nPlayIndex = 0;
-        frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
-    };
+    const auto loaded = [&](const char* text) { return ShowsLesson(text, 30s); };
+    const auto open = [&](const char* name) { PlayLocalFile(name); };
     struct SMode {
         const char* name;
         std::function<void(CSpeechFormView&)> start;
@@ -1170,12 +1157,7 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
          },
          [](CSpeechFormView&) {}},
         {"角色扮演",
-         [&](CSpeechFormView& v) {
-             Menu(kCmdRolePlay);
-             v.ToggleSentenceSelected(0);
-             v.ToggleSentenceSelected(1);
-             Menu(kCmdRolePlayStart);
-         },
+         [&](CSpeechFormView& v) { StartRolePlayOfBoth(v); },
          [](CSpeechFormView&) {}},
         {"全文配音", [&](CSpeechFormView&) { Menu(kCmdDubbing); },
          [&](CSpeechFormView& v) {

@@ -138,10 +138,7 @@ TEST(AssFileWriterTest, AFolderThatCannotHoldTheFilesIsPassedOver)
         SCOPED_TRACE(fallback ? "with a fallback folder" : "without one");
         TempFolder folder;
         testsupport::AppStateGuard guard;
-        guard.KeepEnv("TMPDIR");
-        // A system temporary folder that is a file is none.
-        setenv("TMPDIR", (folder.path() + (fallback ? "tmp" : "tmp-file")).c_str(), 1);
-        folder.write(fallback ? "tmp/.keep" : "tmp-file", "x");
+        guard.PointSystemTempFolder(folder.path(), fallback);
         folder.write("AppData/Temp/Script", "a file in the way");
         CQuenlowApp app;
         SetUpApp(app, folder, {{1000, 2000, "Hello\n", "你好\n"}});

@@ -146,6 +146,17 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // A role play of sentence 1: its turn recorded, then into the performance.
+    void PerformSentenceOne()
+    {
+        practice.OnRolePlay();
+        practice.ToggleSelected(1);
+        practice.OnRolePlayStart();
+        Tick(P::kTimerRoleNext);
+        Tick(P::kTimerRoleRecord);
+        TickOut(P::kTimerRoleProgress);
+        StartPerformance();
+    }
     // Ticks a timer until it stops; the number of ticks.
     int TickOut(int id, int most = 1000, int late = 0)
     {
@@ -1058,13 +1069,7 @@ TEST_F(SpeechPracticeTest, AnUnexportedRecordingIsStillMarkedAfterARestart)
 // names, is the line lit, at every sentence.
 TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
 {
-    practice.OnRolePlay();
-    practice.ToggleSelected(1);
-    practice.OnRolePlayStart();
-    Tick(P::kTimerRoleNext);
-    Tick(P::kTimerRoleRecord);
-    TickOut(P::kTimerRoleProgress);
-    StartPerformance();
+    PerformSentenceOne();
     ASSERT_TRUE(Running(P::kTimerPerformance));
     for (const int64_t time : {-1, 0, 700, 1500, 2000, 3000, 3500}) {
         SCOPED_TRACE(time);
@@ -1080,13 +1085,7 @@ TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
 // sentence's start within the bound; a track close enough is left alone.
 TEST_F(SpeechPracticeTest, ThePerformancesVoiceKeepsWithTheLesson)
 {
-    practice.OnRolePlay();
-    practice.ToggleSelected(1);
-    practice.OnRolePlayStart();
-    Tick(P::kTimerRoleNext);
-    Tick(P::kTimerRoleRecord);
-    TickOut(P::kTimerRoleProgress);
-    StartPerformance();
+    PerformSentenceOne();
     ASSERT_TRUE(Running(P::kTimerPerformance));
     view.lesson.soundsAtOnce = false;
     view.voice.soundsAtOnce = false;

@@ -62,9 +62,7 @@ TEST(SubtitleHandoverTest, ACopyThatCannotBeWrittenGoesElsewhereOrIsReported)
         SCOPED_TRACE(fallback ? "with a fallback folder" : "without one");
         TempFolder folder;
         testsupport::AppStateGuard guard;
-        guard.KeepEnv("TMPDIR");
-        setenv("TMPDIR", (folder.path() + (fallback ? "tmp" : "tmp-file")).c_str(), 1);
-        folder.write(fallback ? "tmp/.keep" : "tmp-file", "x");
+        guard.PointSystemTempFolder(folder.path(), fallback);
         CQuenlowApp app;
         ApplyStartupDefaults(app, folder.ansi() + "program/");
         folder.write("program/AppData/Temp/Script/Utf8", "a file in the way");
