@@ -80,6 +80,14 @@ protected:
     }
 
     CQuenlowView* LessonView() { return dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson)); }
+
+    // True once `view` is the central view again, rebuilt in `layout`.
+    std::function<bool()> TextShownIn(CQuenlowView* view, const char* layout)
+    {
+        return [this, view, layout] {
+            return frame->GetActiveView() == view && theApp.m_strTextLayout == layout && !view->IsTextBusy();
+        };
+    }
     CString StatusText(int id) { return frame->m_wndStatusBar->FindElement(id)->GetText(); }
     bool StatusEnabled(int id) { return frame->m_wndStatusBar->FindElement(id)->IsEnabled(); }
 
@@ -241,11 +249,7 @@ TEST_F(WindowStateTest, SpaceActsAfterEveryLayoutClick)
     CQuenlowView* view = LessonView();
     ASSERT_TRUE(testsupport::FocusWindow(*view->m_richText));
     const auto listShown = [&] { return frame->IsBilingualListShown(); };
-    const auto textIn = [&](const char* layout) {
-        return [&, layout] {
-            return frame->GetActiveView() == view && theApp.m_strTextLayout == layout && !view->IsTextBusy();
-        };
-    };
+    const auto textIn = [&](const char* layout) { return TextShownIn(view, layout); };
     const struct {
         int button;
         std::function<bool()> shown;
@@ -633,11 +637,7 @@ TEST_F(WindowStateTest, ASmallWindowShowsEverySentenceAndTheStatusBarWholeUnderA
     const int wide = frame->GetSize().x;
 
     const auto listShown = [&] { return frame->IsBilingualListShown(); };
-    const auto textIn = [&](const char* layout) {
-        return [&, layout] {
-            return frame->GetActiveView() == view && theApp.m_strTextLayout == layout && !view->IsTextBusy();
-        };
-    };
+    const auto textIn = [&](const char* layout) { return TextShownIn(view, layout); };
     const struct {
         int button;
         std::function<bool()> shown;
