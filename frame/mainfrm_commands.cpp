@@ -1,4 +1,5 @@
 // Command routing of the main frame and the commands it owns itself.
+#include <chrono>
 #include <set>
 
 #include <wx/aui/aui.h>
@@ -21,10 +22,15 @@
 #include "core/quenlow.h"
 #include "core/quenlowdoc.h"
 #include "frame/ribbonlayout.h"
+#include "lesson/speechformview.h"
 #include "ui/viewbase.h"
 #include "vocabulary/detailwordpane.h"
 
 namespace {
+
+// How long a close waits for the web engine's libraries to finish loading
+// before it ends the program without its teardown.
+constexpr std::chrono::milliseconds kOnlinePagesWaitAtClose{300};
 
 bool IsRibbonCommand(int id)
 {
@@ -205,12 +211,17 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     SaveUiSettings();
     m_timers.KillAll();
     StopWorkers();
+    if (auto* speech = dynamic_cast<CSpeechFormView*>(FindView(kViewSpeech)))
+        speech->CompleteRecordingAtClose();
     // A page waiting for the web engine is not opened in a window going away.
     DropWaitingOnlinePages();
-    theApp.SetNoticeListener(nullptr);
-    DestroyAppWindows();
     // The downloader sees the window gone: it ends the window's
     // download-and-play, and itself once the learner's other downloads are done.
     m_playerPresence.Release();
+    // Everything is saved: a close while the web engine's libraries still
+    // load ends here rather than wait for them in the teardown.
+    EndIfOnlinePagesStillLoad(kOnlinePagesWaitAtClose);
+    theApp.SetNoticeListener(nullptr);
+    DestroyAppWindows();
     event.Skip();
 }

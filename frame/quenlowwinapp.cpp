@@ -60,6 +60,7 @@ bool CQuenlowWinApp::OnInit()
     TrackModalDialogs();
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         SetSignalHandler(signal, CloseOnTerminate);
+    AllowEndingWhileOnlinePagesLoad();
 
     std::vector<CString> arguments;
     for (int i = 1; i < argc; ++i)

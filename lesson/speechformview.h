@@ -76,6 +76,7 @@ public:
     // ---- Recording and practice lines ----
     void StartRecording(const CString& path) { m_practice.StartRecording(path); }
     void StopRecording() { m_practice.StopRecording(); }
+    void CompleteRecordingAtClose() { m_practice.CompleteRecordingAtClose(); }
     // Chooses practice line k for the role play, or takes the choice back.
     void ToggleSentenceSelected(int line);
     // Highlights practice line k (-1: none), taking the highlight off the

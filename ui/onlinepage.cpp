@@ -19,6 +19,7 @@
 namespace {
 
 std::atomic<bool> g_libraryLoaded {false};
+bool g_endingAllowed = false;
 
 // Views being made now (on the interface thread), and what waits for the
 // last of them to be made.
@@ -193,6 +194,16 @@ bool WaitForOnlinePagesLoad(std::chrono::milliseconds limit)
     return true;
 }
 
+namespace {
+
+[[noreturn]] void EndProcessNow(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
+
 int EndOfProgram(int code, std::chrono::milliseconds limit)
 {
     if (WaitForOnlinePagesLoad(limit))
@@ -201,6 +212,13 @@ int EndOfProgram(int code, std::chrono::milliseconds limit)
     // beside it, would corrupt the heap or leave the join waiting for ever.
     // Everything the learner did was saved before the window closed, so the
     // process ends without running them.
-    std::fflush(nullptr);
-    std::_Exit(code);
+    EndProcessNow(code);
+}
+
+void AllowEndingWhileOnlinePagesLoad() { g_endingAllowed = true; }
+
+void EndIfOnlinePagesStillLoad(std::chrono::milliseconds limit)
+{
+    if (g_endingAllowed && !WaitForOnlinePagesLoad(limit))
+        EndProcessNow(0);
 }

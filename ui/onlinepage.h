@@ -96,6 +96,18 @@ bool WaitForOnlinePagesLoad(std::chrono::milliseconds limit);
 // would run beside the loader).
 int EndOfProgram(int code, std::chrono::milliseconds limit);
 
+// Lets EndIfOnlinePagesStillLoad end the process: the program allows it; a
+// test program, which goes on after a window closes, does not.
+void AllowEndingWhileOnlinePagesLoad();
+
+// Taken by a closing window once everything is saved, before its teardown.
+// The teardown waits for the dynamic loader (the media engine unloads its
+// plug-ins, the toolkit starts a thread), which the loading thread holds
+// while the engine's graphics libraries load: seconds on a busy machine.
+// When allowed and the load is still under way after `limit`, the process
+// ends at once with status 0.
+void EndIfOnlinePagesStillLoad(std::chrono::milliseconds limit);
+
 // A view of online pages in `parent`; null when the library or a web engine
 // is missing.
 std::unique_ptr<COnlinePage> CreateOnlinePage(wxWindow* parent, const SOnlinePageOptions& options);

@@ -30,12 +30,13 @@ CSpeechPractice::CSpeechPractice(ISpeechPracticeView& view, IPracticeRecorder& r
 {
 }
 
-CSpeechPractice::~CSpeechPractice()
+CSpeechPractice::~CSpeechPractice() { CompleteRecordingAtClose(); }
+
+void CSpeechPractice::CompleteRecordingAtClose()
 {
-    // A recording still running when the program closes is completed, and
-    // stays the learner's (nobody is left to tell of a failure).
     if (m_bRecording && m_recorder.Stop() && m_bRecordingMade && m_strRecordingPath == theApp.m_strRecordWavPath)
         MarkUnexported(true);
+    m_bRecording = 0;
 }
 
 CString CSpeechPractice::UnexportedMarkPath()

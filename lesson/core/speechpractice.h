@@ -121,6 +121,9 @@ public:
     void StartRecording(const CString& path, int messageMs = 3000);
     // Stops the recording and completes its file.
     void StopRecording();
+    // Completes a recording still running as the program closes: it stays
+    // the learner's (nobody is left to tell of a failure).
+    void CompleteRecordingAtClose();
 
     // Asked before an action replaces a recording in the record file that
     // the learner has not exported; false keeps it and the action is not

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -32,6 +33,7 @@
 #include <wx/uiaction.h>
 
 #include "online/panhtmlview.h"
+#include "platform/file.h"
 #include "online/playfrompanpane.h"
 #include "ui/explorer1.h"
 #include "ui/onlinepage.h"
@@ -50,6 +52,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // The longest the window may go unanswered while the pane opens the first
 // time, in the best of a few fresh programs.
@@ -60,6 +63,8 @@ constexpr int kFirstOpeningRuns = 3;
 constexpr std::chrono::seconds kFirstOpeningTime{70};
 const char* const kHoldFileVariable = "QUENLOW_TEST_HOLD_FILE";
 const char* const kCloseDelayVariable = "QUENLOW_TEST_CLOSE_DELAY_MS";
+// Read by the library tests/loaderholder.cpp.
+const char* const kLoaderHoldVariable = "QUENLOW_TEST_LOADER_HOLD_FILE";
 
 // Pages whose text is large enough to count on the screen: the start page in
 // black, the second page in red; each link is a block at a known place.
@@ -181,6 +186,23 @@ TEST_F(CloudDiskBrowserTest, ThePaneDrawsItsPagesFollowsLinksAndHandsAMediaLinkO
     EXPECT_FALSE(Requested(server, "GET /media/lesson.mp4"));
 }
 
+// Shows 主页 with its buttons and moves the real pointer onto 边下边看; false
+// when the button never showed.
+bool PointAtPlayFromPan(CMainFrame* frame, wxUIActionSimulator& mouse)
+{
+    frame->SetSize(0, 0, 1280, 760);   // wide enough for the ribbon to show its buttons
+    frame->OnDelayedStartupTick();
+    frame->m_pRibbonBar->SetActiveCategory(0);   // 主页
+    frame->Raise();
+    CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdPlayFromPan, 0);
+    if (bar == nullptr || !testsupport::RunLoopUntil([&] { return bar->IsShownOnScreen(); }, 5s))
+        return false;
+    const wxRect rect = bar->GetItemRect(kCmdPlayFromPan);
+    const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 3));
+    mouse.MouseMove(at);
+    return testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s);
+}
+
 // The first opening of the pane in a program of its own (run by the test
 // below: the engine starts once per program): a real click on 边下边看, the
 // start page drawn, and the window's hold meanwhile (with the waits for a
@@ -193,18 +215,8 @@ TEST_F(CloudDiskBrowserTest, DISABLED_FirstOpeningInAFreshProgram)
     CLoopbackServer server(
         [](const std::string& path) { return path == "/start" ? Page(kStartPage) : Reply(404, "0"); }, 8, 60s);
     theApp.m_strPanHomeUrl = CString("http://127.0.0.1:" + std::to_string(server.port()) + "/start");
-    frame->SetSize(0, 0, 1280, 760);   // wide enough for the ribbon to show its buttons
-    frame->OnDelayedStartupTick();
-    frame->m_pRibbonBar->SetActiveCategory(0);   // 主页
-    frame->Raise();
-    CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdPlayFromPan, 0);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return bar->IsShownOnScreen(); }, 5s));
-    const wxRect rect = bar->GetItemRect(kCmdPlayFromPan);
-    const wxPoint at = bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 3));
     wxUIActionSimulator mouse;
-    mouse.MouseMove(at);
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == at; }, 2s));
+    ASSERT_TRUE(PointAtPlayFromPan(frame, mouse));
 
     CPanHtmlView* view = frame->m_wndPlayFromPanPane->m_wndView;
     const auto drawn = [&] {
@@ -226,15 +238,27 @@ TEST_F(CloudDiskBrowserTest, DISABLED_FirstOpeningInAFreshProgram)
 
 // Runs one test of this program in a fresh program of its own, with
 // `variable` set to `value`: its wait status, or -1 when it could not start
-// or had not ended within the time (then it is killed).
+// or had not ended within the time (then it is killed). The program runs
+// from `temp` (its folder, where it looks for the web view's library first)
+// and keeps its temporary files there (a program that ends without its
+// teardown leaves them).
 int StatusOfAFreshProgramRunning(const char* test, const char* variable, const std::string& value,
-                                 std::chrono::seconds limit)
+                                 const testsupport::TempFolder& temp, std::chrono::seconds limit)
 {
+    const std::string program = temp.path() + "frame_tests";
+    std::error_code failed;
+    const fs::path self = fs::read_symlink("/proc/self/exe", failed);
+    fs::create_hard_link(self, program, failed);
+    if (failed)
+        fs::copy_file(self, program, failed);
+    if (failed)
+        return -1;
     const pid_t child = fork();
     if (child == 0) {
         setenv(variable, value.c_str(), 1);
+        setenv("TMPDIR", temp.path().c_str(), 1);
         const std::string filter = std::string("--gtest_filter=") + test;
-        execl("/proc/self/exe", "frame_tests", "--gtest_also_run_disabled_tests", filter.c_str(),
+        execl(program.c_str(), "frame_tests", "--gtest_also_run_disabled_tests", filter.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -261,7 +285,7 @@ std::optional<testsupport::SStall> FirstOpeningHoldInAFreshProgram(bool& noEngin
     const testsupport::TempFolder folder;
     const std::string holdFile = folder.path() + "hold.txt";
     const int status = StatusOfAFreshProgramRunning("CloudDiskBrowserTest.DISABLED_FirstOpeningInAFreshProgram",
-                                                    kHoldFileVariable, holdFile, 90s);
+                                                    kHoldFileVariable, holdFile, folder, 90s);
     if (status == -1)
         return std::nullopt;
     std::ifstream in(holdFile);
@@ -325,6 +349,20 @@ void SendDeleteWindow(wxWindow* window)
     XFlush(display);
 }
 
+// Runs the program's event loop until the closing window is gone: drawing
+// and timers come before the idle turn that deletes it.
+void RunUntilGone(const wxWeakRef<CMainFrame>& closing)
+{
+    wxGUIEventLoop loop;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!closing)
+            loop.Exit();
+    });
+    watch.Start(5);
+    loop.Run();
+}
+
 // 边下边看 chosen, then the window closed the given time later, or (a
 // negative time) just as the pane's view starts being made, in a program of
 // its own (run by the test below: the engine loads once per program). The
@@ -337,6 +375,8 @@ TEST_F(CloudDiskBrowserTest, DISABLED_CloseWhileTheEngineLoads)
     const char* delay = std::getenv(kCloseDelayVariable);
     ASSERT_NE(delay, nullptr);
     const int delayMs = std::atoi(delay);
+    // As in the program: a close while the libraries load ends the process.
+    AllowEndingWhileOnlinePagesLoad();
     CLoopbackServer server([](const std::string&) { return Page(kStartPage); }, 8, 60s);
     theApp.m_strPanHomeUrl = CString("http://127.0.0.1:" + std::to_string(server.port()) + "/start");
     const wxWeakRef<CMainFrame> closing(frame);
@@ -354,22 +394,40 @@ TEST_F(CloudDiskBrowserTest, DISABLED_CloseWhileTheEngineLoads)
         SendDeleteWindow(frame);
     }
     frame = nullptr;
-    wxGUIEventLoop loop;
-    wxTimer watch;
-    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!closing)
-            loop.Exit();
-    });
-    watch.Start(5);
-    loop.Run();
+    RunUntilGone(closing);
+}
+
+// 边下边看 clicked while the library the pane loads holds the dynamic loader
+// for 30 s (tests/loaderholder.cpp, which the test below puts where the
+// program finds the web view's library), then the window closed, in a
+// program of its own. Before the close, the settings file is removed and its
+// path written to the file kLoaderHoldVariable names, after "closing".
+TEST_F(CloudDiskBrowserTest, DISABLED_CloseWhileTheLoaderIsHeld)
+{
+    const char* holdFile = std::getenv(kLoaderHoldVariable);
+    ASSERT_NE(holdFile, nullptr);
+    AllowEndingWhileOnlinePagesLoad();
+    wxUIActionSimulator mouse;
+    ASSERT_TRUE(PointAtPlayFromPan(frame, mouse));
+    mouse.MouseClick();
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return testsupport::ReadBytes(holdFile).find("held") != std::string::npos; }, 30s));
+    const std::string settings = ToFsPath(theApp.m_strUiDataPath);
+    fs::remove(settings);
+    std::ofstream(holdFile, std::ios::app) << "closing " << settings << "\n";
+    const wxWeakRef<CMainFrame> closing(frame);
+    SendDeleteWindow(frame);
+    frame = nullptr;
+    RunUntilGone(closing);
 }
 
 // How a fresh program that closed `delayMs` after 边下边看 ended: its wait
 // status, or -1 when it had not ended within the time.
 int StatusOfACloseWhileTheEngineLoads(int delayMs)
 {
+    const testsupport::TempFolder temp;
     return StatusOfAFreshProgramRunning("CloudDiskBrowserTest.DISABLED_CloseWhileTheEngineLoads", kCloseDelayVariable,
-                                        std::to_string(delayMs), 60s);
+                                        std::to_string(delayMs), temp, 60s);
 }
 
 // A close is a close whatever is loading: closed at once after 边下边看, at
@@ -395,6 +453,35 @@ TEST(CloudDiskBrowserCloseTest, ClosingWhileTheEngineLoadsEndsTheProgramCleanly)
                 : WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
                                       : "exit status " + std::to_string(WEXITSTATUS(status)));
     }
+}
+
+// A close while the pane's libraries still load ends the program at once,
+// with what the close saves saved: the teardown, which would wait for the
+// dynamic loader the loading thread holds (seconds for the web engine's
+// graphics libraries on a busy machine), is not waited for. The program
+// ends while the loader is still held, so no time bound is needed.
+TEST(CloudDiskBrowserCloseTest, AClosePastTheLoadersHoldEndsAtOnceWithTheSettingsSaved)
+{
+    const testsupport::TempFolder temp;
+    fs::copy_file(QUENLOW_LOADER_HOLDER, temp.path() + kOnlinePageLibrary);
+    const std::string holdFile = temp.path() + "hold.txt";
+    const int status = StatusOfAFreshProgramRunning("CloudDiskBrowserTest.DISABLED_CloseWhileTheLoaderIsHeld",
+                                                    kLoaderHoldVariable, holdFile, temp, 90s);
+    ASSERT_NE(status, -1) << "the program never ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    std::ifstream notes(holdFile);
+    std::string note;
+    std::string settings;
+    std::vector<std::string> seen;
+    while (notes >> note) {
+        seen.push_back(note);
+        if (note == "closing")
+            notes >> settings;
+    }
+    ASSERT_FALSE(settings.empty()) << "the window was never closed; notes: " << testing::PrintToString(seen);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "released"), 0)
+        << "the program ended only after the loader let go";
+    EXPECT_TRUE(fs::exists(settings)) << "the close did not save the settings";
 }
 
 // With pages visited before, a click on the arrow of the address box opens
