@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "tests/appstateguard.h"
+#include "tests/owndisplay.h"
 #include "ui/onlinepage.h"
 #include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    const testsupport::COwnDisplay display;
+    if (!display.Ready())
+        return 2;
     if (!testsupport::StartGtk())
         fprintf(stderr, "GTK cannot open the display %s\n", getenv("DISPLAY") ? getenv("DISPLAY") : "(unset)");
     // Why the toolkit could not start goes to stderr.
