@@ -20,6 +20,7 @@
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
+#include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
@@ -750,10 +751,18 @@ TEST_F(SpeechFrameTest, RecordingsStayWhileTheSameMediaOpensAgainAndGoWithAnothe
 {
     WriteOtherLesson();
     const auto open = [&](const char* name) { PlayLocalFile(name); };
+    // The lesson of the media asked for is in the text: the request clears
+    // the lesson's path, so nothing left of an earlier opening counts. A
+    // loaded machine only makes it take longer.
     const auto loaded = [&] {
         return testsupport::RunLoopUntil(
-            [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-            10s);
+            [&] {
+                const auto* lesson = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true" &&
+                       !theApp.m_strScriptPath.IsEmpty() && theApp.m_strSubtitleLoaded == "true" && lesson != nullptr &&
+                       !lesson->IsLoadingLesson() && !lesson->IsTextBusy();
+            },
+            60s);
     };
     const auto commandEnabled = [&](int id) {
         wxUpdateUIEvent update(id);
