@@ -677,6 +677,20 @@ protected:
         theApp.m_nPlayIndex = 0;
         frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
     }
+    // Whether the lesson of the media asked for is in the lesson view's text:
+    // the request clears the lesson's path, so nothing left of an earlier
+    // opening counts. A loaded machine only makes it take longer.
+    bool LessonInText()
+    {
+        return testsupport::RunLoopUntil(
+            [&] {
+                const auto* lesson = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true" &&
+                       !theApp.m_strScriptPath.IsEmpty() && theApp.m_strSubtitleLoaded == "true" && lesson != nullptr &&
+                       !lesson->IsLoadingLesson() && !lesson->IsTextBusy();
+            },
+            60s);
+    }
     // Whether, within the time, a lesson has opened and the practice shows `text`.
     bool ShowsLesson(const char* text, std::chrono::milliseconds within)
     {
@@ -751,19 +765,7 @@ TEST_F(SpeechFrameTest, RecordingsStayWhileTheSameMediaOpensAgainAndGoWithAnothe
 {
     WriteOtherLesson();
     const auto open = [&](const char* name) { PlayLocalFile(name); };
-    // The lesson of the media asked for is in the text: the request clears
-    // the lesson's path, so nothing left of an earlier opening counts. A
-    // loaded machine only makes it take longer.
-    const auto loaded = [&] {
-        return testsupport::RunLoopUntil(
-            [&] {
-                const auto* lesson = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
-                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true" &&
-                       !theApp.m_strScriptPath.IsEmpty() && theApp.m_strSubtitleLoaded == "true" && lesson != nullptr &&
-                       !lesson->IsLoadingLesson() && !lesson->IsTextBusy();
-            },
-            60s);
-    };
+    const auto loaded = [&] { return LessonInText(); };
     const auto commandEnabled = [&](int id) {
         wxUpdateUIEvent update(id);
         frame->GetEventHandler()->ProcessEvent(update);
@@ -869,9 +871,7 @@ TEST_F(SpeechFrameTest, ALessonOpenedDuringPracticeLeavesThePlayerToThePractice)
     CSpeechFormView* speech = View();
     ASSERT_NE(speech, nullptr);
     PlayLocalFile("talk.mp4");
-    ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-        10s));
+    ASSERT_TRUE(LessonInText());
     EXPECT_EQ(frame->GetActiveView(), speech);
     EXPECT_EQ(FromWx(speech->m_editText->GetText()), "1. One.\n2. Two.\n");
 
@@ -1194,9 +1194,7 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
     for (const SMode& mode : modes) {
         SCOPED_TRACE(mode.name);
         open("talk.mp4");
-        ASSERT_TRUE(testsupport::RunLoopUntil(
-            [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-            30s));
+        ASSERT_TRUE(LessonInText());
         EnterCategory("口语练习");
         CSpeechFormView& speech = *View();
         ASSERT_TRUE(loaded("1. One.\n2. Two.\n"));
@@ -1471,9 +1469,7 @@ TEST_F(SpeechFrameTest, RealTimeLeavingPracticeBringsTheLessonBackAsItWasLeft)
     theApp.m_arrPlayList.Add(theApp.m_strMediaPath);
     theApp.m_nPlayIndex = 0;
     frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
-    ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-        10s));
+    ASSERT_TRUE(LessonInText());
     for (const bool pausedByLearner : {true, false}) {
         SCOPED_TRACE(pausedByLearner ? "paused by the learner" : "playing");
         ASSERT_TRUE(testsupport::RunLoopUntil(
