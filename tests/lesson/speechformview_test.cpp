@@ -1139,9 +1139,11 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
 }
 
 // A lesson opened during a run opens once the run has ended by itself, in
-// every mode: the practice then shows that lesson's lines, no caption of the
-// old one, its counter at no sentence, and the next run plays the new media.
-// After 结束 the notice that the recording runs on is gone with it.
+// every mode, not while the learner's recording still plays: the practice
+// then shows that lesson's lines, no caption of the old one, its counter at
+// no sentence, and the next run plays the new media. After 结束 the notice
+// that the recording runs on is gone with it, and the recording, longer than
+// the picture, is heard to its end first.
 TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
 {
     testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
@@ -1180,6 +1182,8 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
                             shown == CSpeechPractice::kDubVideoEndedMessage;
                  },
                  10s));
+             // The recording runs on past the picture, to be heard after it.
+             testsupport::RunLoopFor(1500ms);
              Menu(kCmdDubbingEnd);
              EXPECT_TRUE(testsupport::RunLoopUntil(
                  [&] {
@@ -1204,7 +1208,19 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
         testsupport::RunLoopFor(200ms);
         ASSERT_TRUE(speech.m_practice.IsRunning()) << "the lesson waits for the run";
         mode.finish(speech);
-        ASSERT_TRUE(loaded("1. Other.\n")) << FromWx(speech.m_editText->GetText());
+        // Whether the learner's recording still sounded as the lesson came.
+        bool voiceSounded = false;
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                if (FromWx(speech.m_editText->GetText()) != "1. Other.\n")
+                    return false;
+                voiceSounded = theApp.m_pStreamDlg->m_player->GetState() == CVlcPlayer::kStatePlaying;
+                return true;
+            },
+            30s))
+            << FromWx(speech.m_editText->GetText());
+        EXPECT_FALSE(voiceSounded) << "the lesson opened while the run's recording still played";
+        ASSERT_TRUE(loaded("1. Other.\n"));
         testsupport::RunLoopFor(300ms);
         const CString caption = FromWx(speech.m_editCaption->GetText());
         EXPECT_TRUE(caption.IsEmpty() || caption == " 别的。") << caption << ": the old lesson's caption";
