@@ -570,8 +570,13 @@ void CSpeechPractice::OnDubPlayback()
 {
     IPracticePlayer* lesson = m_view.LessonPlayer();
     IPracticePlayer* voice = m_view.VoicePlayer();
+    // The recording may run on past the picture (the learner pressed 结束
+    // later): the playback lasts until it has played out too, so nothing
+    // waiting for the run (a lesson opened meanwhile) comes while it sounds.
+    const bool voiceDone = voice == nullptr || voice->HasFinished();
     if (lesson == nullptr || lesson->HasFinished() || !HasSentence(m_nPracticeIndex)) {
-        m_view.KillTimer(kTimerDubPlayback);
+        if (voiceDone)
+            m_view.KillTimer(kTimerDubPlayback);
         return;
     }
     const int64_t time = lesson->GetTime();
@@ -581,8 +586,9 @@ void CSpeechPractice::OnDubPlayback()
     if (time >= m_nSentenceEnd[static_cast<size_t>(m_nPracticeIndex)]) {
         ++m_nPracticeIndex;
         if (!HasSentence(m_nPracticeIndex)) {
-            m_view.KillTimer(kTimerDubPlayback);
             lesson->Pause();
+            if (voiceDone)
+                m_view.KillTimer(kTimerDubPlayback);
             return;
         }
         m_view.ShowSentence(m_nPracticeIndex);

@@ -20,6 +20,7 @@
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
+#include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
@@ -676,6 +677,20 @@ protected:
         theApp.m_nPlayIndex = 0;
         frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
     }
+    // Whether the lesson of the media asked for is in the lesson view's text:
+    // the request clears the lesson's path, so nothing left of an earlier
+    // opening counts. A loaded machine only makes it take longer.
+    bool LessonInText()
+    {
+        return testsupport::RunLoopUntil(
+            [&] {
+                const auto* lesson = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+                return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true" &&
+                       !theApp.m_strScriptPath.IsEmpty() && theApp.m_strSubtitleLoaded == "true" && lesson != nullptr &&
+                       !lesson->IsLoadingLesson() && !lesson->IsTextBusy();
+            },
+            60s);
+    }
     // Whether, within the time, a lesson has opened and the practice shows `text`.
     bool ShowsLesson(const char* text, std::chrono::milliseconds within)
     {
@@ -750,11 +765,7 @@ TEST_F(SpeechFrameTest, RecordingsStayWhileTheSameMediaOpensAgainAndGoWithAnothe
 {
     WriteOtherLesson();
     const auto open = [&](const char* name) { PlayLocalFile(name); };
-    const auto loaded = [&] {
-        return testsupport::RunLoopUntil(
-            [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-            10s);
-    };
+    const auto loaded = [&] { return LessonInText(); };
     const auto commandEnabled = [&](int id) {
         wxUpdateUIEvent update(id);
         frame->GetEventHandler()->ProcessEvent(update);
@@ -860,9 +871,7 @@ TEST_F(SpeechFrameTest, ALessonOpenedDuringPracticeLeavesThePlayerToThePractice)
     CSpeechFormView* speech = View();
     ASSERT_NE(speech, nullptr);
     PlayLocalFile("talk.mp4");
-    ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-        10s));
+    ASSERT_TRUE(LessonInText());
     EXPECT_EQ(frame->GetActiveView(), speech);
     EXPECT_EQ(FromWx(speech->m_editText->GetText()), "1. One.\n2. Two.\n");
 
@@ -1130,9 +1139,11 @@ TEST_F(SpeechFrameTest, RealTimeALessonOpenedDuringARunWaitsForIt)
 }
 
 // A lesson opened during a run opens once the run has ended by itself, in
-// every mode: the practice then shows that lesson's lines, no caption of the
-// old one, its counter at no sentence, and the next run plays the new media.
-// After 结束 the notice that the recording runs on is gone with it.
+// every mode, not while the learner's recording still plays: the practice
+// then shows that lesson's lines, no caption of the old one, its counter at
+// no sentence, and the next run plays the new media. After 结束 the notice
+// that the recording runs on is gone with it, and the recording, longer than
+// the picture, is heard to its end first.
 TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
 {
     testsupport::AppStateGuard list(&CQuenlowApp::m_arrPlayList, &CQuenlowApp::m_nPlayIndex,
@@ -1171,6 +1182,8 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
                             shown == CSpeechPractice::kDubVideoEndedMessage;
                  },
                  10s));
+             // The recording runs on past the picture, to be heard after it.
+             testsupport::RunLoopFor(1500ms);
              Menu(kCmdDubbingEnd);
              EXPECT_TRUE(testsupport::RunLoopUntil(
                  [&] {
@@ -1185,9 +1198,7 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
     for (const SMode& mode : modes) {
         SCOPED_TRACE(mode.name);
         open("talk.mp4");
-        ASSERT_TRUE(testsupport::RunLoopUntil(
-            [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-            30s));
+        ASSERT_TRUE(LessonInText());
         EnterCategory("口语练习");
         CSpeechFormView& speech = *View();
         ASSERT_TRUE(loaded("1. One.\n2. Two.\n"));
@@ -1197,7 +1208,19 @@ TEST_F(SpeechFrameTest, RealTimeALessonHeldByARunOpensIntoThePracticeWhenItEnds)
         testsupport::RunLoopFor(200ms);
         ASSERT_TRUE(speech.m_practice.IsRunning()) << "the lesson waits for the run";
         mode.finish(speech);
-        ASSERT_TRUE(loaded("1. Other.\n")) << FromWx(speech.m_editText->GetText());
+        // Whether the learner's recording still sounded as the lesson came.
+        bool voiceSounded = false;
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                if (FromWx(speech.m_editText->GetText()) != "1. Other.\n")
+                    return false;
+                voiceSounded = theApp.m_pStreamDlg->m_player->GetState() == CVlcPlayer::kStatePlaying;
+                return true;
+            },
+            30s))
+            << FromWx(speech.m_editText->GetText());
+        EXPECT_FALSE(voiceSounded) << "the lesson opened while the run's recording still played";
+        ASSERT_TRUE(loaded("1. Other.\n"));
         testsupport::RunLoopFor(300ms);
         const CString caption = FromWx(speech.m_editCaption->GetText());
         EXPECT_TRUE(caption.IsEmpty() || caption == " 别的。") << caption << ": the old lesson's caption";
@@ -1462,9 +1485,7 @@ TEST_F(SpeechFrameTest, RealTimeLeavingPracticeBringsTheLessonBackAsItWasLeft)
     theApp.m_arrPlayList.Add(theApp.m_strMediaPath);
     theApp.m_nPlayIndex = 0;
     frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
-    ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerLessonOpen) && theApp.m_strDocumentLoaded == "true"; },
-        10s));
+    ASSERT_TRUE(LessonInText());
     for (const bool pausedByLearner : {true, false}) {
         SCOPED_TRACE(pausedByLearner ? "paused by the learner" : "playing");
         ASSERT_TRUE(testsupport::RunLoopUntil(

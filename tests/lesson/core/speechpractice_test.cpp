@@ -493,6 +493,40 @@ TEST_F(SpeechPracticeTest, DubbingStopsFollowingWhenTheVideoEndsEarly)
     EXPECT_TRUE(Running(P::kTimerDubPlayback));
 }
 
+// A recording that ran on past the picture (结束 pressed later) is heard to
+// its end: the playback, and so the run anything waits for, lasts until the
+// second player has played it out, wherever the picture stopped.
+TEST_F(SpeechPracticeTest, TheDubbingsPlaybackLastsUntilTheRecordingHasPlayedOut)
+{
+    struct SCase {
+        const char* how;
+        std::function<void()> pictureStops;
+    };
+    const SCase cases[] = {
+        {"past the last sentence", [&] { view.lesson.time = 5000; }},
+        {"at the video's end", [&] { view.lesson.finished = true; }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        practice.SetSentences({{" One.", " 一", 2500, 3500}, {" Two.", " 二", 4000, 5000}});
+        practice.OnDubAll();
+        practice.OnDubAllFinish();
+        ASSERT_TRUE(Running(P::kTimerDubPlayback));
+        view.lesson.time = 3600;
+        Tick(P::kTimerDubPlayback);
+        c.pictureStops();
+        for (int tick = 0; tick < 3; ++tick) {
+            Tick(P::kTimerDubPlayback);
+            EXPECT_TRUE(practice.IsRunning()) << "the recording still plays";
+        }
+        view.voice.finished = true;
+        Tick(P::kTimerDubPlayback);
+        EXPECT_FALSE(Running(P::kTimerDubPlayback));
+        EXPECT_FALSE(practice.IsRunning());
+        practice.ResetPractice();
+    }
+}
+
 TEST_F(SpeechPracticeTest, AFailedRecordingEndsTheChainAndLeavesAnOlderRecordingAlone)
 {
     ASSERT_TRUE(WriteFileAtomically(theApp.m_strRecordWavPath, "free recording"));
