@@ -11,10 +11,12 @@ import struct
 import subprocess
 import sys
 
-# Strings the compiler and the sanitizers leave beside the literals: source
-# paths, mangled and quoted type names, AddressSanitizer's descriptions of
-# stack frames.
-NOISE = re.compile(rb"^['_]|/|__|_N|\(aka|[A-Za-z]\d+[A-Za-z_]|\d \d+ \d|\.(h|cpp|tcc)\b|::|%|literal>|std::")
+# Strings the compiler, the sanitizers and the standard library leave beside
+# the literals: source paths, mangled and quoted type names, descriptions of
+# stack frames, the library's own error messages. Each one in the dictionary
+# makes the reader's own tokens rarer in the mutations.
+NOISE = re.compile(rb"^['_]|^\d+[A-Za-z_]|/|__|_N|\(aka|[A-Za-z]\d+[A-Za-z_]|\d \d+ \d|\.(h|cpp|tcc)\b"
+                   rb"|::|%|literal>|from null|max_size")
 
 
 def sections(data):
