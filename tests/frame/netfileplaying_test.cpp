@@ -549,13 +549,14 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
 TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnce)
 {
     SReply update;
-    update.generated = 6 << 20;
-    update.pieceGap = 60ms;   // 64 KB a piece: 6 MB in about 6 s
+    update.generated = 20 << 20;
+    update.pieceGap = 12ms;   // 64 KB a piece: 20 MB in about 4 s
     // The automatic check at start-up, which asks the server of the
     // settings then, is over before the server is set.
     ASSERT_TRUE(testsupport::RunLoopUntil(
         [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
-    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s);
+    // The check is answered while the download runs, as a real host does.
+    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s, EAnswering::EachAtOnce);
     UseUpdateServer(server.port());
     DeleteFile(theApp.m_strUpdateDataPath);
 
@@ -569,6 +570,7 @@ TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnc
     ASSERT_LT(server.bodyBytesSent(), update.generated / 2) << "the download is still under way";
 
     ClickUpdate();
+    ASSERT_LT(server.bodyBytesSent(), update.generated) << "the second click came while the update downloaded";
     EXPECT_TRUE(testsupport::RunLoopUntil(
         [&] { return frame->m_wndCaptionBar->GetText().Find(CMainFrame::kUpdateUnderWayText) == 0; }, 3s))
         << frame->m_wndCaptionBar->GetText().str();
