@@ -73,14 +73,11 @@ void ReportLessonLoad(ELessonLoadResult result, const CString& path)
         theApp.ShowMessage("字幕文件中没有可用的字幕：" + shown, "warning", 5000);
 }
 
-// Opens the learner's media and starts it; when the engine refuses either
-// step the caption bar names the file. Returns whether playback was started.
+// Opens the learner's media and starts it. Returns whether playback was
+// started; the caller tells a refusal.
 bool OpenAndPlay(CVlcPlayer& player, const CString& mediaPath)
 {
-    const bool started = player.OpenFile(ToFsPath(mediaPath).c_str()) && player.Play();
-    if (!started)
-        theApp.ShowMessage("无法播放媒体：" + mediaPath, "error", 5000);
-    return started;
+    return player.OpenFile(ToFsPath(mediaPath).c_str()) && player.Play();
 }
 
 // Opens the media and plays it from `ms`. The time goes with the opening: a
@@ -521,8 +518,9 @@ void CMainFrame::PlayMediaWithScript(const CString& mediaPath)
             m_pDocument->SetTitle(theApp.m_strMediaName);
             UpdateTitle();
         }
-        if (player)
-            OpenAndPlay(*player, theApp.m_strMediaPath);
+        // A file downloaded from a typed address is told by that address.
+        if (player && !OpenAndPlay(*player, theApp.m_strMediaPath))
+            theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
         m_nPlaybackWaitTicks = 0;
         SetTimer(kTimerPlaybackBegun, 200);
         ShowPane(m_wndPlayListPane, false);
