@@ -948,6 +948,13 @@ void CMainFrame::OnTimeDisplayTick()
     const int64_t length = theApp.m_nMediaLength;
     // The whole medium is heard: the next one comes at its very end.
     if (ReachedMediaEnd(t, length, player->GetState() == CVlcPlayer::kStateEnded) && t > 2000) {
+        // A new address was typed: its download plays next, not the play
+        // list, whose file that download is replacing (and whose opening
+        // would end the watch of it).
+        if (m_downloadProgress.m_bAwaitingTask) {
+            OnStop();
+            return;
+        }
         // The end of a file still being downloaded is only the end of what
         // has arrived: the player waits there instead of going on.
         if (!m_downloadProgress.WaitAtDownloadedEnd(t)) {
