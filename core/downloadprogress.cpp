@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,24 @@ CString AddressOfDlAndPlay(const CString& command)
     fields.TrimLeft(' ');
     const int gap = fields.Find("    ");
     return gap >= 0 ? fields.Left(gap) : fields;
+}
+
+// The file a download-and-play command fills: its last two fields, the
+// folder and the name, as one path.
+std::string TargetOfDlAndPlay(const CString& command)
+{
+    const std::string text = command.str();
+    const size_t nameGap = text.rfind("    ");
+    if (nameGap == std::string::npos || nameGap == 0)
+        return std::string();
+    const size_t folderGap = text.rfind("    ", nameGap - 1);
+    if (folderGap == std::string::npos)
+        return std::string();
+    const std::string folder = text.substr(folderGap + 4, nameGap - folderGap - 4);
+    const std::string name = text.substr(nameGap + 4);
+    if (folder.empty() || name.empty())
+        return std::string();
+    return (std::filesystem::path(folder) / name).lexically_normal().string();
 }
 
 // Whether a downloaded file starts as a web page (an error or log-in page
@@ -399,6 +418,7 @@ bool CDownloadProgress::BeginDlAndPlay(const CString& dlAndPlayCommand)
         return false;
     LeaveUnfinishedNetFile();
     m_strRequestedAddress = AddressOfDlAndPlay(dlAndPlayCommand);
+    m_strRequestedTarget = TargetOfDlAndPlay(dlAndPlayCommand).c_str();
     m_bDlAndPlayAsked = true;
     // The figures shown are the task's before: they go until the new one reports.
     m_nTaskActivity = 0;
@@ -621,8 +641,9 @@ bool CDownloadProgress::IsDownloadComplete() const { return m_app.m_nDownloadPer
 
 CString CDownloadProgress::UnplayableMessage(const CString& mediaPath) const
 {
-    // The learner knows the address typed, not the cache file behind it.
-    if (!IsDownloadTarget(mediaPath) || m_strRequestedAddress.IsEmpty())
+    // The learner knows the address typed, not the cache file behind it,
+    // also before the watch has taken its download over.
+    if (!(IsDownloadTarget(mediaPath) || IsRequestedTarget(mediaPath)) || m_strRequestedAddress.IsEmpty())
         return kUnplayableMessage + mediaPath;
     if (IsDownloadComplete() && StartsAsWebPage(mediaPath))
         return kPageMessage + m_strRequestedAddress;
@@ -646,6 +667,12 @@ void CDownloadProgress::DiscardRefusedDownload(const CString& mediaPath)
         DeleteFile(mediaPath);
     if (forgetMedia)
         forgetMedia(mediaPath);
+}
+
+bool CDownloadProgress::IsRequestedTarget(const CString& mediaPath) const
+{
+    return !mediaPath.IsEmpty() && !m_strRequestedTarget.IsEmpty() &&
+           std::filesystem::path(mediaPath.str()).lexically_normal().string() == m_strRequestedTarget.str();
 }
 
 bool CDownloadProgress::IsDownloadTarget(const CString& mediaPath) const

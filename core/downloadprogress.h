@@ -144,6 +144,7 @@ public:
     CString m_strStaleTaskTag;         // the task read last before a new request
     CString m_strWatchedTaskTag;       // the task the watch took over
     CString m_strRequestedAddress;     // the address of the last download-and-play
+    CString m_strRequestedTarget;      // the cache file it fills
     bool m_bDlAndPlayAsked = false;    // this window has asked for a download-and-play
     bool m_bDownloadBroken = false;    // the watched task ended short (reported)
     int m_nReopenTries = 0;            // reopenings before the file was whole
@@ -175,6 +176,7 @@ private:
     void AbandonNetFile();
     void LeaveUnfinishedNetFile();
     bool IsDownloadTarget(const CString& mediaPath) const;
+    bool IsRequestedTarget(const CString& mediaPath) const;
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
     int64_t PlayerTime() const { return playerTime ? playerTime() : 0; }

@@ -73,14 +73,11 @@ void ReportLessonLoad(ELessonLoadResult result, const CString& path)
         theApp.ShowMessage("字幕文件中没有可用的字幕：" + shown, "warning", 5000);
 }
 
-// Opens the learner's media and starts it; when the engine refuses either
-// step the caption bar names the file. Returns whether playback was started.
+// Opens the learner's media and starts it. Returns whether playback was
+// started; the caller tells a refusal.
 bool OpenAndPlay(CVlcPlayer& player, const CString& mediaPath)
 {
-    const bool started = player.OpenFile(ToFsPath(mediaPath).c_str()) && player.Play();
-    if (!started)
-        theApp.ShowMessage("无法播放媒体：" + mediaPath, "error", 5000);
-    return started;
+    return player.OpenFile(ToFsPath(mediaPath).c_str()) && player.Play();
 }
 
 // Opens the media and plays it from `ms`. The time goes with the opening: a
@@ -521,8 +518,9 @@ void CMainFrame::PlayMediaWithScript(const CString& mediaPath)
             m_pDocument->SetTitle(theApp.m_strMediaName);
             UpdateTitle();
         }
-        if (player)
-            OpenAndPlay(*player, theApp.m_strMediaPath);
+        // A file downloaded from a typed address is told by that address.
+        if (player && !OpenAndPlay(*player, theApp.m_strMediaPath))
+            theApp.ShowMessage(m_downloadProgress.UnplayableMessage(theApp.m_strMediaPath), "error", 5000);
         m_nPlaybackWaitTicks = 0;
         SetTimer(kTimerPlaybackBegun, 200);
         ShowPane(m_wndPlayListPane, false);
@@ -950,6 +948,13 @@ void CMainFrame::OnTimeDisplayTick()
     const int64_t length = theApp.m_nMediaLength;
     // The whole medium is heard: the next one comes at its very end.
     if (ReachedMediaEnd(t, length, player->GetState() == CVlcPlayer::kStateEnded) && t > 2000) {
+        // A new address was typed: its download plays next, not the play
+        // list, whose file that download is replacing (and whose opening
+        // would end the watch of it).
+        if (m_downloadProgress.m_bAwaitingTask) {
+            OnStop();
+            return;
+        }
         // The end of a file still being downloaded is only the end of what
         // has arrived: the player waits there instead of going on.
         if (!m_downloadProgress.WaitAtDownloadedEnd(t)) {

@@ -79,11 +79,14 @@ std::string HeaderValue(const std::string& request, const std::string& name)
     return request.substr(start, end - start);
 }
 
+// The request the calling thread answers: its place in the records.
+thread_local size_t tAnswered = 0;
+
 } // namespace
 
 CLoopbackServer::CLoopbackServer(std::function<SReply(const std::string& path)> reply, int maxConnections,
-                                 std::chrono::seconds lifetime)
-    : m_reply(std::move(reply)), m_maxConnections(maxConnections), m_lifetime(lifetime)
+                                 std::chrono::seconds lifetime, EAnswering answering)
+    : m_reply(std::move(reply)), m_maxConnections(maxConnections), m_lifetime(lifetime), m_answering(answering)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
@@ -141,7 +144,7 @@ bool CLoopbackServer::SendCounted(int fd, const char* data, size_t length)
             return false;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
-            m_bodyBytes.back() += n;
+            m_bodyBytes[tAnswered] += n;
         }
         data += n;
         length -= static_cast<size_t>(n);
@@ -185,11 +188,21 @@ void CLoopbackServer::Serve()
         if (fd < 0)
             continue;
         ++served;
-        if (Answer(fd, deadline))
+        const auto answer = [this, fd, deadline] {
+            if (!Answer(fd, deadline)) {
+                ::close(fd);
+                return;
+            }
+            const std::lock_guard<std::mutex> lock(m_lock);
             m_held.push_back(fd);
+        };
+        if (m_answering == EAnswering::EachAtOnce)
+            m_answers.emplace_back(answer);
         else
-            ::close(fd);
+            answer();
     }
+    for (std::thread& answer : m_answers)
+        answer.join();
 }
 
 bool CLoopbackServer::Answer(int fd, Clock::time_point deadline)
@@ -216,6 +229,7 @@ bool CLoopbackServer::Answer(int fd, Clock::time_point deadline)
         m_requests.push_back(method + " " + path);
         m_ranges.push_back(HeaderValue(request, "range"));
         m_bodyBytes.push_back(0);
+        tAnswered = m_bodyBytes.size() - 1;
     }
     const SReply reply = m_reply(path);
     if (reply.hangUp)

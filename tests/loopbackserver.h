@@ -48,13 +48,19 @@ SReply HangUp();
 SReply Page(std::string html);
 SReply Body(std::string bytes);
 
+// How requests are answered: one after the other, or each on its own
+// thread as soon as it comes, as a real host answers a request while it
+// still sends a long body to another.
+enum class EAnswering { InTurn, EachAtOnce };
+
 // Serves at most maxConnections requests, for at most `lifetime` (ten
 // seconds unless told), each answered from the reply function. Records
 // "METHOD path" of each request.
 class CLoopbackServer {
 public:
     explicit CLoopbackServer(std::function<SReply(const std::string& path)> reply, int maxConnections = 4,
-                             std::chrono::seconds lifetime = std::chrono::seconds(10));
+                             std::chrono::seconds lifetime = std::chrono::seconds(10),
+                             EAnswering answering = EAnswering::InTurn);
     ~CLoopbackServer();
     int port() const { return m_port; }
     std::vector<std::string> requests() const;
@@ -83,6 +89,8 @@ private:
     std::vector<std::string> m_requests;
     std::vector<std::string> m_ranges;
     std::vector<int64_t> m_bodyBytes;
+    EAnswering m_answering;
     std::vector<int> m_held;   // connections of stalled bodies, closed at the end
+    std::vector<std::thread> m_answers;   // EachAtOnce: the answering threads
     std::thread m_thread;
 };

@@ -981,7 +981,7 @@ TEST_F(DownloadProgressTest, ADownloadThatGivesNothingIsToldWithItsCause)
 // for, and that a web page came, never the cache file's path.
 TEST_F(DownloadProgressTest, ATinyWholeFileIsPlayedAndARefusalNamesTheAddress)
 {
-    const std::string target = Fs(app.m_strCacheDir) + "halviksoft.mp4";
+    const std::string target = Fs(app.m_strCacheDir) + "/halviksoft.mp4";
     fs::create_directories(Fs(app.m_strCacheDir));
     const std::string page = "<html><body>not here!</body></html>\r\n";
     ASSERT_EQ(page.size(), 37u);
@@ -989,6 +989,8 @@ TEST_F(DownloadProgressTest, ATinyWholeFileIsPlayedAndARefusalNamesTheAddress)
         std::ofstream(target, std::ios::binary) << page;
     }
     ASSERT_TRUE(progress.BeginDlAndPlay(ComposeDlAndPlayCommand("http://media.cn/a.mp4", app.m_strCacheDir)));
+    // Refused before the watch has taken the download over: still the address.
+    EXPECT_EQ(progress.UnplayableMessage(CString(target.c_str())), "无法播放媒体：http://media.cn/a.mp4");
     WriteThreeReports(
         Task {.target = target, .size = "37", .percent = "100", .activity = "0", .written = "37", .parts = {"37", "38"}});
     progress.ReadDownloadProgress();

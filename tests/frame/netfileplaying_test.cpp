@@ -5,6 +5,7 @@
 // is reported.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -452,9 +453,10 @@ std::string Junk(size_t size)
 
 // What is typed into the address bar is judged at once when it is no
 // address (no download is asked for), fetched in whatever case its scheme
-// is written, and junk at an address is told as soon as the engine gives
-// up on it: the download stops and nothing of it stays in the cache folder
-// or in 当前播放列表, also when another address is typed meanwhile.
+// is written, and junk at an address is told within seconds, also right
+// after a talk has come whole and plays: the download stops and nothing of
+// it stays in the cache folder or in 当前播放列表, also when another address
+// is typed meanwhile.
 TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
 {
     const std::string clip = program.path() + "clip.mp4";
@@ -491,12 +493,12 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
     const SCase cases[] = {
         {"a Windows path", "C:\\lessons\\lesson1.mp4", noAddress + "C:\\lessons\\lesson1.mp4", "", ""},
         {"a bare file name", "lesson1.mp4", noAddress + "lesson1.mp4", "", ""},
-        {"junk", "http://" + host + "/junk.mp4", "", "",
-         CString("无法播放媒体：http://") + host.c_str() + "/junk.mp4"},
         {"junk left for another address", "http://" + host + "/mp4junk.mp4", "", "http://" + host + "/gone.mp4",
          CString("网络文件下载失败：服务器上没有这个文件（回答404），地址：http://") + host.c_str() + "/gone.mp4"},
         {"a scheme in capitals", "HTTP://" + host + "/talk.mp4", "", "", "", true},
         {"no scheme", host + "/talk.mp4", "", "", "", true},
+        {"junk after a whole talk", "http://" + host + "/junk.mp4", "", "",
+         CString("无法播放媒体：http://") + host.c_str() + "/junk.mp4"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -518,8 +520,12 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
         if (c.plays) {
             ASSERT_TRUE(testsupport::RunLoopUntil([&] { return server.requests().size() > asked; }, 15s));
             EXPECT_EQ(server.requests()[asked], "GET /talk.mp4");
+            // Played once it has come whole, as a short talk does; the next
+            // address is typed in its last second, so that it ends before
+            // that address's download is under way.
             EXPECT_TRUE(testsupport::RunLoopUntil([&] {
-                return theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == CVlcPlayer::kStatePlaying;
+                return theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                       frame->m_downloadProgress.IsDownloadComplete() && Player().GetTime() >= 2000;
             }, 30s));
             continue;
         }
@@ -528,9 +534,14 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
                 [&] { return fs::exists(CachedFile()) && fs::file_size(CachedFile()) > 100000; }, 30s));
             TypeAddress(c.thenTyped);
         }
+        const auto given = std::chrono::steady_clock::now();
         // The whole junk takes 36 s to come: told while less than half of it
         // has been sent, the verdict did not wait for its end.
         EXPECT_TRUE(WaitForCaption(c.caption, 40s, captions)) << Listed(captions);
+        std::printf("%s: told %lld ms after the address was given\n", c.what,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - given)
+                                               .count()));
         if (c.thenTyped.empty()) {
             EXPECT_LT(server.bodyBytesSent() - sentBefore, static_cast<int64_t>(junk.size() / 2));
         }
@@ -549,13 +560,14 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
 TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnce)
 {
     SReply update;
-    update.generated = 6 << 20;
-    update.pieceGap = 60ms;   // 64 KB a piece: 6 MB in about 6 s
+    update.generated = 20 << 20;
+    update.pieceGap = 12ms;   // 64 KB a piece: 20 MB in about 4 s
     // The automatic check at start-up, which asks the server of the
     // settings then, is over before the server is set.
     ASSERT_TRUE(testsupport::RunLoopUntil(
         [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
-    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s);
+    // The check is answered while the download runs, as a real host does.
+    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s, EAnswering::EachAtOnce);
     UseUpdateServer(server.port());
     DeleteFile(theApp.m_strUpdateDataPath);
 
@@ -569,6 +581,7 @@ TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnc
     ASSERT_LT(server.bodyBytesSent(), update.generated / 2) << "the download is still under way";
 
     ClickUpdate();
+    ASSERT_LT(server.bodyBytesSent(), update.generated) << "the second click came while the update downloaded";
     EXPECT_TRUE(testsupport::RunLoopUntil(
         [&] { return frame->m_wndCaptionBar->GetText().Find(CMainFrame::kUpdateUnderWayText) == 0; }, 3s))
         << frame->m_wndCaptionBar->GetText().str();
