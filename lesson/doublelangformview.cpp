@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
+#include "ui/lessontextctrl.h"
 #include "ui/lessontextstyle.h"
 #include "ui/wxtext.h"
 #include "playback/vlcplayer.h"
@@ -25,7 +26,7 @@ bool CDoubleLangFormView::Create(wxWindow* host, int id)
 {
     if (!CView::Create(host, id))
         return false;
-    m_richText = new wxStyledTextCtrl(this, kTextId);
+    m_richText = new CLessonTextCtrl(this, kTextId);
     SetUpLessonTextCtrl(*m_richText, true);
     // A long entry takes more rows rather than running past the view's edge.
     WrapLessonLines(*m_richText);

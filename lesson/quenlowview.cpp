@@ -15,6 +15,7 @@
 #include <wx/stc/stc.h>
 
 #include "lesson/core/lessonloader.h"
+#include "ui/lessontextctrl.h"
 #include "ui/lessontextstyle.h"
 #include "platform/percentencode.h"
 #include "platform/codepage.h"
@@ -104,7 +105,7 @@ bool CQuenlowView::Create(wxWindow* host, int id)
 {
     if (!CView::Create(host, id))
         return false;
-    m_richText = new wxStyledTextCtrl(this, kTextId);
+    m_richText = new CLessonTextCtrl(this, kTextId);
     SetUpLessonTextCtrl(*m_richText, true);
     // A sentence wider than the pane takes more rows, in every layout and at
     // every width of the window; it stays one line of the text.
@@ -261,9 +262,9 @@ void CQuenlowView::FillTextInSlices(std::shared_ptr<const std::string> utf8)
         m_richText->AppendTextRaw(text.data() + *filled, static_cast<int>(end - *filled));
         m_richText->SetReadOnly(readOnly);
         *filled = end;
-        // The lines are wrapped by the control at its idle time, as many at
-        // once as it has pending: one piece per slice keeps that short. The
-        // last piece lets what follows the text run in its slice.
+        // One piece per slice: the control draws what shows of it before the
+        // next one goes in. The last piece lets what follows the text run in
+        // its slice.
         if (end < text.size()) {
             m_textWork.EndSlice();
             return false;
@@ -602,6 +603,17 @@ void CQuenlowView::ScrollToCurrent(int start)
     CountVisibleLines();
     if (m_richText == nullptr)
         return;
+    // The text wraps its lines as it draws them in sight, and counts a line
+    // not yet drawn as one row: near the end of the text the rows below are
+    // not all known, and the text may not scroll as far as the sentence
+    // needs. Once drawn where it went, it goes on to the rest.
+    PlaceCurrent(start);
+    m_richText->Update();
+    PlaceCurrent(start);
+}
+
+void CQuenlowView::PlaceCurrent(int start)
+{
     // In the compact player's narrow window the sentence stays at the top,
     // so its wrapped lines show whole below it.
     if (m_bSentenceAtTop) {

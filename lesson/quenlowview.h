@@ -415,6 +415,8 @@ private:
     bool m_bFollowWaiting = false;
 
     IMainFrameHost* MainFrame();
+    // ScrollToCurrent's placing of the sentence, on the rows known now.
+    void PlaceCurrent(int start);
     // The rows on the screen the current sentence takes (its lines wrapped).
     int SentenceRows() const;
     // The text's height that shows the current sentence whole.

@@ -102,6 +102,23 @@ bool FocusWindow(wxWindow& window)
         std::chrono::seconds(10));
 }
 
+int ShownPopupWindows()
+{
+    int shown = 0;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_window_type(window) == GTK_WINDOW_POPUP) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+            GtkWidget* owner = gtk_window_get_attached_to(window);
+            if ((child && GTK_IS_MENU_SHELL(child)) || (owner && GTK_IS_COMBO_BOX(owner)))
+                ++shown;
+        }
+    }
+    g_list_free(windows);
+    return shown;
+}
+
 bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift)
 {
     wxRect rect;

@@ -65,6 +65,9 @@ wxImage GrabFromScreen(wxWindow& window);
 // no place on screen (scrolled away or in a closed folder).
 bool PressTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool ctrl, bool shift);
 
+// The menus and dropped-down lists the toolkit shows in windows of their own.
+int ShownPopupWindows();
+
 // Whether the X server shows the window (its native window is viewable).
 bool IsOnScreen(wxWindow& window);
 // Whether a window manager has put the top-level window in a frame of its

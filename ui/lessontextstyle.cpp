@@ -42,6 +42,9 @@ void WrapLessonLines(wxStyledTextCtrl& control)
     control.SetScrollWidth(1);
     control.SetScrollWidthTracking(false);
     control.SetXOffset(0);
+    // The lines in sight are measured once for the wrap and the drawing
+    // together, not once each, and kept while they stay in sight.
+    control.SetLayoutCache(wxSTC_CACHE_PAGE);
 }
 
 void KeepScrollBarsShown(wxStyledTextCtrl& control)

@@ -50,24 +50,6 @@ wxWeakRef<wxWindow> g_frame;
 // What the program does on SIGHUP, SIGINT and SIGTERM.
 void CloseFrameOnSignal(int) { CloseWhenModalDialogsEnded(g_frame); }
 
-// The menus and dropped-down lists the toolkit shows in windows of their own.
-int ShownPopupWindows()
-{
-    int shown = 0;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item != nullptr; item = item->next) {
-        GtkWindow* window = GTK_WINDOW(item->data);
-        if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_window_type(window) == GTK_WINDOW_POPUP) {
-            GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
-            GtkWidget* owner = gtk_window_get_attached_to(window);
-            if ((child && GTK_IS_MENU_SHELL(child)) || (owner && GTK_IS_COMBO_BOX(owner)))
-                ++shown;
-        }
-    }
-    g_list_free(windows);
-    return shown;
-}
-
 // Ends what a hung program left open, so that a failing test ends too.
 void ClosePopupsLeftOpen()
 {
@@ -148,11 +130,11 @@ TEST_P(SignalWhilePopupShownTest, WindowClosesWithinASecondAndSavesItsSettings)
     bool stuck = false;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const bool held = row.holds == Holds::Popup ? ShownPopupWindows() > 0 : wxWindow::GetCapture() != nullptr;
+        const bool held = row.holds == Holds::Popup ? testsupport::ShownPopupWindows() > 0 : wxWindow::GetCapture() != nullptr;
         if (signalled == Clock::time_point {} && held) {
             signalled = Clock::now();
             raise(row.signal);
-        } else if (signalled != Clock::time_point {} && Clock::now() - signalled > 10s && ShownPopupWindows() > 0) {
+        } else if (signalled != Clock::time_point {} && Clock::now() - signalled > 10s && testsupport::ShownPopupWindows() > 0) {
             stuck = true;
             ClosePopupsLeftOpen();
         }
@@ -185,7 +167,7 @@ TEST_P(SignalWhilePopupShownTest, WindowClosesWithinASecondAndSavesItsSettings)
     // A second on a quiet machine; the bound allows for a loaded one.
     std::printf("[  NOTE    ] closed %lld ms after the signal\n", static_cast<long long>(took.count()));
     EXPECT_LT(took, 3s) << took.count() << " ms";
-    EXPECT_EQ(ShownPopupWindows(), 0);
+    EXPECT_EQ(testsupport::ShownPopupWindows(), 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(settings)) << "the close did not save the window settings";
 }
 

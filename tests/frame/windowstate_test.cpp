@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/image.h>
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "controls/bitslider.h"
@@ -23,6 +25,7 @@
 #include "frame/mainribbon.h"
 #include "frame/ribbonlayout.h"
 #include "frame/ribbonstatusbar.h"
+#include "lesson/core/lessonloader.h"
 #include "lesson/doublelangformview.h"
 #include "lesson/quenlowview.h"
 #include "platform/file.h"
@@ -32,8 +35,11 @@
 #include "ui/showchndlg.h"
 #include "tests/appstateguard.h"
 #include "tests/framesupport.h"
+#include "tests/heldtime.h"
+#include "tests/largelesson.h"
 #include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
+#include "tests/windowhold.h"
 #include "ui/wxtext.h"
 #include "vocabulary/detailwordpane.h"
 
@@ -111,6 +117,14 @@ protected:
     // shows enabled (the ribbon takes a command's state at idle times).
     void ClickRibbonButton(int id)
     {
+        PointAtRibbonButton(id);
+        ASSERT_FALSE(HasFatalFailure());
+        wxUIActionSimulator mouse;
+        mouse.MouseClick();
+    }
+    // The pointer on that button, ready for the click.
+    void PointAtRibbonButton(int id)
+    {
         frame->m_pRibbonBar->SetActiveCategory(kCategoryHome);
         CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id, kCategoryHome);
         ASSERT_NE(bar, nullptr);
@@ -118,8 +132,6 @@ protected:
         const wxRect rect = bar->GetItemRect(id);
         // The upper part of a large button (its picture) is its main part.
         MovePointer(bar->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + std::min(rect.height / 2, 16))));
-        wxUIActionSimulator mouse;
-        mouse.MouseClick();
     }
 
     // A real key pressed while `focused` has the keyboard; returns once the
@@ -775,6 +787,162 @@ TEST_F(WindowStateTest, FullScreenTakesSpaceAndEscAfterItsBarHidUnderAWindowMana
     EXPECT_TRUE(RunLoopUntil([&] { return frame->IsMaximized() && frame->m_wndPlayerPane->GetSize().x == paneWidth; },
                              5s))
         << "the player pane came back " << frame->m_wndPlayerPane->GetSize().x << " wide, not " << paneWidth;
+}
+
+// Each step a learner takes on a big lesson while it plays - 段落模式,
+// 标记单词 from the edit menu with a 50,000-word book, a few seconds of
+// playing in paragraphs, 字幕模式 - with the window pinged every 50 ms: no
+// step holds it past the bound beyond what the same step costs with an
+// 8-sentence lesson, measured first in the same run, and playing keeps the
+// interface thread no busier. The text control measured every line of the
+// lesson at idle times, a batch of lines at a time: up to 130 ms at a step,
+// and 5.7 s of work in 7 s while an .ass played in paragraphs.
+TEST_F(WindowStateTest, RealTimeABigLessonHoldsTheWindowNoLongerThanASmallOne)
+{
+    constexpr auto kPlaying = 6s;
+    largelesson::MarkingFiles files;
+    testsupport::AppStateGuard state(&CQuenlowApp::m_strWordBookPath, &CQuenlowApp::m_strTextLayout);
+    theApp.m_strWordBookPath = files.book();
+    // The small lesson: eight sentences beside a clip of its own.
+    std::vector<std::string> sentences;
+    for (int i = 0; i < 8; ++i) {
+        std::string line = "The";
+        for (int w = 0; w < 5; ++w)
+            line += " " + largelesson::WordNumber(2 * (5 * i + w));
+        sentences.push_back(line + ".");
+    }
+    const CString small = MakeStory("small", sentences, 40);
+    // The big lessons beside copies of its clip.
+    std::filesystem::copy_file(files.lesson().GetString(), program.path() + "talk.script");
+    program.write("cues.srt", largelesson::LargeSrt(10000));
+    program.write("events.ass", largelesson::LargeAss(kMaxSubtitleFileBytes));
+    const auto besideClip = [&](const std::string& name) {
+        std::filesystem::copy_file(program.path() + "small.mp4", program.path() + name + ".mp4");
+        return FromFsPath(program.path() + name + ".mp4");
+    };
+    // Only a lesson database lists where its words occur; with a subtitle
+    // file the command says so and stays off.
+    const struct {
+        const char* what;
+        CString media;
+        bool marks;
+    } lessons[] = {
+        {"8 sentences", small, false},
+        {"10,000-sentence .script", besideClip("talk"), true},
+        {"10,000-cue .srt", besideClip("cues"), false},
+        {"8 MB .ass", besideClip("events"), false},
+    };
+
+    // 标记单词 as a learner chooses it: a right click on the text, then the
+    // edit menu's first submenu (标记词汇) and its first item by keys, sent
+    // while the menu's own loop runs.
+    wxTimer menuKeys;
+    int menuStep = 0;
+    menuKeys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        const int shown = testsupport::ShownPopupWindows();
+        if (menuStep == 0 && shown == 1) {
+            keys.Char(WXK_DOWN);
+            ++menuStep;
+        } else if (menuStep == 1) {
+            keys.Char(WXK_RIGHT);
+            ++menuStep;
+        } else if (menuStep == 2 && shown == 2) {
+            keys.Char(WXK_RETURN);
+            ++menuStep;
+            menuKeys.Stop();
+        }
+    });
+    bool markChosen = false;
+
+    struct SSteps {
+        testsupport::SStall paragraphs, marking, playing, subtitles;
+        std::chrono::nanoseconds playingWork{};   // the interface thread's time on a core meanwhile
+    };
+    std::vector<SSteps> measured;
+    for (const auto& lesson : lessons) {
+        SCOPED_TRACE(lesson.what);
+        ASSERT_TRUE(OpenAndPlay(lesson.media));
+        CQuenlowView* view = LessonView();
+        view->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+            markChosen = true;
+            event.Skip();
+        }, kCmdMarkWord);
+        wxUIActionSimulator mouse;
+        SSteps steps;
+
+        PointAtRibbonButton(kCmdParagraphMode);
+        ASSERT_FALSE(HasFatalFailure());
+        steps.paragraphs = testsupport::MeasureStall([&] { mouse.MouseClick(); }, TextShownIn(view, "para"), 60s);
+        ASSERT_TRUE(steps.paragraphs.shown);
+
+        MovePointer(view->m_richText->GetScreenRect().GetPosition() + wxPoint(40, 40));
+        menuStep = 0;
+        markChosen = false;
+        steps.marking = testsupport::MeasureStall(
+            [&] {
+                mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+                menuKeys.Start(100);
+            },
+            [&] { return markChosen && !view->IsTextBusy() && testsupport::ShownPopupWindows() == 0; }, 60s);
+        menuKeys.Stop();
+        ASSERT_TRUE(steps.marking.shown) << "the menu's step " << menuStep;
+        EXPECT_EQ(view->m_bWordsMarked, lesson.marks ? 1 : 0);
+
+        MovePointerAway();
+        ASSERT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying);
+        const auto start = std::chrono::steady_clock::now();
+        const int before = theApp.m_nCurrentSentence;
+        const testsupport::SThreadTimes working = testsupport::ThreadTimes();
+        steps.playing = testsupport::MeasureStall(
+            [] {}, [&] { return std::chrono::steady_clock::now() - start >= kPlaying; }, 60s);
+        steps.playingWork = testsupport::ThreadTimes().running - working.running;
+        EXPECT_GT(theApp.m_nCurrentSentence, before) << "the text did not follow";
+
+        PointAtRibbonButton(kCmdSubtitleMode);
+        ASSERT_FALSE(HasFatalFailure());
+        steps.subtitles = testsupport::MeasureStall([&] { mouse.MouseClick(); }, TextShownIn(view, "script"), 60s);
+        ASSERT_TRUE(steps.subtitles.shown);
+        measured.push_back(steps);
+        Player().Stop();
+    }
+
+    const SSteps& reference = measured.front();
+    for (size_t k = 0; k < measured.size(); ++k) {
+        SCOPED_TRACE(lessons[k].what);
+        const struct {
+            const char* what;
+            testsupport::SStall stall;
+            const testsupport::SStall& small;
+        } rows[] = {
+            {"段落模式", measured[k].paragraphs, reference.paragraphs},
+            {"标记单词", measured[k].marking, reference.marking},
+            {"playing in paragraphs", measured[k].playing, reference.playing},
+            {"字幕模式", measured[k].subtitles, reference.subtitles},
+        };
+        for (const auto& row : rows) {
+            // The credit for the machine's noise is what the step costs with
+            // the small lesson: the big lesson's own idle window is what is
+            // measured here.
+            testsupport::SStall stall = row.stall;
+            stall.idleMs = std::max(row.small.heldMs, row.small.idleMs);
+            const testing::AssertionResult held = testsupport::HeldUnder(stall);
+            std::printf("%s, %s: %s\n", lessons[k].what, row.what, held.message());
+            if (testsupport::kToolkitTimesHeld) {
+                EXPECT_TRUE(held) << row.what;
+            }
+        }
+        // Playing keeps the thread as busy as with the small lesson: the
+        // text's work follows what shows, not the lesson (it measured the
+        // whole lesson's lines again and again, 60-70 % of the time).
+        const double extraMs = std::chrono::duration<double, std::milli>(measured[k].playingWork -
+                                                                          reference.playingWork).count();
+        std::printf("%s, playing: the thread worked %.0f ms more than with the small lesson\n", lessons[k].what,
+                    extraMs);
+        if (testsupport::kToolkitTimesHeld) {
+            EXPECT_LT(extraMs, 0.1 * measured[k].playing.spanMs) << "playing";
+        }
+    }
 }
 
 } // namespace

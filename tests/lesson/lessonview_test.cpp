@@ -1933,6 +1933,8 @@ TEST_F(LessonViewTest, LongSentencesWrapAndStayOneLineOfTheText)
     CQuenlowView* view = MakeFollowingView();
     m_frame->SetClientSize(640, 400);
     view->SetSize(m_frame->GetClientSize());
+    // The text wraps its lines as it draws them in sight.
+    m_frame->Show();
     DrainEvents();
     theApp.m_nFontSize = 24;
     const std::string longLine = "This sentence runs on and on, far beyond the right edge of a narrow text pane, "
@@ -1942,6 +1944,7 @@ TEST_F(LessonViewTest, LongSentencesWrapAndStayOneLineOfTheText)
         wxCommandEvent event(wxEVT_MENU, command);
         view->ProcessWindowEvent(event);
         testsupport::WaitForLessonText(*view);
+        testsupport::RunLoopFor(std::chrono::milliseconds(100));
     };
     std::vector<SSentence> sentences;
     for (int i = 0; i < 20; ++i)
@@ -1961,6 +1964,7 @@ TEST_F(LessonViewTest, LongSentencesWrapAndStayOneLineOfTheText)
             SCOPED_TRACE(sentence);
             TickAt(*view, 1000 * sentence + 100);
             ASSERT_EQ(theApp.m_nCurrentSentence, sentence);
+            testsupport::RunLoopFor(std::chrono::milliseconds(100));
             int start = 0;
             int end = 0;
             ASSERT_TRUE(view->GetSentenceRange(sentence, start, end));
