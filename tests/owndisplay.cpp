@@ -18,7 +18,7 @@ namespace {
 
 // Long enough for a server to start on a loaded two-core machine; a server
 // that is up answers at once.
-constexpr int kServerStartMs = 30000;
+constexpr int kServerStartMs = 30 * 1000;
 
 // Reads the display number the server writes once it accepts clients.
 std::string ReadDisplayNumber(int fd)

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "core/quenlow.h"
 #include "core/quenlowdoc.h"
 #include "frame/mainfrm.h"
-#include "lesson/core/subtitlehandover.h"
 #include "platform/file.h"
 #include "tests/appstateguard.h"
 #include "tests/framesupport.h"
@@ -31,8 +29,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 using testsupport::Disk;
 
 class DiskCauseTest : public testsupport::RefusedDiskTest, public testing::WithParamInterface<Disk> {
@@ -42,6 +38,10 @@ protected:
         RefusedDiskTest::SetUp();
         if (IsSkipped())
             return;
+        // The subtitle files the data folders refuse go to the system's
+        // temporary folder: this test's own, so that a test beside it
+        // neither reads nor removes them.
+        guard.PointSystemTempFolder(program.path(), true);
         // One file system, seen in both data folders.
         m_disk = program.path() + "disk";
         ASSERT_TRUE(m_mounts.MountSmallDisk(m_disk, "1m"));
@@ -52,7 +52,6 @@ protected:
     void TearDown() override
     {
         RefusedDiskTest::TearDown();
-        fs::remove_all(ToFsPath(SubtitleFallbackFolder()));
         NewRun();
     }
 
