@@ -168,6 +168,7 @@ void CQuenlowView::ResetMarkingState()
 {
     // A marking of the lesson before, still being read, is dropped.
     ++m_nMarksGeneration;
+    ++m_nMarkDrawGeneration;
     m_bReadingMarks = false;
     m_arrMarkedBySentence.RemoveAll();
     m_bWordsMarked = 0;

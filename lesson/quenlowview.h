@@ -443,10 +443,15 @@ private:
     // Counts layout rebuilds, so that a text built for one replaced is dropped.
     unsigned m_nLayoutGeneration = 0;
     bool m_bBuildingLayout = false;
-    // Counts markings, so that the read and the slices of a marking replaced
-    // or cleared stop.
+    // Counts markings, so that the read of a marking replaced or cleared is
+    // dropped.
     unsigned m_nMarksGeneration = 0;
     bool m_bReadingMarks = false;
+    // Counts the passes that draw the marks, so that a newer drawing (after a
+    // layout change) or marks taken off stop the slices of the one before.
+    // Apart from m_nMarksGeneration: a drawing while a marking is read must
+    // not drop that read.
+    unsigned m_nMarkDrawGeneration = 0;
     // Bold, italic or underline: pause when playing, select the whole text
     // and apply the effect one second later.
     void StartEffectCommand(int timerId);

@@ -128,6 +128,7 @@ void CQuenlowView::ClearMarks()
 {
     // A marking still being read or going into the text stops.
     ++m_nMarksGeneration;
+    ++m_nMarkDrawGeneration;
     m_bReadingMarks = false;
     if (m_richText == nullptr)
         return;
@@ -173,11 +174,11 @@ void CQuenlowView::ShowReferenceMarks()
     // it. A newer marking, or marks taken off, ends the passes.
     constexpr size_t kReferencesPerStep = 2000;
     constexpr size_t kFillsPerStep = 1000;
-    const unsigned generation = ++m_nMarksGeneration;
+    const unsigned generation = ++m_nMarkDrawGeneration;
     auto ranges = std::make_shared<std::vector<std::pair<int, int>>>();
     auto next = std::make_shared<size_t>(0);
     m_textWork.Add([this, generation, ranges, next] {
-        if (generation != m_nMarksGeneration)
+        if (generation != m_nMarkDrawGeneration)
             return true;
         const size_t end = std::min(m_markedReferences.size(), *next + kReferencesPerStep);
         for (; *next < end; ++*next) {
@@ -196,7 +197,7 @@ void CQuenlowView::ShowReferenceMarks()
         return true;
     });
     m_textWork.Add([this, generation, ranges, next] {
-        if (generation != m_nMarksGeneration)
+        if (generation != m_nMarkDrawGeneration)
             return true;
         const size_t end = std::min(ranges->size(), *next + kFillsPerStep);
         CQuietMarking quiet(*m_richText);

@@ -261,3 +261,18 @@ TEST_F(LargeLessonTest, MarksAndClicksDuringTheSlicesEndUpWhole)
         EXPECT_EQ(FromWx(text.GetSelectedText()), LineBreaksAsBlanks(theApp.m_arrForeignText[sentence])) << sentence;
     }
 }
+
+// The marks drawn again while a marking is still being read (the last pass
+// of a layout's text going in does so) leave that read to land: its words
+// are marked and the text is done. The read was dropped, the text stayed
+// busy for good and no word was marked, when the text went in faster than
+// the book was read (a busy machine).
+TEST_F(LargeLessonTest, AMarkingReadLandsAfterTheMarksWereDrawnAgain)
+{
+    ASSERT_TRUE(Open(m_files.lesson()));
+    m_view->MarkWords();
+    m_view->ShowReferenceMarks();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return Shown(); }, 30s));
+    EXPECT_EQ(m_view->m_bWordsMarked, 1);
+    EXPECT_GT(m_view->m_marks.size(), 10000u);
+}
