@@ -60,7 +60,11 @@ COwnDisplay::COwnDisplay()
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr);
+        // -noreset: by default the server resets once its last client has
+        // gone, and refuses a client that connects meanwhile (a test opening
+        // the display just after another closed it, on a busy machine).
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+               nullptr);
         _exit(127);
     }
     close(pipeFds[1]);
