@@ -790,7 +790,7 @@ TEST_F(WindowStateTest, FullScreenTakesSpaceAndEscAfterItsBarHidUnderAWindowMana
 }
 
 // Each step a learner takes on a big lesson while it plays - 段落模式,
-// 标记单词 from the edit menu with a 50,000-word book, a few seconds of
+// 标记单词 from the edit menu with a 50,000-word book, 20 s of
 // playing in paragraphs, 字幕模式 - with the window pinged every 50 ms: no
 // step holds it past the bound beyond what the same step costs with an
 // 8-sentence lesson, measured first in the same run, and playing keeps the
@@ -799,7 +799,7 @@ TEST_F(WindowStateTest, FullScreenTakesSpaceAndEscAfterItsBarHidUnderAWindowMana
 // and 5.7 s of work in 7 s while an .ass played in paragraphs.
 TEST_F(WindowStateTest, RealTimeABigLessonHoldsTheWindowNoLongerThanASmallOne)
 {
-    constexpr auto kPlaying = 6s;
+    constexpr auto kPlaying = 20s;
     largelesson::MarkingFiles files;
     testsupport::AppStateGuard state(&CQuenlowApp::m_strWordBookPath, &CQuenlowApp::m_strTextLayout);
     theApp.m_strWordBookPath = files.book();
