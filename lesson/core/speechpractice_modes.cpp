@@ -15,7 +15,11 @@
 void CSpeechPractice::PlayLesson(int ms)
 {
     if (IPracticePlayer* lesson = m_view.LessonPlayer()) {
-        lesson->Open(m_strPracticeMedia);
+        // Opening the media again would first stop the engine's reading of
+        // it and wait for its threads, which a loaded machine stretches to
+        // a held window: a media the player holds plays on from the time.
+        if (!lesson->Holds(m_strPracticeMedia))
+            lesson->Open(m_strPracticeMedia);
         lesson->PlayFrom(MediaTime(ms));
     }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 
 #include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
+#include "lesson/vlcpracticeplayer.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
 #include "playback/playerdlg.h"
@@ -1372,6 +1374,89 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     std::printf("the performance: %s\n", restHeld.message());
     EXPECT_TRUE(restHeld);
     EXPECT_EQ(TakeMessage(), "");
+}
+
+namespace {
+
+// The main player through the engine, except that stopping a media the
+// engine plays or holds paused (which opening another, or the same, does
+// first) takes 300 ms, as it may with a real sound and video output on a
+// loaded machine: the engine waits for its threads.
+class CSlowStoppingPlayer : public IPracticePlayer {
+public:
+    explicit CSlowStoppingPlayer(CMainFrame& frame) : m_engine([&frame] { return frame.GetMainPlayer(); }) {}
+
+    bool Open(const CString& path) override
+    {
+        WaitForTheStop();
+        return m_engine.Open(path);
+    }
+    bool Holds(const CString& path) override { return m_engine.Holds(path); }
+    void Play() override { m_engine.Play(); }
+    void PlayFrom(int ms) override { m_engine.PlayFrom(ms); }
+    void Pause() override { m_engine.Pause(); }
+    void Stop() override
+    {
+        WaitForTheStop();
+        m_engine.Stop();
+    }
+    void SetVolume(int volume) override { m_engine.SetVolume(volume); }
+    int64_t GetTime() override { return m_engine.GetTime(); }
+    int64_t GetLength() override { return m_engine.GetLength(); }
+    bool IsSounding() override { return m_engine.IsSounding(); }
+    bool HasFinished() override { return m_engine.HasFinished(); }
+
+private:
+    void WaitForTheStop()
+    {
+        CVlcPlayer* player = m_engine.Player();
+        const int state = player != nullptr ? player->GetState() : CVlcPlayer::kStateStopped;
+        if (state == CVlcPlayer::kStatePlaying || state == CVlcPlayer::kStatePaused)
+            std::this_thread::sleep_for(300ms);
+    }
+
+    CVlcPracticePlayer m_engine;
+};
+
+} // namespace
+
+// The performance starts without stopping the lesson's media: with an
+// engine whose stop takes 300 ms the window still answers from the last
+// turn's end until the performance plays.
+TEST_F(SpeechFrameTest, RealTimeThePerformanceStartsWithoutWaitingForTheEnginesStop)
+{
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 6);
+    theApp.m_nRepeatMargin = 40;
+    PutLesson({{"One.", "一", 300, 1100}, {"Two.", "二", 1300, 2100}, {"Three.", "三", 2300, 3100}});
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    CSlowStoppingPlayer lesson(*frame);
+    speech->m_getLessonPlayer = [&] { return &lesson; };
+    // The practice lets go of the player before it goes.
+    const std::unique_ptr<CSpeechFormView, void (*)(CSpeechFormView*)> restore(speech, [](CSpeechFormView* view) {
+        view->ResetPractice();
+        view->m_getLessonPlayer = nullptr;
+    });
+    ASSERT_TRUE(Menu(kCmdRolePlay));
+    speech->ToggleSentenceSelected(0);
+    speech->ToggleSentenceSelected(1);
+    ASSERT_TRUE(Menu(kCmdRolePlayStart));
+    // From the last turn on: its end starts the performance.
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return speech->m_practice.m_nPracticeIndex == 1 && speech->m_practice.m_bRecording != 0; }, 60s));
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [] {},
+        [&] {
+            return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance) || !speech->m_practice.IsRunning();
+        },
+        30s);
+    EXPECT_TRUE(speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance)) << "the performance starts";
+    const testing::AssertionResult held = testsupport::HeldUnder(stall);
+    std::printf("the performance's start, the engine's stop taking 300 ms: %s\n", held.message());
+    EXPECT_TRUE(held);
+    // The lesson plays from the first sentence's clip.
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return lesson.IsSounding(); }, 10s));
 }
 
 // In the performance each of the learner's recordings plays from its
