@@ -10,6 +10,15 @@ bool CVlcPracticePlayer::Open(const CString& path)
     return player != nullptr && player->OpenFile(theApp.FilePathToUtf8(path).GetString());
 }
 
+bool CVlcPracticePlayer::Holds(const CString& path)
+{
+    CVlcPlayer* player = Player();
+    if (player == nullptr || player->IsStopPending() || player->OpenedMedia() != theApp.FilePathToUtf8(path).GetString())
+        return false;
+    const int state = player->GetState();
+    return state == CVlcPlayer::kStatePlaying || state == CVlcPlayer::kStatePaused;
+}
+
 void CVlcPracticePlayer::Play()
 {
     if (CVlcPlayer* player = Player()) {

@@ -21,6 +21,7 @@ public:
     CVlcPlayer* Player() const { return m_source ? m_source() : nullptr; }
 
     bool Open(const CString& path) override;
+    bool Holds(const CString& path) override;
     void Play() override;
     void PlayFrom(int ms) override;
     void Pause() override;

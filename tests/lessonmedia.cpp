@@ -41,14 +41,29 @@ void MakeH264Clip(const std::string& target, int seconds, EMp4Index index)
 
 void MakeLesson(const CString& path)
 {
+    MakeLesson(path, {{"First line.", "第一句", 0, 1000}, {"Second line.", "第二句", 1000, 5000}});
+}
+
+void MakeLesson(const CString& path, const std::vector<SLessonLine>& lines)
+{
+    const auto quoted = [](const char* text) {
+        std::string sql = "'";
+        for (const char* c = text; *c != '\0'; ++c)
+            sql += *c == '\'' ? std::string("''") : std::string(1, *c);
+        return sql + "'";
+    };
     CSqliteDb db;
     ASSERT_TRUE(db.Open(path, CSqliteDb::ReadWriteCreate));
     ASSERT_TRUE(db.Exec("create table tablename( linecnt int, starttime int, endtime int, fgnstartpos int, "
                         "fgntxtlen int, chnstartpos int, chntxtlen int, fgntxt varchar(3000), chntxt varchar(3000) );"));
     db.Exec("create table wordlist( stroriginalword varchar(1000), strreference varchar(10000) );");
     db.Exec("create table phaselist( stroriginalphase varchar(1000), strreference varchar(10000) );");
-    ASSERT_TRUE(db.Exec("insert into tablename values(0, 0, 1000, 0, 0, 0, 0, 'First line.', '第一句');"));
-    ASSERT_TRUE(db.Exec("insert into tablename values(1, 1000, 5000, 0, 0, 0, 0, 'Second line.', '第二句');"));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string row = "insert into tablename values(" + std::to_string(i) + ", " +
+                                std::to_string(lines[i].start) + ", " + std::to_string(lines[i].end) +
+                                ", 0, 0, 0, 0, " + quoted(lines[i].english) + ", " + quoted(lines[i].chinese) + ");";
+        ASSERT_TRUE(db.Exec(row.c_str()));
+    }
     db.Close();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/cstring.h"
 
@@ -28,5 +29,14 @@ void MakeH264Clip(const std::string& target, int seconds, EMp4Index index);
 // A lesson database of two sentences: "First line." 0-1000 ms and
 // "Second line." 1000-5000 ms; a test failure when it cannot be written.
 void MakeLesson(const CString& path);
+
+// A lesson database of the lines given (texts in program text).
+struct SLessonLine {
+    const char* english;
+    const char* chinese;
+    int start;   // ms
+    int end;
+};
+void MakeLesson(const CString& path, const std::vector<SLessonLine>& lines);
 
 } // namespace testsupport

@@ -14,6 +14,9 @@ public:
     // Loads a file (a path in program text); nothing plays until Play or
     // PlayFrom. False when the player refused it.
     virtual bool Open(const CString& path) = 0;
+    // The file at path is loaded and can go on from where it is (it plays or
+    // is paused): playing it from another time needs no new opening.
+    virtual bool Holds(const CString& path) = 0;
     virtual void Play() = 0;
     // Plays the loaded file from ms (a time of at least 0).
     virtual void PlayFrom(int ms) = 0;

@@ -69,8 +69,11 @@ std::vector<SPracticeSentence> BuildPracticeSentences(const CStringArray& englis
         // left in would stand after the sentence mark and break the view's line.
         const CString line = WithoutLineBreaks(english[i]);
         const CString lineChinese = i < chinese.GetSize() ? WithoutLineBreaks(chinese[i]) : CString();
-        if (open.english.IsEmpty())
-            open.start = MediaTime(timingOf(i).starttime + static_cast<int64_t>(timeOffset) - margin);
+        if (open.english.IsEmpty()) {
+            const int64_t lineStart = timingOf(i).starttime + static_cast<int64_t>(timeOffset);
+            open.start = MediaTime(lineStart - margin);
+            open.lead = MediaTime(lineStart) - open.start;
+        }
         if (i + 1 < count)
             nextLength = LengthAsLfLine(english[i + 1]);
         const int sofar = open.english.GetLength();

@@ -15,6 +15,9 @@ struct SPracticeSentence {
     CString chinese;   // joined the same way
     int start = 0;     // clip start, ms on the media's time line (never below 0)
     int end = 0;       // clip end, ms
+    // From the clip's start to its first line's start, ms: the margin, less
+    // what falls before the media's start. The learner's voice belongs there.
+    int lead = 0;
 };
 
 // A time on the media's time line for the player: offsets and margins can

@@ -71,11 +71,13 @@ void CSpeechPractice::SetSentences(const std::vector<SPracticeSentence>& sentenc
     m_arrPracticeChinese.RemoveAll();
     m_nSentenceStart.clear();
     m_nSentenceEnd.clear();
+    m_nSpeechStart.clear();
     for (const SPracticeSentence& sentence : sentences) {
         m_arrPracticeEnglish.Add(sentence.english);
         m_arrPracticeChinese.Add(sentence.chinese);
         m_nSentenceStart.push_back(sentence.start);
         m_nSentenceEnd.push_back(sentence.end);
+        m_nSpeechStart.push_back(MediaTime(static_cast<int64_t>(sentence.start) + sentence.lead));
     }
     m_nPracticeCount = static_cast<int>(sentences.size());
     m_nSelected.assign(sentences.size(), 0);

@@ -187,6 +187,9 @@ public:
     CStringArray m_arrPracticeChinese;
     std::vector<int> m_nSentenceStart;   // clip of each sentence, ms
     std::vector<int> m_nSentenceEnd;
+    // Where each sentence's first line starts, ms: its clip's start and lead.
+    // The performance lights the line and plays the learner's voice from here.
+    std::vector<int> m_nSpeechStart;
     std::vector<char> m_nSelected;       // 1: chosen for the role play
     int m_nPracticeCount = 0;
     int m_nPracticeIndex = 0;            // k, the current sentence

@@ -15,7 +15,11 @@
 void CSpeechPractice::PlayLesson(int ms)
 {
     if (IPracticePlayer* lesson = m_view.LessonPlayer()) {
-        lesson->Open(m_strPracticeMedia);
+        // Opening the media again would first stop the engine's reading of
+        // it and wait for its threads, which a loaded machine stretches to
+        // a held window: a media the player holds plays on from the time.
+        if (!lesson->Holds(m_strPracticeMedia))
+            lesson->Open(m_strPracticeMedia);
         lesson->PlayFrom(MediaTime(ms));
     }
 }
@@ -385,7 +389,10 @@ void CSpeechPractice::OnPerformance()
     } else if (m_bPerformanceVoicePlaying && voice != nullptr) {
         KeepVoiceWithLesson(*voice, time);
     }
-    if (k >= m_nPracticeCount || time < m_nSentenceStart[static_cast<size_t>(k)])
+    // A line is lit, and its voice chosen, as its first line begins: the
+    // margin before it still belongs to the line before, whose voice may run
+    // into it.
+    if (k >= m_nPracticeCount || time < m_nSpeechStart[static_cast<size_t>(k)])
         return;
     m_view.ShowSentence(k);
     // A chosen sentence whose recording is missing keeps the lesson's voice.
@@ -425,10 +432,16 @@ void CSpeechPractice::BeginPerformanceVoice()
         if (!m_nSelected[static_cast<size_t>(k)] || !FileExists(file))
             continue;
         const size_t i = static_cast<size_t>(k);
-        // Each recording ends where the next sentence begins, as the lesson's
-        // own voice does.
-        const int most = k + 1 < m_nPracticeCount ? m_nSentenceStart[i + 1] - m_nSentenceStart[i] : -1;
-        parts.push_back({m_nSentenceStart[i] - m_nClipStart, std::max(most, 0), file});
+        // The learner began speaking as the turn began: the recording plays
+        // from the sentence's first line, where the lesson's own voice would
+        // begin, and ends where the next sentence's does, the last one with
+        // its clip (whole when that runs to the media's end).
+        int most = -1;
+        if (k + 1 < m_nPracticeCount)
+            most = std::max(m_nSpeechStart[i + 1] - m_nSpeechStart[i], 0);
+        else if (m_nSentenceEnd[i] != kClipToMediaEnd)
+            most = std::max(m_nSentenceEnd[i] - m_nSpeechStart[i], 0);
+        parts.push_back({m_nSpeechStart[i] - m_nClipStart, most, file});
     }
     if (parts.empty())
         return;

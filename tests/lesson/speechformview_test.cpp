@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 
 #include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
+#include "lesson/vlcpracticeplayer.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
 #include "playback/playerdlg.h"
@@ -1374,70 +1376,189 @@ TEST_F(SpeechFrameTest, RealTimeAPerformanceOfEightLinesNeverHoldsTheWindow)
     EXPECT_EQ(TakeMessage(), "");
 }
 
-// In the performance each of the learner's recordings plays from its
-// sentence's start: what the second player plays is read against what the
-// main player plays, as each chosen sentence begins. The status bar's
-// counter names the line lit.
-TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
+namespace {
+
+// The main player through the engine, except that stopping a media the
+// engine plays or holds paused (which opening another, or the same, does
+// first) takes 300 ms, as it may with a real sound and video output on a
+// loaded machine: the engine waits for its threads.
+class CSlowStoppingPlayer : public IPracticePlayer {
+public:
+    explicit CSlowStoppingPlayer(CMainFrame& frame) : m_engine([&frame] { return frame.GetMainPlayer(); }) {}
+
+    bool Open(const CString& path) override
+    {
+        WaitForTheStop();
+        return m_engine.Open(path);
+    }
+    bool Holds(const CString& path) override { return m_engine.Holds(path); }
+    void Play() override { m_engine.Play(); }
+    void PlayFrom(int ms) override { m_engine.PlayFrom(ms); }
+    void Pause() override { m_engine.Pause(); }
+    void Stop() override
+    {
+        WaitForTheStop();
+        m_engine.Stop();
+    }
+    void SetVolume(int volume) override { m_engine.SetVolume(volume); }
+    int64_t GetTime() override { return m_engine.GetTime(); }
+    int64_t GetLength() override { return m_engine.GetLength(); }
+    bool IsSounding() override { return m_engine.IsSounding(); }
+    bool HasFinished() override { return m_engine.HasFinished(); }
+
+private:
+    void WaitForTheStop()
+    {
+        CVlcPlayer* player = m_engine.Player();
+        const int state = player != nullptr ? player->GetState() : CVlcPlayer::kStateStopped;
+        if (state == CVlcPlayer::kStatePlaying || state == CVlcPlayer::kStatePaused)
+            std::this_thread::sleep_for(300ms);
+    }
+
+    CVlcPracticePlayer m_engine;
+};
+
+} // namespace
+
+// The performance starts without stopping the lesson's media: with an
+// engine whose stop takes 300 ms the window still answers from the last
+// turn's end until the performance plays.
+TEST_F(SpeechFrameTest, RealTimeThePerformanceStartsWithoutWaitingForTheEnginesStop)
 {
-    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 9);
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 6);
     theApp.m_nRepeatMargin = 40;
-    // Chosen: lines 2, 3 and 5 (of 6), as a learner takes one role.
-    PutLesson({{"One.", "一", 300, 1300},
-               {"Two.", "二", 1500, 2500},
-               {"Three.", "三", 2700, 3700},
-               {"Four.", "四", 3900, 4900},
-               {"Five.", "五", 5100, 6100},
-               {"Six.", "六", 6300, 7300}});
+    PutLesson({{"One.", "一", 300, 1100}, {"Two.", "二", 1300, 2100}, {"Three.", "三", 2300, 3100}});
     EnterCategory("口语练习");
     CSpeechFormView* speech = View();
     ASSERT_NE(speech, nullptr);
-    CSpeechPractice& practice = speech->m_practice;
-    ASSERT_EQ(practice.m_nPracticeCount, 6);
+    CSlowStoppingPlayer lesson(*frame);
+    speech->m_getLessonPlayer = [&] { return &lesson; };
+    // The practice lets go of the player before it goes.
+    const std::unique_ptr<CSpeechFormView, void (*)(CSpeechFormView*)> restore(speech, [](CSpeechFormView* view) {
+        view->ResetPractice();
+        view->m_getLessonPlayer = nullptr;
+    });
     ASSERT_TRUE(Menu(kCmdRolePlay));
-    const int chosen[] = {1, 2, 4};
-    for (int k : chosen)
-        speech->ToggleSentenceSelected(k);
+    speech->ToggleSentenceSelected(0);
+    speech->ToggleSentenceSelected(1);
     ASSERT_TRUE(Menu(kCmdRolePlayStart));
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); },
-                                          60s));
-    CVlcPlayer& voice = *theApp.m_pStreamDlg->m_player;
-    const int from = practice.m_nSentenceStart[0];
-    // Per chosen sentence: where the voice track was (as a time of the
-    // lesson) early in the sentence, less where the lesson was. Each turn of
-    // the loop reads both players.
-    std::map<int, double> offsets;
-    int wrongCounters = 0;
-    CString wrongCounter;
+    // From the last turn on: its end starts the performance.
     ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return speech->m_practice.m_nPracticeIndex == 1 && speech->m_practice.m_bRecording != 0; }, 60s));
+    const testsupport::SStall stall = testsupport::MeasureStall(
+        [] {},
         [&] {
-            if (voice.GetState() == CVlcPlayer::kStatePlaying && Player().GetState() == CVlcPlayer::kStatePlaying) {
-                const int64_t lesson = Player().GetEstimatedTime();
-                const int64_t played = voice.GetEstimatedTime();
-                for (int k : chosen) {
-                    const int start = practice.m_nSentenceStart[static_cast<size_t>(k)];
-                    if (offsets.count(k) == 0 && lesson >= start + 100 && lesson < start + 800 && played >= 0)
-                        offsets[k] = static_cast<double>(played + from - lesson);
-                }
-            }
-            // The counter against the line lit, both read now.
-            frame->OnTimer(CMainFrame::kTimerTimeDisplay);
-            const int lit = speech->m_editText->LineFromPosition(speech->m_editText->GetSelectionStart());
-            CString expected;
-            expected.Format("第%d句/共6句", lit + 1);
-            if (StatusText(kStatusSentenceElement) != expected) {
-                ++wrongCounters;
-                wrongCounter = StatusText(kStatusSentenceElement) + " at line " + expected;
-            }
-            return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance);
+            return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance) || !speech->m_practice.IsRunning();
         },
-        30s));
-    EXPECT_EQ(wrongCounters, 0) << wrongCounter;
-    for (int k : chosen) {
-        SCOPED_TRACE(k);
-        ASSERT_EQ(offsets.count(k), 1u) << "sentence " << k + 1 << " was not read while both played";
-        std::printf("sentence %d: the recording plays %+.0f ms from its sentence's start\n", k + 1, offsets[k]);
-        EXPECT_LE(std::abs(offsets[k]), 100.0);
+        30s);
+    EXPECT_TRUE(speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance)) << "the performance starts";
+    const testing::AssertionResult held = testsupport::HeldUnder(stall);
+    std::printf("the performance's start, the engine's stop taking 300 ms: %s\n", held.message());
+    EXPECT_TRUE(held);
+    // The lesson plays from the first sentence's clip.
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return lesson.IsSounding(); }, 10s));
+}
+
+// In the performance each of the learner's recordings plays from its
+// sentence's first line, on a subtitle lesson and on a lesson database. The
+// fed voice starts as the turn begins; where its first frame is heard is read
+// off what the two players play: where the voice lies in the track the second
+// player plays, and where both players are as each chosen sentence begins.
+// The status bar's counter names the line lit.
+TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
+{
+    // Chosen: lines 2, 3 and 5 (of 6), as a learner takes one role; the
+    // clips begin 500 ms before their lines, in the line before.
+    const std::vector<testsupport::SLessonLine> lines = {{"One.", "一", 300, 1300},  {"Two.", "二", 1500, 2500},
+                                                         {"Three.", "三", 2700, 3700}, {"Four.", "四", 3900, 4900},
+                                                         {"Five.", "五", 5100, 6100},  {"Six.", "六", 6300, 7300}};
+    const int chosen[] = {1, 2, 4};
+    const std::string voiceStart = signal.substr(0, 400);
+    struct SLessonFile {
+        const char* media;
+        const char* lesson;
+    };
+    for (const SLessonFile& kind : {SLessonFile{"talk.mp4", "talk.srt"}, SLessonFile{"lesson.mp4", "lesson.script"}}) {
+        SCOPED_TRACE(kind.lesson);
+        testsupport::MakeClip(program.path() + kind.media, 9);
+        if (CString(kind.lesson).Right(4) == ".srt") {
+            std::string srt;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const auto time = [](int ms) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
+                    return std::string(text);
+                };
+                srt += std::to_string(i + 1) + "\n" + time(lines[i].start) + " --> " + time(lines[i].end) + "\n" +
+                       lines[i].english + "\n" + lines[i].chinese + "\n\n";
+            }
+            program.write(kind.lesson, srt);
+        } else {
+            testsupport::MakeLesson(program.ansi() + kind.lesson, lines);
+        }
+        EnterCategory("主页");
+        PlayLocalFile(kind.media);
+        ASSERT_TRUE(LessonInText());
+        theApp.m_nRepeatMargin = 100;
+        EnterCategory("口语练习");
+        CSpeechFormView* speech = View();
+        ASSERT_NE(speech, nullptr);
+        CSpeechPractice& practice = speech->m_practice;
+        ASSERT_EQ(practice.m_nPracticeCount, 6);
+        ASSERT_TRUE(Menu(kCmdRolePlay));
+        for (int k : chosen)
+            speech->ToggleSentenceSelected(k);
+        ASSERT_TRUE(Menu(kCmdRolePlayStart));
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s));
+        CVlcPlayer& voice = *theApp.m_pStreamDlg->m_player;
+        // Where each recording's voice begins in the track, ms, in the order
+        // of the sentences.
+        const std::string track = ReadBytes(voice.OpenedMedia());
+        std::vector<double> inTrack;
+        for (size_t at = track.find(voiceStart, 44); at != std::string::npos; at = track.find(voiceStart, at + 4))
+            inTrack.push_back(static_cast<double>(at - 44) / 176.4);
+        ASSERT_EQ(inTrack.size(), std::size(chosen)) << "each recording is in the track played";
+        // Per chosen sentence, early in it: where the voice's first frame is
+        // heard on the lesson's time line, less where its first line begins.
+        // Each turn of the loop reads both players.
+        std::map<int, double> offsets;
+        int wrongCounters = 0;
+        CString wrongCounter;
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                if (voice.GetState() == CVlcPlayer::kStatePlaying && Player().GetState() == CVlcPlayer::kStatePlaying) {
+                    const int64_t lesson = Player().GetEstimatedTime();
+                    const int64_t played = voice.GetEstimatedTime();
+                    for (size_t i = 0; i < std::size(chosen); ++i) {
+                        const int start = lines[static_cast<size_t>(chosen[i])].start;
+                        if (offsets.count(chosen[i]) == 0 && lesson >= start + 100 && lesson < start + 800 &&
+                            played >= 0)
+                            offsets[chosen[i]] = static_cast<double>(lesson) + inTrack[i] - static_cast<double>(played) -
+                                                 start;
+                    }
+                }
+                // The counter against the line lit, both read now.
+                frame->OnTimer(CMainFrame::kTimerTimeDisplay);
+                const int lit = speech->m_editText->LineFromPosition(speech->m_editText->GetSelectionStart());
+                CString expected;
+                expected.Format("第%d句/共6句", lit + 1);
+                if (StatusText(kStatusSentenceElement) != expected) {
+                    ++wrongCounters;
+                    wrongCounter = StatusText(kStatusSentenceElement) + " at line " + expected;
+                }
+                return !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance);
+            },
+            30s));
+        EXPECT_EQ(wrongCounters, 0) << wrongCounter;
+        for (int k : chosen) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(offsets.count(k), 1u) << "sentence " << k + 1 << " was not read while both played";
+            std::printf("%s, sentence %d: the recording is heard %+.0f ms from its sentence's start\n", kind.lesson,
+                        k + 1, offsets[k]);
+            EXPECT_LE(std::abs(offsets[k]), 100.0);
+        }
+        Menu(kCmdSpeechReset);
     }
 }
 

@@ -101,11 +101,12 @@ TEST(PracticeSentences, ClipsTakeTheMarginsAndOffsetAndNeverStartBeforeTheMedia)
         int offset;
         int margin;
         int start0, end0, start1, end1;
+        int lead0, lead1;   // from the clip's start to its first line's
     };
     const SCase cases[] = {
-        {"margin 100: 500 ms each side; the first clip would start at -300", 0, 100, 0, 2500, 2500, 4500},
-        {"an offset moves both ends", 1000, 100, 700, 3500, 3500, 5500},
-        {"a negative offset past the start stays at 0", -5000, 0, 0, 0, 0, 0},
+        {"margin 100: 500 ms each side; the first clip would start at -300", 0, 100, 0, 2500, 2500, 4500, 200, 500},
+        {"an offset moves both ends", 1000, 100, 700, 3500, 3500, 5500, 500, 500},
+        {"a negative offset past the start stays at 0", -5000, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -115,6 +116,8 @@ TEST(PracticeSentences, ClipsTakeTheMarginsAndOffsetAndNeverStartBeforeTheMedia)
         EXPECT_EQ(sentences[0].end, c.end0);
         EXPECT_EQ(sentences[1].start, c.start1);
         EXPECT_EQ(sentences[1].end, c.end1);
+        EXPECT_EQ(sentences[0].lead, c.lead0);
+        EXPECT_EQ(sentences[1].lead, c.lead1);
     }
     const std::vector<SPracticeSentence> sentences = Build(lines);
     EXPECT_EQ(sentences[0].chinese, " 第一 部分");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lesson/core/speechpractice.h"
+#include "lesson/core/wavewriter.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
 #include "core/commandids.h"
@@ -39,7 +40,10 @@ public:
         if (next != ERecordingStart::Started)
             return next;
         started.push_back(path);
-        EXPECT_TRUE(WriteFileAtomically(path, "voice " + std::to_string(started.size())));
+        if (wavMs > 0)
+            WriteVoice(path, static_cast<int16_t>(started.size()));
+        else
+            EXPECT_TRUE(WriteFileAtomically(path, "voice " + std::to_string(started.size())));
         recording = true;
         startedAt = clock != nullptr ? *clock : 0;
         return ERecordingStart::Started;
@@ -64,7 +68,33 @@ public:
     const int64_t* clock = nullptr;
     int64_t startedAt = 0;
     std::vector<int64_t> lengths;
+    // Above 0: every recording is a practice WAV of this many ms, spoken from
+    // its first sample on, every sample the recording's number (1 the first).
+    int wavMs = 0;
+
+private:
+    void WriteVoice(const CString& path, int16_t number) const
+    {
+        CWaveWriter writer(path.GetString(), 44'100, 16, 2);
+        std::vector<int16_t> samples(static_cast<size_t>(wavMs) * 441 / 10 * 2, number);
+        int len = static_cast<int>(samples.size() * sizeof(int16_t));
+        writer.Write(reinterpret_cast<const char*>(samples.data()), &len);
+        EXPECT_TRUE(writer.Close());
+    }
 };
+
+// Where, in ms from the start of the WAV file at path, the first frame whose
+// left sample is `number` lies; -1 when none is.
+double FirstFrameOf(const CString& path, int16_t number)
+{
+    const std::string file = ReadBytes(ToFsPath(path));
+    for (size_t at = 44; at + 4 <= file.size(); at += 4) {
+        const auto left = static_cast<int16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8);
+        if (left == number)
+            return static_cast<double>(at - 44) / 4 / 44.1;
+    }
+    return -1;
+}
 
 class CStandInView : public ISpeechPracticeView {
 public:
@@ -1111,6 +1141,78 @@ TEST_F(SpeechPracticeTest, ThePerformancesCurrentSentenceIsTheLineLit)
         Tick(P::kTimerPerformance);
         ASSERT_FALSE(view.shown.empty());
         EXPECT_EQ(practice.m_nPracticeIndex, view.shown.back());
+    }
+}
+
+// The learner speaks as the turn begins: in the performance each recording
+// is heard from its sentence's first line, not from the margin its clip
+// begins with, where the line before may still sound. Read off what plays:
+// the track the second player opened, where it was started, against the
+// lesson's time then. The line is lit, and the lesson's voice goes quiet or
+// comes back, at the same moment.
+TEST_F(SpeechPracticeTest, ThePerformancePlaysEachRecordingFromItsSentencesFirstLine)
+{
+    // Margins of 500 ms; the first clip would begin before the media.
+    struct SSentence {
+        SPracticeSentence clip;
+        int firstLine;   // where its first line begins
+    };
+    const SSentence sentences[] = {{{" One.", " 一", 0, 1300, 300}, 300},
+                                   {{" Two.", " 二", 1500, 2900, 500}, 2000},
+                                   {{" Three.", " 三", 3200, 4500, 500}, 3700}};
+    std::vector<SPracticeSentence> clips;
+    for (const SSentence& sentence : sentences)
+        clips.push_back(sentence.clip);
+    practice.SetSentences(clips);
+    recorder.wavMs = 600;
+    practice.OnRolePlay();
+    practice.ToggleSelected(0);
+    practice.ToggleSelected(2);
+    practice.OnRolePlayStart();
+    for (int turn = 0; turn < 2; ++turn) {
+        Tick(P::kTimerRoleNext);
+        Tick(P::kTimerRoleRecord);
+        TickOut(P::kTimerRoleProgress);
+    }
+    StartPerformance();
+    ASSERT_TRUE(Running(P::kTimerPerformance));
+    view.lesson.volume = 80;
+    view.lesson.time = 100;
+    Tick(P::kTimerPerformance);
+    ASSERT_TRUE(view.voice.playing);
+    const int64_t lessonAtVoiceStart = view.lesson.time;
+    const int voiceFrom = view.voice.playedFrom;
+    int16_t number = 1;
+    for (int k : {0, 2}) {
+        SCOPED_TRACE(k);
+        const double inTrack = FirstFrameOf(view.voice.opened, number++);
+        ASSERT_GE(inTrack, 0) << "the recording is in the track played";
+        const double heardAt = static_cast<double>(lessonAtVoiceStart) + inTrack - voiceFrom;
+        EXPECT_NEAR(heardAt, sentences[k].firstLine, 1.0);
+    }
+
+    struct SStep {
+        int64_t time;
+        int lit;            // the current sentence, the line last shown
+        int lessonVolume;
+    };
+    const SStep steps[] = {
+        {299, 0, 80},    // sentence 1's margin: the lesson's own sound
+        {300, 0, 0},     // its first line: the learner's voice
+        {1500, 0, 0},    // sentence 2's clip begins, the learner still speaks
+        {1999, 0, 0},
+        {2000, 1, 80},   // sentence 2 is the lesson's
+        {3200, 1, 80},   // sentence 3's margin: the end of sentence 2
+        {3700, 2, 0},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.time);
+        view.lesson.time = step.time;
+        view.voice.time = step.time;
+        Tick(P::kTimerPerformance);
+        EXPECT_EQ(practice.m_nPracticeIndex, step.lit);
+        EXPECT_EQ(view.shown.back(), step.lit);
+        EXPECT_EQ(view.lesson.volume, step.lessonVolume);
     }
 }
 

@@ -21,6 +21,7 @@ public:
         time = -1;
         return true;
     }
+    bool Holds(const CString& path) override { return !opened.IsEmpty() && opened == path && !finished; }
     void Play() override { playing = true; }
     void PlayFrom(int ms) override
     {
