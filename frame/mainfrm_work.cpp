@@ -331,8 +331,8 @@ void CMainFrame::PollPendingCommand()
         theApp.m_strPendingCommand.Empty();
         PlayDownloadingNetFile();
     }
-    if (theApp.m_strPendingCommand == "OnOpenNetmedia:") {
-        theApp.m_strPendingCommand.Empty();
+    if (theApp.m_strAddressBarCommand == "OnOpenNetmedia:") {
+        theApp.m_strAddressBarCommand.Empty();
         ShowNetAddressBar();
     }
     if (theApp.m_strSubtitleCommand == "HalvikEnglishGetNetSubtitles:") {
