@@ -30,6 +30,8 @@ extern CQuenlowApp theApp;
 
 // The commands the downloader accepts (each keyword is followed by its blanks).
 constexpr const char* kCmdStopAllDownloadTask = "StopAllDownloadTask: ";
+// Ends the download-and-play task alone and removes its unfinished file.
+constexpr const char* kCmdStopDlAndPlay = "StopHalvikSoftDlAndPlay: ";
 constexpr const char* kCmdShowDownloader = "ShowHalvikSoftDownloader: ";
 constexpr const char* kCmdRestartDownloader = "RestartHalvikSoftDownloader: ";
 constexpr const char* kCmdDeleteDownloaderTask = "Delete0N1DownloaderTask: ";
