@@ -172,7 +172,11 @@ void CDownloaderExchange::CleanUpExchangeFiles(const CString& firstStartPath)
     if (isAnotherInstanceRunning())
         return;
     DeleteIfPresent(m_app.m_strInboxCommandPath);
+    DeleteIfPresent(m_app.m_strInboxMarkerPath);
+    // A command this run has handed over already (an address typed in the
+    // first second) is no leftover: deleted, it would never be fetched.
+    if (m_strOutboxCommand.GetLength() > 1)
+        return;
     DeleteIfPresent(m_app.m_strOutboxCommandPath);
     DeleteIfPresent(m_app.m_strOutboxMarkerPath);
-    DeleteIfPresent(m_app.m_strInboxMarkerPath);
 }

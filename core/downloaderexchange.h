@@ -30,6 +30,8 @@ extern CQuenlowApp theApp;
 
 // The commands the downloader accepts (each keyword is followed by its blanks).
 constexpr const char* kCmdStopAllDownloadTask = "StopAllDownloadTask: ";
+// Ends the download-and-play task alone and removes its unfinished file.
+constexpr const char* kCmdStopDlAndPlay = "StopHalvikSoftDlAndPlay: ";
 constexpr const char* kCmdShowDownloader = "ShowHalvikSoftDownloader: ";
 constexpr const char* kCmdRestartDownloader = "RestartHalvikSoftDownloader: ";
 constexpr const char* kCmdDeleteDownloaderTask = "Delete0N1DownloaderTask: ";
@@ -103,7 +105,8 @@ public:
     // Timer 900, last step: deletes the first-start marker and the exchange
     // files left from the previous run, where they exist. While another
     // instance of the program runs the exchange files are its own (a command
-    // it has not handed over yet) and stay.
+    // it has not handed over yet) and stay, as does a command this run has
+    // handed over already.
     void CleanUpExchangeFiles(const CString& firstStartPath);
 
     // Empties the queue (the frame does so when it sets up its paths).

@@ -218,7 +218,6 @@ void CDownloadProgress::AbandonNetFile()
 {
     KillTimer(kDlTimerDlAndPlayWatch);
     KillTimer(kDlTimerBufferingWait);
-    KillTimer(kDlTimerSecondDelete);
     KillTimer(kDlTimerReopenWait);
     m_bNetTaskAccepted = false;
     m_nStallTicks = 0;
@@ -279,7 +278,7 @@ CString CDownloadProgress::FindProgressFile() const
     return oldest->path;
 }
 
-void CDownloadProgress::ReadDownloadProgress()
+bool CDownloadProgress::ReadDownloadProgress()
 {
     m_strProgressFilePath = FindProgressFile();
     const CString& path = m_strProgressFilePath;
@@ -289,7 +288,7 @@ void CDownloadProgress::ReadDownloadProgress()
         const bool taskRunning = m_nTaskActivity != 0 && ++m_nSecondsWithoutReport < kIdleReadingsForZeroStatus;
         if (!taskRunning)
             ShowDownloadStatus(kZeroStatus);
-        return;
+        return false;
     }
     m_nSecondsWithoutReport = 0;
     // Before this window asked for a download, every task is another's (a
@@ -297,21 +296,21 @@ void CDownloadProgress::ReadDownloadProgress()
     // are not this window's to show.
     if (!m_bDlAndPlayAsked) {
         DeleteFile(path);
-        return;
+        return false;
     }
     // After a download-and-play request, what the downloader wrote before it
     // took the request tells of earlier tasks: dropped unread. (It removes
     // the files it has not handed over when it takes the request.)
     if (m_bAwaitingTask && dlAndPlayCommandWaiting && dlAndPlayCommandWaiting()) {
         DeleteFile(path);
-        return;
+        return false;
     }
 
     m_arrProgressLines.RemoveAll();
     std::vector<CString> fileLines;
     if (!ReadExchangeFileLines(path, fileLines)) {
         DeleteFile(path);   // not a small regular file: never one of the downloader's
-        return;
+        return false;
     }
     for (CString& line : fileLines) {
         line.Trim();
@@ -319,7 +318,7 @@ void CDownloadProgress::ReadDownloadProgress()
     }
     // A file still being written is left for the next second.
     if (m_arrProgressLines.GetSize() < kProgressHeaderLines)
-        return;
+        return false;
 
     const CStringArray& lines = m_arrProgressLines;
     // Sizes, counts, percentage and speed are figures; a file with anything
@@ -327,12 +326,12 @@ void CDownloadProgress::ReadDownloadProgress()
     if (!IsFigure(lines[1]) || !IsFigure(lines[2]) || !IsFigure(lines[3]) || !IsFigure(lines[4]) ||
         !IsFigure(lines[5])) {
         DeleteFile(path);
-        return;
+        return false;
     }
     // A late file of the task before, written while the request was on its way.
     if (m_bAwaitingTask && !m_strStaleTaskTag.IsEmpty() && lines[9] == m_strStaleTaskTag) {
         DeleteFile(path);
-        return;
+        return false;
     }
     m_strTaskTarget = lines[0];
     m_app.m_nDownloadMediaKind = m_app.GetMediaKind(m_strTaskTarget);
@@ -410,13 +409,18 @@ void CDownloadProgress::ReadDownloadProgress()
     }
     ShowDownloadStatus(text);
     DeleteFile(path);
+    return true;
 }
 
 bool CDownloadProgress::BeginDlAndPlay(const CString& dlAndPlayCommand)
 {
-    if (!Send(kCmdStopAllDownloadTask) || !Send(dlAndPlayCommand))
+    if (!Send(dlAndPlayCommand))
         return false;
     LeaveUnfinishedNetFile();
+    // A request to play the download before, not yet taken from the
+    // mailbox, would list and play the part this command replaces.
+    if (m_app.m_strPendingCommand == "HalvikEnglishPlayNetFile:")
+        m_app.m_strPendingCommand.Empty();
     m_strRequestedAddress = AddressOfDlAndPlay(dlAndPlayCommand);
     m_strRequestedTarget = TargetOfDlAndPlay(dlAndPlayCommand).c_str();
     m_bDlAndPlayAsked = true;
@@ -461,9 +465,6 @@ void CDownloadProgress::OnDlAndPlayTick()
         if (stopPlayback)
             stopPlayback();
         KillTimer(kDlTimerBufferingWait);
-        if (!Send(kCmdDeleteDownloaderTask))
-            return;
-        SetTimer(kDlTimerSecondDelete, 2000);
     }
 
     CString target = m_strTaskTarget;
@@ -493,8 +494,9 @@ void CDownloadProgress::OnDlAndPlayTick()
     }
 
     // Bytes that start as no media container never become media: the
-    // learner is told now, not when the last of them has come.
-    if (!m_app.m_strMediaPath.IsEmpty() && m_nBufferPercent == 100 && m_nDownloadedBytes >= kMediaSignatureBytes &&
+    // learner is told as soon as the first of them are there, not when a
+    // fiftieth or the last of them has come.
+    if (!m_app.m_strMediaPath.IsEmpty() && m_nDownloadedBytes >= kMediaSignatureBytes &&
         !FileMayBeMedia(m_app.m_strMediaPath)) {
         KillTimer(kDlTimerDlAndPlayWatch);
         KillTimer(kDlTimerBufferingWait);
@@ -631,12 +633,6 @@ void CDownloadProgress::OnRestartRearmTick()
     m_app.m_bRestartPending = 1;
 }
 
-void CDownloadProgress::OnSecondDeleteTick()
-{
-    KillTimer(kDlTimerSecondDelete);
-    Send(kCmdDeleteDownloaderTask);
-}
-
 bool CDownloadProgress::IsDownloadComplete() const { return m_app.m_nDownloadPercentValue >= kCompletePercent; }
 
 CString CDownloadProgress::UnplayableMessage(const CString& mediaPath) const
@@ -657,8 +653,8 @@ void CDownloadProgress::DiscardRefusedDownload(const CString& mediaPath)
     if (!IsDownloadComplete()) {
         if (FileMayBeMedia(mediaPath))
             return;   // refused before its index came: it may play once whole
-        // The rest of the junk is not fetched.
-        Send(kCmdStopAllDownloadTask);
+        // The rest of the junk is not fetched; other downloads go on.
+        Send(kCmdStopDlAndPlay);
         KillTimer(kDlTimerReopenWait);
         KillTimer(kDlTimerBufferingWait);
         m_app.m_strPlayingNetFile.Empty();

@@ -17,7 +17,6 @@
 //   timer 1400:          OnDlAndPlayTick()     download-and-play watch
 //   timer 1500:          OnBufferingTick()     buffering wait
 //   timer 1600:          OnRestartRearmTick()  allow the next restart
-//   timer 1700:          OnSecondDeleteTick()  second task-delete command
 //   timer 1450:          OnReopenTick()        a file the engine cannot open yet
 #pragma once
 
@@ -36,7 +35,6 @@ enum EDownloadWatchTimer {
     kDlTimerDlAndPlayWatch = 1400,
     kDlTimerBufferingWait = 1500,
     kDlTimerRestartRearm = 1600,
-    kDlTimerSecondDelete = 1700,
     kDlTimerReopenWait = 1450,
 };
 
@@ -81,12 +79,13 @@ public:
 
     // The oldest progress file when at least two exist, else "".
     CString FindProgressFile() const;
-    // Timer 1300: one reading of the downloader's progress.
-    void ReadDownloadProgress();
+    // Timer 1300: one reading of the downloader's progress. True when a
+    // report's figures were taken (the watch may judge them at once).
+    bool ReadDownloadProgress();
 
-    // Starts a download-and-play (the "HalvikSoftDlAndPlay:" keyword): asks
-    // the downloader to stop its tasks, sends the composed command and starts
-    // the watch. When the downloader cannot run, the request is abandoned
+    // Starts a download-and-play (the "HalvikSoftDlAndPlay:" keyword): sends
+    // the composed command, which replaces the downloader's download-and-play
+    // task (its talk and update downloads go on), and starts the watch. When the downloader cannot run, the request is abandoned
     // (player state "stopped") and false is returned.
     bool BeginDlAndPlay(const CString& dlAndPlayCommand);
     // Timer 1400: recognises the new task, shows how much of the start has
@@ -109,8 +108,6 @@ public:
     void OnBufferingTick();
     // Timer 1600 (one-shot): the next downloader restart may be sent.
     void OnRestartRearmTick();
-    // Timer 1700 (one-shot): sends the task-delete command a second time.
-    void OnSecondDeleteTick();
 
     // The engine refused the file being downloaded (an MP4 whose index is at
     // its end cannot start before the whole file is there). While the

@@ -334,6 +334,10 @@ public:
 
     // ---- Mailboxes ----
     CString m_strPendingCommand;
+    // "OnOpenNetmedia:" from the player's menu: a mailbox of its own, so the
+    // learner's request and the download watch's request to play never
+    // replace one another.
+    CString m_strAddressBarCommand;
     CString m_strSubtitleCommand;
     CString m_strWordPaneCommand;
     CString m_strPanCommand;

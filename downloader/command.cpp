@@ -62,6 +62,7 @@ SCommand ParseCommand(const CString& text)
         ECommand kind;
     } simple[] = {
         {kCmdStopAllDownloadTask, ECommand::StopAll},
+        {kCmdStopDlAndPlay, ECommand::StopDlAndPlay},
         {kCmdRestartDownloader, ECommand::Restart},
         {kCmdDeleteDownloaderTask, ECommand::DeleteTasks},
         {kCmdShowDownloader, ECommand::Show},

@@ -9,6 +9,7 @@ enum class ECommand {
     None,          // an empty text (the program sends one when its queue drains)
     DlAndPlay,     // "HalvikSoftDlAndPlay:    <address>    <folder>    <name>"
     StopAll,       // "StopAllDownloadTask: "
+    StopDlAndPlay, // "StopHalvikSoftDlAndPlay: "
     Restart,       // "RestartHalvikSoftDownloader: "
     DeleteTasks,   // "Delete0N1DownloaderTask: "
     Show,          // "ShowHalvikSoftDownloader: "

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "downloader/address.h"
+#include "core/mediasignature.h"
 #include "core/playerpresence.h"
 #include "downloader/talkdownloads.h"
 #include "downloader/transferlimits.h"
@@ -25,6 +26,10 @@ constexpr auto kProgressEvery = 1000ms;
 // there, so a lone last file would go unread, and a second one at once lets
 // it tell the learner of a failed address without waiting a second more.
 constexpr int kEndRepeats = 10;
+// The first bytes of a transfer tell the program whether the file can be
+// media at all: they are reported, twice, as soon as they are there rather
+// than at the next second, so junk is told before more of it comes.
+constexpr int64_t kHeadBytes = static_cast<int64_t>(kMediaSignatureBytes);
 // How often the program's windows are looked for.
 constexpr auto kPresenceLookEvery = 250ms;
 // The speed is the bytes of this last stretch of time.
@@ -51,6 +56,10 @@ void CDownloader::Perform(const SCommand& command)
         break;
     case ECommand::StopAll:
         StopAll();
+        break;
+    case ECommand::StopDlAndPlay:
+        if (m_dlAndPlay)
+            AbandonDlAndPlay("the program refused the download-and-play file: the task ends");
         break;
     case ECommand::Restart:
         if (!m_dlAndPlay) {
@@ -173,7 +182,11 @@ void CDownloader::Tick(Clock::time_point now)
         AbandonDlAndPlay("the program reads no progress: the download-and-play task ends");
         return;
     }
-    if (state.running ? now - m_lastReport >= kProgressEvery : state.endedRuns != m_reportedEnds) {
+    const bool headArrived = state.running && m_lastReportedBytes < kHeadBytes && state.written >= kHeadBytes;
+    if (headArrived) {
+        WriteProgress(now);
+        WriteProgress(now, true);
+    } else if (state.running ? now - m_lastReport >= kProgressEvery : state.endedRuns != m_reportedEnds) {
         WriteProgress(now);
         if (!state.running)
             WriteProgress(now, true);

@@ -3,6 +3,8 @@
 //                     new one (the only task that writes progress files);
 //  stop all           ends every task and drops the waiting downloads (the
 //                     bytes of the download-and-play file stay);
+//  stop download-and-play  ends that task alone and removes its unfinished
+//                     file (the program found it is no media);
 //  restart            ends the download-and-play transfer and starts it
 //                     again from the bytes the file holds;
 //  delete tasks       ends the talk downloads (each reported as failed)
@@ -42,8 +44,8 @@ public:
 
     void Perform(const SCommand& command);
     // Called every quarter second: writes a progress file each second while
-    // the download-and-play transfer runs, and one when it has ended; and
-    // the talk downloads' reports.
+    // the download-and-play transfer runs, at once when its first bytes
+    // have come, and one when it has ended; and the talk downloads' reports.
     void Tick(std::chrono::steady_clock::time_point now);
     // Progress files left unread before the download-and-play task ends
     // (one is written each second).
@@ -57,7 +59,8 @@ public:
 
 private:
     void StartDlAndPlay(const SCommand& command);
-    // repeat: the ended task's last state once more.
+    // repeat: the state just written once more (the program reads a file
+    // only once a newer one is there).
     void WriteProgress(std::chrono::steady_clock::time_point now, bool repeat = false);
     // Ends the download-and-play task, its reports and its unfinished file.
     void AbandonDlAndPlay(const char* why);

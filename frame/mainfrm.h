@@ -99,7 +99,6 @@ public:
         kTimerDlAndPlayWatch = kDlTimerDlAndPlayWatch,
         kTimerBufferingWait = kDlTimerBufferingWait,
         kTimerRestartRearm = kDlTimerRestartRearm,
-        kTimerSecondDelete = kDlTimerSecondDelete,
         kTimerReopenWait = kDlTimerReopenWait,
         kTimerDownloaderReplace = kDownloaderReplaceTimer,
     };

@@ -79,7 +79,6 @@ void CMainFrame::OnTimer(int id)
     case kTimerDlAndPlayWatch:
     case kTimerBufferingWait:
     case kTimerRestartRearm:
-    case kTimerSecondDelete:
     case kTimerReopenWait:
         OnTransportTimer(id);
         break;

@@ -1127,11 +1127,6 @@ bool CMainFrame::OnTransportTimer(int id)
         m_downloadProgress.OnRestartRearmTick();
         return true;
     }
-    case kTimerSecondDelete: {
-        const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
-        m_downloadProgress.OnSecondDeleteTick();
-        return true;
-    }
     case kTimerReopenWait: {
         const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
         m_downloadProgress.OnReopenTick();

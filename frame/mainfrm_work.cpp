@@ -104,11 +104,11 @@ void CMainFrame::ShowMessageSlot()
 
 void CMainFrame::ShowTalkDownloads(const STalkDownloadNews& news)
 {
-    // A new download-and-play ends the talk downloads, so the two never share
-    // the pane: while a talk downloads the pane is its own, and a little
-    // after it ended unless a download-and-play has begun.
+    // Talks go on downloading beside a download-and-play, whose figures
+    // the learner waits on: the pane is the talks' only while no network
+    // file is under way, else the two texts would take turns each second.
     const bool netFileUnderWay = m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty();
-    if (!news.statusText.IsEmpty() && (news.running || !netFileUnderWay)) {
+    if (!news.statusText.IsEmpty() && !netFileUnderWay) {
         if (m_downloadProgress.showStatus)
             m_downloadProgress.showStatus(kStatusDownloadElement, news.statusText);
         theApp.m_strDownloadStatusText = news.statusText;
@@ -173,7 +173,10 @@ void CMainFrame::OnSecondWorkTick()
     {
         // A failed download-and-play replaces its "please wait" notice.
         const CNoticeTopicScope downloadNotices(kNoticeNetDownload);
-        m_downloadProgress.ReadDownloadProgress();
+        // The watch judges a report when it is read, not up to a second
+        // later at its own tick: junk is told in the same second.
+        if (m_downloadProgress.ReadDownloadProgress() && IsTimerRunning(kTimerDlAndPlayWatch))
+            m_downloadProgress.OnDlAndPlayTick();
     }
     ShowTalkDownloads(m_talkDownloads.ReadReports());
     const bool netFileUnderWay = m_downloadProgress.m_bAwaitingTask || !theApp.m_strPlayingNetFile.IsEmpty();
@@ -331,8 +334,8 @@ void CMainFrame::PollPendingCommand()
         theApp.m_strPendingCommand.Empty();
         PlayDownloadingNetFile();
     }
-    if (theApp.m_strPendingCommand == "OnOpenNetmedia:") {
-        theApp.m_strPendingCommand.Empty();
+    if (theApp.m_strAddressBarCommand == "OnOpenNetmedia:") {
+        theApp.m_strAddressBarCommand.Empty();
         ShowNetAddressBar();
     }
     if (theApp.m_strSubtitleCommand == "HalvikEnglishGetNetSubtitles:") {

@@ -369,7 +369,7 @@ void CPlayerDlg::OnSkipBackward()
     m_player->Seek(std::max<int64_t>(0, now - 10000));
 }
 
-void CPlayerDlg::OnOpenNetMedia() { theApp.m_strPendingCommand = "OnOpenNetmedia:"; }
+void CPlayerDlg::OnOpenNetMedia() { theApp.m_strAddressBarCommand = "OnOpenNetmedia:"; }
 
 void CPlayerDlg::OnPlayOrder(int order) { theApp.m_nPlayOrder = order; }
 

@@ -281,6 +281,18 @@ TEST_F(DownloaderExchangeTest, StartUpDeletesTheLeftoverExchangeFilesUnlessAnoth
     }
 }
 
+// An address typed before the start-up's clean-up has its command in the
+// outbox already: it is this run's, not a leftover, and stays for the
+// downloader.
+TEST_F(DownloaderExchangeTest, StartUpKeepsACommandThisRunHandedOver)
+{
+    ASSERT_TRUE(exchange.SendCommand(ComposeDlAndPlayCommand("http://x/a.mp4", app.m_strCacheDir)));
+    ASSERT_TRUE(exchange.HandOver());
+    exchange.CleanUpExchangeFiles(app.m_strAppDir + kFirstStartRelPath);
+    EXPECT_TRUE(fs::exists(Fs(app.m_strOutboxCommandPath)));
+    EXPECT_TRUE(fs::exists(Fs(app.m_strOutboxMarkerPath)));
+}
+
 TEST_F(DownloaderExchangeTest, ReplacementStopsTheDownloaderAndRenamesTheNewCopyOverIt)
 {
     const CString newPath = app.m_strAppDir + kNewDownloaderRelPath;

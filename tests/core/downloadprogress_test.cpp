@@ -129,7 +129,6 @@ protected:
         case kDlTimerDlAndPlayWatch: progress.OnDlAndPlayTick(); break;
         case kDlTimerBufferingWait: progress.OnBufferingTick(); break;
         case kDlTimerRestartRearm: progress.OnRestartRearmTick(); break;
-        case kDlTimerSecondDelete: progress.OnSecondDeleteTick(); break;
         case kDlTimerReopenWait: progress.OnReopenTick(); break;
         default: FAIL() << "unexpected timer " << id;
         }
@@ -493,7 +492,7 @@ TEST_F(DownloadProgressTest, DownloadAndPlayStartsWhenOneFiftiethHasArrived)
     EXPECT_EQ(player.stops, 1);
     EXPECT_EQ(app.m_strPlayingNetFile, "true");
     EXPECT_EQ(app.m_bNetFileReady, 0);
-    EXPECT_EQ(sent, std::vector<std::string>{"Delete0N1DownloaderTask: "});
+    EXPECT_TRUE(sent.empty()) << "the downloader's talk and update downloads go on";
     EXPECT_EQ(app.m_strMediaPath, "/cache/halviksoft.mp4");
     EXPECT_EQ(app.m_strMediaName, "halviksoft.mp4");
     EXPECT_EQ(status[kStatusPlayStateElement], "缓冲:50%");
@@ -502,28 +501,25 @@ TEST_F(DownloadProgressTest, DownloadAndPlayStartsWhenOneFiftiethHasArrived)
     app.m_nDownloadPercentValue = 5;
     progress.m_nDownloadedBytes = 900000;
     Second();
-    EXPECT_EQ(sent, (std::vector<std::string>{"Delete0N1DownloaderTask: ", "RestartHalvikSoftDownloader: "}));
+    EXPECT_EQ(sent, std::vector<std::string>{"RestartHalvikSoftDownloader: "});
     EXPECT_EQ(app.m_bRestartPending, 0);
     EXPECT_EQ(timers.Period(kDlTimerRestartRearm), 60000);
     EXPECT_EQ(status[kStatusPlayStateElement], "缓冲:90%");
     EXPECT_EQ(player.stops, 1);   // only the first tick of a task stops the player
 
-    // Two seconds after the first, timer 1700 sends the delete command once more.
     progress.m_nDownloadedBytes = 1000000;
     Second();
-    EXPECT_EQ(sent.back(), "Delete0N1DownloaderTask: ");
-    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(status[kStatusPlayStateElement], "缓冲:100%");
     EXPECT_EQ(app.m_strPendingCommand, "HalvikEnglishPlayNetFile:");
     EXPECT_EQ(app.m_bNetFileReady, 1);
     EXPECT_EQ(progress.m_strAcceptedTaskTag, "task-1");
     EXPECT_FALSE(timers.Running(kDlTimerDlAndPlayWatch));
-    EXPECT_FALSE(timers.Running(kDlTimerSecondDelete));
 
     // The accepted task is not taken over again.
     progress.OnDlAndPlayTick();
     EXPECT_EQ(player.stops, 1);
-    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 // The address gave nothing (an error answer, no such host): the task ends

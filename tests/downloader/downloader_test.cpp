@@ -34,7 +34,7 @@ using downloadertest::SProgressFile;
 using downloadertest::WaitFor;
 
 // Line numbers of a progress file.
-enum { kTarget = 0, kTotal = 1, kPercent = 4, kActive = 8, kTag = 9, kPrefix = 10, kPrefixPlusOne = 11 };
+enum { kTarget = 0, kTotal = 1, kPercent = 4, kSeconds = 6, kActive = 8, kTag = 9, kPrefix = 10, kPrefixPlusOne = 11 };
 
 // Bytes no run of equal bytes could stand for: a block skipped, repeated or
 // written at the wrong place shows.
@@ -409,26 +409,80 @@ TEST_F(DownloaderTest, AnFtpAddressIsDownloaded)
     EXPECT_EQ(testsupport::ReadBytes(TargetPath()), media);
 }
 
+// A new download-and-play command replaces the running one alone: the
+// update under way goes on to its end.
 TEST_F(DownloaderTest, ANewDownloadReplacesTheRunningOne)
 {
     run.Start();
-    // As the player starts one: stop everything, then the new command.
     SReply first = Body(MediaBytes(30'000, 3));
     first.stallAfter = 10000;
     CLoopbackServer firstServer([&](const std::string&) { return first; }, 1);
     const std::string second = MediaBytes(12000, 4);
     CLoopbackServer secondServer([&](const std::string&) { return Body(second); }, 1);
+    SReply update = Body(std::string(100 * 1024, 'u'));
+    update.pieces = 10;
+    update.pieceGap = 200ms;
+    CLoopbackServer updateServer([&](const std::string&) { return update; }, 2);
     ASSERT_TRUE(run.Send(DlAndPlay(Address(firstServer, "/media/e.mp4"), CacheFolder())));
     SProgressFile old;
     ASSERT_TRUE(run.WaitForProgress([](const SProgressFile& f) { return f.lines[kPrefix] == "10000"; }, 5s, &old));
+    ASSERT_TRUE(AskForUpdate(run, updateServer));
+    ASSERT_TRUE(WaitFor([&] { return updateServer.bodyBytesSent() > 0; }, 3s));
 
-    ASSERT_TRUE(run.Send(kCmdStopAllDownloadTask));
     ASSERT_TRUE(run.Send(DlAndPlay(Address(secondServer, "/media/f.mp4"), CacheFolder())));
     SProgressFile done;
     ASSERT_TRUE(run.WaitForProgress([](const SProgressFile& f) { return f.lines[kPercent] == "100"; }, 5s, &done));
     EXPECT_NE(done.lines[kTag], old.lines[kTag]) << "the player tells the tasks apart by their tags";
     EXPECT_EQ(done.lines[kTotal], "12000");
     EXPECT_EQ(testsupport::ReadBytes(TargetPath()), second);
+    std::optional<SUpdateDownloadEnd> end;
+    const CString result = UpdateResultPath(CString(run.folder().path().c_str()));
+    ASSERT_TRUE(WaitFor([&] { return (end = TakeUpdateResult(result)).has_value(); }, 6s));
+    EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
+}
+
+// The program found the download-and-play file is no media: that task ends
+// and its part goes, while the update goes on.
+TEST_F(DownloaderTest, StoppingTheDownloadAndPlayEndsItAloneAndRemovesItsPart)
+{
+    run.Start();
+    CLoopbackServer mediaServer([&](const std::string&) { return LongDownload(MediaBytes(1 << 20)); }, 1, 60s);
+    SReply update = Body(std::string(100 * 1024, 'u'));
+    update.pieces = 10;
+    update.pieceGap = 300ms;
+    CLoopbackServer updateServer([&](const std::string&) { return update; }, 2);
+    ASSERT_TRUE(run.Send(DlAndPlay(Address(mediaServer, "/media/junk.mp4"), CacheFolder())));
+    ASSERT_TRUE(AskForUpdate(run, updateServer));
+    ASSERT_TRUE(WaitFor([&] { return FileSize(TargetPath()) > 0 && updateServer.bodyBytesSent() > 0; }, 5s));
+
+    ASSERT_TRUE(run.Send(kCmdStopDlAndPlay));
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(TargetPath()); }, 3s));
+    const int64_t sent = mediaServer.bodyBytesSent();
+    std::optional<SUpdateDownloadEnd> end;
+    const CString result = UpdateResultPath(CString(run.folder().path().c_str()));
+    ASSERT_TRUE(WaitFor([&] { return (end = TakeUpdateResult(result)).has_value(); }, 8s));
+    EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
+    EXPECT_LE(mediaServer.bodyBytesSent(), sent + 5000) << "the media is no longer fetched";
+    EXPECT_FALSE(fs::exists(TargetPath()));
+}
+
+// The first bytes of a download are reported as soon as they are there, twice
+// (the program reads a file once a newer one is there), within the task's
+// first second rather than at its end.
+TEST_F(DownloaderTest, TheFirstBytesAreReportedAtOnce)
+{
+    run.Start();
+    CLoopbackServer server([&](const std::string&) { return LongDownload(MediaBytes(1 << 20)); }, 1, 60s);
+    ASSERT_TRUE(run.Send(DlAndPlay(Address(server, "/media/long.mp4"), CacheFolder())));
+    ASSERT_TRUE(WaitFor([&] { return run.ProgressFiles().size() >= 2; }, 5s));
+    const std::vector<SProgressFile> files = run.ProgressFiles();
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("progress file " + std::to_string(files[i].number));
+        ASSERT_GE(files[i].lines.size(), 11u);
+        EXPECT_EQ(files[i].lines[kActive], "1");
+        EXPECT_GE(Number(files[i].lines[kPrefix]), 512);
+        EXPECT_EQ(files[i].lines[kSeconds], "0") << "written in the task's first second";
+    }
 }
 
 TEST(DownloaderUpdateTest, TheUpdateFileIsReplacedOnlyByAWholeNewOne)

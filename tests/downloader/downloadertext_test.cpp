@@ -26,6 +26,7 @@ TEST(DownloaderCommandTest, EachCommandOfThePlayerIsRecognised)
         {"the empty text after the queue drains", "", ECommand::None},
         {"blanks only", "   \r\n", ECommand::None},
         {"stop all", kCmdStopAllDownloadTask, ECommand::StopAll},
+        {"stop the download-and-play alone", kCmdStopDlAndPlay, ECommand::StopDlAndPlay},
         {"restart", kCmdRestartDownloader, ECommand::Restart},
         {"delete tasks", kCmdDeleteDownloaderTask, ECommand::DeleteTasks},
         {"show", kCmdShowDownloader, ECommand::Show},

@@ -256,12 +256,12 @@ TEST_F(MainFrameTransportTest, AddressInsideDownloadCommandOnlyDownloads)
     EXPECT_EQ(StatusText(kStatusPlayStateElement), "正在下载......");
     EXPECT_TRUE(frame->IsTimerRunning(1400));
     EXPECT_TRUE(theApp.m_strScriptPath.IsEmpty());
+    // The download is handed over at once, alone: it replaces the
+    // downloader's download-and-play, and its other downloads go on.
     const CStringArray& queue = frame->m_downloaderExchange.Queue();
-    // The first command is handed over at once, the download next second.
-    ASSERT_EQ(queue.GetSize(), 2);
-    EXPECT_EQ(frame->m_downloaderExchange.OutboxCommand(), kCmdStopAllDownloadTask);
+    ASSERT_EQ(queue.GetSize(), 1);
+    EXPECT_EQ(frame->m_downloaderExchange.OutboxCommand(), theApp.m_strDlAndPlayCommand);
     EXPECT_TRUE(queue[0].IsEmpty());
-    EXPECT_EQ(queue[1], theApp.m_strDlAndPlayCommand);
 }
 
 TEST_F(MainFrameTransportTest, DownloadThatCannotStartKeepsTheLessonPlaying)

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/ribbon/bar.h>
+#include <wx/clipbrd.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "catalogue/localviewtree.h"
@@ -29,6 +31,7 @@
 #include "ui/wxtext.h"
 #include "core/downloaderexchange.h"
 #include "core/downloaderprocess.h"
+#include "core/talkdownloadreport.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
 #include "frame/mainfrm.h"
@@ -77,6 +80,62 @@ protected:
         bar->ShowAt(wxPoint(0, 0));
         bar->m_editAddress->ChangeValue(address);
         bar->OnBnClickedConfirm();
+    }
+    // The address typed as a learner types it: 打开网络URL chosen by keys from
+    // the video's context menu, the address keyed into the bar that opens,
+    // and Enter. The step that never showed on screen, "" when all did.
+    std::string TypeAddressByKeys(const std::string& address)
+    {
+        // The playlist the start-up opens across the window comes first.
+        if (!testsupport::RunLoopUntil([&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup); }, 20s))
+            return "the window never finished starting";
+        frame->ShowPane(frame->m_wndPlayerPane, true);
+        CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
+        if (!testsupport::RunLoopUntil([&] { return testsupport::IsOnScreen(*player->m_staticVideo); }, 5s))
+            return "the video is not on screen";
+        const wxRect video = player->m_staticVideo->GetScreenRect();
+        const wxPoint middle = video.GetPosition() + wxSize(video.width / 2, video.height / 2);
+        wxUIActionSimulator input;
+        input.MouseMove(middle);
+        if (!testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s))
+            return "the pointer never came over the video";
+        testsupport::RunLoopFor(300ms);   // the pointer's arrival is handled before the click
+        // The menu runs a loop of its own: its keys come from a timer.
+        wxTimer menuKeys;
+        int step = 0;
+        menuKeys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxUIActionSimulator keys;
+            const int shown = testsupport::ShownPopupWindows();
+            if (step == 0 && shown == 1) {
+                keys.Char(WXK_DOWN);   // 打开媒体
+                ++step;
+            } else if (step == 1) {
+                keys.Char(WXK_RIGHT);   // its first item, 打开网络URL
+                ++step;
+            } else if (step == 2 && shown == 2) {
+                keys.Char(WXK_RETURN);
+                ++step;
+                menuKeys.Stop();
+            }
+        });
+        menuKeys.Start(150);
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        CInputNetAdressDlg* bar = frame->m_dlgNetAddress;
+        const bool chosen = testsupport::RunLoopUntil([&] { return step == 3; }, 10s);
+        menuKeys.Stop();
+        if (!chosen)
+            return "the menu went no further than step " + std::to_string(step);
+        if (!testsupport::RunLoopUntil([&] { return bar->IsShown() && testsupport::IsOnScreen(*bar->m_editAddress); }, 5s))
+            return "the address bar never opened";
+        if (!testsupport::FocusWindow(*bar->m_editAddress))
+            return "the address box never took the keys";
+        input.Text(address.c_str());
+        if (!testsupport::RunLoopUntil([&] { return FromWx(bar->m_editAddress->GetValue()).str() == address; }, 10s))
+            return "the box reads " + FromWx(bar->m_editAddress->GetValue()).str();
+        input.Char(WXK_RETURN);
+        if (!testsupport::RunLoopUntil([&] { return !bar->IsShown(); }, 5s))
+            return "the bar stayed after Enter";
+        return "";
     }
     // Waits until the caption bar shows `expected`, collecting every caption
     // shown meanwhile.
@@ -339,8 +398,8 @@ TEST_F(NetFilePlayingTest, AMissingAddressIsReportedAsSoonAsTheServerAnswers)
         },
         15s));
     const auto answered = std::chrono::steady_clock::now();
-    // The downloader starts, takes two commands a second apart and asks;
-    // the program reads its report at the next second.
+    // The downloader starts, takes the command and asks; the program reads
+    // its report at the next second.
     EXPECT_LT(answered - asked, 4s);
     EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /missing.mp4"});
 }
@@ -453,10 +512,13 @@ std::string Junk(size_t size)
 
 // What is typed into the address bar is judged at once when it is no
 // address (no download is asked for), fetched in whatever case its scheme
-// is written, and junk at an address is told within seconds, also right
-// after a talk has come whole and plays: the download stops and nothing of
-// it stays in the cache folder or in 当前播放列表, also when another address
-// is typed meanwhile.
+// is written, and junk at an address is told as soon as its first bytes
+// have come, also right after a talk has come whole and plays: the download
+// stops and nothing of it stays in the cache folder or in 当前播放列表, also
+// when another address is typed meanwhile, by keys as a learner types it.
+// How long junk takes to be told is held against a missing file typed the
+// same way: both are told at the program's first reading of the
+// downloader's report on them.
 TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
 {
     const std::string clip = program.path() + "clip.mp4";
@@ -479,9 +541,11 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
                 return slowMp4Junk;
             return Reply(404, "0");
         },
-        16, 180s);
+        24, 240s);
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
     const CString noAddress = "既不是网络地址，也不是本机的文件：";
+    const CString missing = "网络文件下载失败：服务器上没有这个文件（回答404），地址：http://";
+    enum class ETimed { No, Reference, Held };
     struct SCase {
         const char* what;
         std::string typed;
@@ -489,23 +553,38 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
         std::string thenTyped;      // typed once the first download is under way
         CString caption;            // what the caption bar comes to say
         bool plays = false;
+        bool byKeys = false;        // typed through the player's menu and the bar
+        ETimed timed = ETimed::No;
+        // thenTyped the moment the first is asked to play, not once 100 KB of it are there
+        bool atPlayRequest = false;
     };
     const SCase cases[] = {
         {"a Windows path", "C:\\lessons\\lesson1.mp4", noAddress + "C:\\lessons\\lesson1.mp4", "", ""},
         {"a bare file name", "lesson1.mp4", noAddress + "lesson1.mp4", "", ""},
         {"junk left for another address", "http://" + host + "/mp4junk.mp4", "", "http://" + host + "/gone.mp4",
-         CString("网络文件下载失败：服务器上没有这个文件（回答404），地址：http://") + host.c_str() + "/gone.mp4"},
+         missing + host.c_str() + "/gone.mp4"},
+        {"junk left for another address, typed by keys", "http://" + host + "/mp4junk.mp4", "",
+         "http://" + host + "/gone.mp4", missing + host.c_str() + "/gone.mp4", false, true},
+        {"junk left for another address as it is to play", "http://" + host + "/mp4junk.mp4", "",
+         "http://" + host + "/gone.mp4", missing + host.c_str() + "/gone.mp4", false, false, ETimed::No, true},
         {"a scheme in capitals", "HTTP://" + host + "/talk.mp4", "", "", "", true},
+        {"a missing file after a whole talk", "http://" + host + "/missing.mp4", "", "",
+         missing + host.c_str() + "/missing.mp4", false, false, ETimed::Reference},
         {"no scheme", host + "/talk.mp4", "", "", "", true},
         {"junk after a whole talk", "http://" + host + "/junk.mp4", "", "",
-         CString("无法播放媒体：http://") + host.c_str() + "/junk.mp4"},
+         CString("无法播放媒体：http://") + host.c_str() + "/junk.mp4", false, false, ETimed::Held},
     };
+    std::chrono::milliseconds reference {0};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.clear();
         const size_t asked = server.requests().size();
         const int64_t sentBefore = server.bodyBytesSent();
-        TypeAddress(c.typed);
+        if (c.byKeys) {
+            ASSERT_EQ(TypeAddressByKeys(c.typed), "");
+        } else {
+            TypeAddress(c.typed);
+        }
         std::vector<std::string> captions;
         if (!c.box.IsEmpty()) {
             EXPECT_EQ(boxes, std::vector<CString>{c.box});
@@ -531,19 +610,40 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
         }
         if (!c.thenTyped.empty()) {
             ASSERT_TRUE(testsupport::RunLoopUntil(
-                [&] { return fs::exists(CachedFile()) && fs::file_size(CachedFile()) > 100000; }, 30s));
-            TypeAddress(c.thenTyped);
+                [&] {
+                    return c.atPlayRequest ? theApp.m_strPendingCommand == "HalvikEnglishPlayNetFile:"
+                                           : fs::exists(CachedFile()) && fs::file_size(CachedFile()) > 100000;
+                },
+                30s));
+            if (c.byKeys) {
+                ASSERT_EQ(TypeAddressByKeys(c.thenTyped), "");
+            } else {
+                TypeAddress(c.thenTyped);
+            }
         }
         const auto given = std::chrono::steady_clock::now();
         // The whole junk takes 36 s to come: told while less than half of it
         // has been sent, the verdict did not wait for its end.
         EXPECT_TRUE(WaitForCaption(c.caption, 40s, captions)) << Listed(captions);
-        std::printf("%s: told %lld ms after the address was given\n", c.what,
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - given)
-                                               .count()));
+        const auto told = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - given);
+        std::printf("%s: told %lld ms after the address was given\n", c.what, static_cast<long long>(told.count()));
+        if (c.timed == ETimed::Reference) {
+            reference = told;
+            continue;   // the whole talk before stays: it plays
+        }
+        // The two reports are read at different seconds of the program's
+        // reading: a second apart at most, and a little for the reading.
+        if (c.timed == ETimed::Held) {
+            EXPECT_GT(reference.count(), 0);
+            EXPECT_LT(told, reference + 1500ms) << "the missing file was told after " << reference.count() << " ms";
+        }
         if (c.thenTyped.empty()) {
             EXPECT_LT(server.bodyBytesSent() - sentBefore, static_cast<int64_t>(junk.size() / 2));
+        } else {
+            // Nothing of the junk left behind is opened meanwhile.
+            for (const std::string& caption : captions)
+                EXPECT_TRUE(caption == "成功获取下载地址，正在下载，请稍等......" || CString(caption.c_str()) == c.caption)
+                    << Listed(captions);
         }
         testsupport::RunLoopFor(2500ms);
         EXPECT_FALSE(fs::exists(CachedFile())) << "nothing that cannot play stays in the cache";
@@ -553,6 +653,41 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
         testsupport::RunLoopFor(2000ms);
         EXPECT_EQ(server.bodyBytesSent(), sent);
     }
+}
+
+// A talk downloading when an address is typed goes on: the address
+// replaces only the download-and-play before it, and the talk arrives whole
+// from its one request while the address's video plays.
+TEST_F(NetFilePlayingTest, ATalkDownloadGoesOnWhenAnAddressIsTyped)
+{
+    const std::string talk = Junk(400 << 10);
+    const SReply slowTalk = Throttled(talk, 8s);
+    CLoopbackServer talks([&](const std::string& path) { return path == "/talks/Slow.mp4" ? slowTalk : Reply(404, "0"); },
+                          8, 90s);
+    const std::string clip = program.path() + "clip.mp4";
+    testsupport::MakeH264Clip(clip, 3, testsupport::EMp4Index::AtStart);
+    const SReply video = Body(testsupport::ReadBytes(clip));
+    CLoopbackServer media([&](const std::string&) { return video; }, 8, 90s);
+
+    // The talk asked for as the playlist pane asks: handed over, and put on
+    // the clipboard, where the downloader takes it.
+    const std::string commands = "HalvikSoftDL:http://127.0.0.1:" + std::to_string(talks.port()) + "/talks/Slow.mp4  ";
+    ASSERT_TRUE(WriteTalkHandOver(theApp.m_strAppDir, commands));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(commands));
+    wxTheClipboard->Close();
+    ASSERT_TRUE(frame->m_downloaderExchange.EnsureDownloaderRuns());
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return talks.bodyBytesSent() > 40000; }, 20s));
+    ASSERT_LT(talks.bodyBytesSent(), static_cast<int64_t>(talk.size() / 2)) << "the talk is still under way";
+
+    TypeAddress("http://127.0.0.1:" + std::to_string(media.port()) + "/clip.mp4");
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] {
+        return theApp.m_strMediaName == "halviksoft.mp4" && Player().GetState() == CVlcPlayer::kStatePlaying;
+    }, 30s));
+    EXPECT_TRUE(testsupport::RunLoopUntil(
+        [&] { return testsupport::ReadBytes(program.path() + "Playlist/Slow.mp4") == talk; }, 30s))
+        << talks.bodyBytesSent() << " bytes of the talk sent";
+    EXPECT_EQ(talks.requests(), std::vector<std::string>{"GET /talks/Slow.mp4"});
 }
 
 // 更新软件 clicked again while the update downloads: the learner is told the

@@ -888,7 +888,7 @@ TEST_F(PlayerDlgTest, CommandIdsReachTheirStepAndOthersArePassedOn)
     testsupport::AppStateGuard guard(&CQuenlowApp::m_strAssBothBasePath, &CQuenlowApp::m_strAssEngBasePath,
                                      &CQuenlowApp::m_strAssChnBasePath, &CQuenlowApp::m_strSubtitleColor,
                                      &CQuenlowApp::m_strSubtitleFontSize, &CQuenlowApp::m_nPlayOrder,
-                                     &CQuenlowApp::m_strPendingCommand, &CQuenlowApp::m_nPointA,
+                                     &CQuenlowApp::m_strAddressBarCommand, &CQuenlowApp::m_nPointA,
                                      &CQuenlowApp::m_nPointB, &CQuenlowApp::m_nPointC, &CQuenlowApp::m_nPointD);
     // A style change writes the lesson's subtitle files again.
     theApp.m_strAssBothBasePath = folder.ansi() + "Both.ass";
@@ -903,7 +903,7 @@ TEST_F(PlayerDlgTest, CommandIdsReachTheirStepAndOthersArePassedOn)
     const Row rows[] = {
         {"first play order", ID_ORDER_SEQUENCE, [] { return theApp.m_nPlayOrder == 1; }},
         {"last play order", ID_ORDER_SINGLE, [] { return theApp.m_nPlayOrder == 3; }},
-        {"network address", ID_OPEN_NETMEDIA, [] { return theApp.m_strPendingCommand == "OnOpenNetmedia:"; }},
+        {"network address", ID_OPEN_NETMEDIA, [] { return theApp.m_strAddressBarCommand == "OnOpenNetmedia:"; }},
         {"point B", ID_POINT_B,
          [&] { return theApp.m_nPointB == dlg->m_player->GetTime() && theApp.m_nPointA == kUnset; }},
         {"clear C and D", ID_POINT_CD_CLEAR,
@@ -923,7 +923,7 @@ TEST_F(PlayerDlgTest, CommandIdsReachTheirStepAndOthersArePassedOn)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         theApp.m_nPlayOrder = 0;
-        theApp.m_strPendingCommand.Empty();
+        theApp.m_strAddressBarCommand.Empty();
         theApp.m_nPointA = theApp.m_nPointB = theApp.m_nPointC = theApp.m_nPointD = kUnset;
         theApp.m_nSubtitleMode = 5;
         theApp.m_nAudioTrack = 0;
