@@ -577,6 +577,8 @@ TEST_F(LocalViewTreeTest, FolderLevelsComeFromTheDiskAndLinksAreNotFollowed)
     // The whole tree at once, without going round the link.
     const wxTreeItemId whole = Add(m_root, "whole");
     m_tree->LoadFolderTree(program.ansi() + "media", whole);
+    // A busy machine may leave part of the folder to the next slices.
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !m_tree->IsFilling(); }, 10s));
     const wxTreeItemId wholeSub = m_tree->FindItemByText(whole, "sub");
     ASSERT_TRUE(wholeSub.IsOk());
     EXPECT_EQ(ChildTexts(m_tree->FindItemByText(wholeSub, "deeper")), std::vector<CString>{"deep.mp4"});

@@ -83,6 +83,8 @@ protected:
         historyItem = tree->AppendItem(history, "old.mp4", 3, 3);
         folder = tree->AppendItem(root, "media", 0, 0);
         tree->LoadFolderTree(program.ansi() + "media", folder);
+        // A busy machine may leave part of the folder to the next slices.
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !tree->IsFilling(); }, 10s));
         tree->ExpandAll();
     }
 
@@ -410,6 +412,7 @@ TEST_F(PlayListPaneCommandsTest, ExportsWriteTheLessonsOfTalksAndFolders)
     ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "media", program.ansi() + "media", "", "", "", ""));
     folder = tree->AppendItem(root, "media", 0, 0);
     tree->LoadFolderTree(program.ansi() + "media", folder);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !tree->IsFilling(); }, 10s));
     tree->Expand(folder);   // "unit" stays closed
     SelectOnly({folder});
     m_pane->OnExportLocal(true);
