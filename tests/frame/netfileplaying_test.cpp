@@ -677,7 +677,7 @@ TEST_F(NetFilePlayingTest, ATalkDownloadGoesOnWhenAnAddressIsTyped)
     wxTheClipboard->SetData(new wxTextDataObject(commands));
     wxTheClipboard->Close();
     ASSERT_TRUE(frame->m_downloaderExchange.EnsureDownloaderRuns());
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return talks.bodyBytesSent() > 40000; }, 20s));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return talks.bodyBytesSent() > 40 * 1000; }, 20s));
     ASSERT_LT(talks.bodyBytesSent(), static_cast<int64_t>(talk.size() / 2)) << "the talk is still under way";
 
     TypeAddress("http://127.0.0.1:" + std::to_string(media.port()) + "/clip.mp4");
