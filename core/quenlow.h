@@ -293,7 +293,6 @@ public:
     CString m_strPlaybackStarted;
     CString m_strPlayingNetFile;
     CString m_strMainWindowState;
-    CString m_strStopTasksFirst;
 
     // ---- Current media, lesson and word ----
     CString m_strMediaPath;

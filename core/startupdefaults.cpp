@@ -112,7 +112,6 @@ void SetRunningState(CQuenlowApp& app)
     app.m_strPlaybackStarted.Empty();
     app.m_strPlayingNetFile.Empty();
     app.m_strMainWindowState.Empty();
-    app.m_strStopTasksFirst = "true";
     app.m_nMediaLength = 1;
     app.m_nResumeTime = 0;
     app.m_nPlayIndex = -1;
