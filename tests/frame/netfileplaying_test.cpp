@@ -516,9 +516,11 @@ std::string Junk(size_t size)
 // have come, also right after a talk has come whole and plays: the download
 // stops and nothing of it stays in the cache folder or in 当前播放列表, also
 // when another address is typed meanwhile, by keys as a learner types it.
-// How long junk takes to be told is held against a missing file typed the
-// same way: both are told at the program's first reading of the
-// downloader's report on them.
+// How long junk, or a missing file typed while junk still comes, takes to
+// be told is held against a missing file typed after a whole talk: each is
+// told at the program's first reading of the downloader's report on it. The
+// host answers each request at once, as a real one does while it still
+// sends another.
 TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
 {
     const std::string clip = program.path() + "clip.mp4";
@@ -541,7 +543,7 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
                 return slowMp4Junk;
             return Reply(404, "0");
         },
-        24, 240s);
+        24, 240s, EAnswering::EachAtOnce);
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
     const CString noAddress = "既不是网络地址，也不是本机的文件：";
     const CString missing = "网络文件下载失败：服务器上没有这个文件（回答404），地址：http://";
@@ -559,20 +561,20 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
         bool atPlayRequest = false;
     };
     const SCase cases[] = {
-        {"a Windows path", "C:\\lessons\\lesson1.mp4", noAddress + "C:\\lessons\\lesson1.mp4", "", ""},
-        {"a bare file name", "lesson1.mp4", noAddress + "lesson1.mp4", "", ""},
-        {"junk left for another address", "http://" + host + "/mp4junk.mp4", "", "http://" + host + "/gone.mp4",
-         missing + host.c_str() + "/gone.mp4"},
-        {"junk left for another address, typed by keys", "http://" + host + "/mp4junk.mp4", "",
-         "http://" + host + "/gone.mp4", missing + host.c_str() + "/gone.mp4", false, true},
-        {"junk left for another address as it is to play", "http://" + host + "/mp4junk.mp4", "",
-         "http://" + host + "/gone.mp4", missing + host.c_str() + "/gone.mp4", false, false, ETimed::No, true},
         {"a scheme in capitals", "HTTP://" + host + "/talk.mp4", "", "", "", true},
         {"a missing file after a whole talk", "http://" + host + "/missing.mp4", "", "",
          missing + host.c_str() + "/missing.mp4", false, false, ETimed::Reference},
         {"no scheme", host + "/talk.mp4", "", "", "", true},
         {"junk after a whole talk", "http://" + host + "/junk.mp4", "", "",
          CString("无法播放媒体：http://") + host.c_str() + "/junk.mp4", false, false, ETimed::Held},
+        {"a Windows path", "C:\\lessons\\lesson1.mp4", noAddress + "C:\\lessons\\lesson1.mp4", "", ""},
+        {"a bare file name", "lesson1.mp4", noAddress + "lesson1.mp4", "", ""},
+        {"junk left for another address", "http://" + host + "/mp4junk.mp4", "", "http://" + host + "/gone.mp4",
+         missing + host.c_str() + "/gone.mp4", false, false, ETimed::Held},
+        {"junk left for another address, typed by keys", "http://" + host + "/mp4junk.mp4", "",
+         "http://" + host + "/gone.mp4", missing + host.c_str() + "/gone.mp4", false, true, ETimed::Held},
+        {"junk left for another address as it is to play", "http://" + host + "/mp4junk.mp4", "",
+         "http://" + host + "/gone.mp4", missing + host.c_str() + "/gone.mp4", false, false, ETimed::Held, true},
     };
     std::chrono::milliseconds reference {0};
     for (const SCase& c : cases) {
@@ -632,10 +634,14 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
             continue;   // the whole talk before stays: it plays
         }
         // The two reports are read at different seconds of the program's
-        // reading: a second apart at most, and a little for the reading.
+        // reading: a second apart at most, and a little for the reading. An
+        // address typed while junk still comes waits besides for the junk's
+        // transfer to stop, which takes up to a second of the transfer
+        // library's own.
         if (c.timed == ETimed::Held) {
+            const auto allowed = c.thenTyped.empty() ? 1500ms : 2500ms;
             EXPECT_GT(reference.count(), 0);
-            EXPECT_LT(told, reference + 1500ms) << "the missing file was told after " << reference.count() << " ms";
+            EXPECT_LT(told, reference + allowed) << "the missing file was told after " << reference.count() << " ms";
         }
         if (c.thenTyped.empty()) {
             EXPECT_LT(server.bodyBytesSent() - sentBefore, static_cast<int64_t>(junk.size() / 2));
