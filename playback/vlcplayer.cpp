@@ -572,9 +572,12 @@ int64_t CVlcPlayer::GetEstimatedTime()
         reported = m_pImpl->m_reportTime;
         reportedAt = m_pImpl->m_reportAt;
     }
-    // Before the first time event the engine's reading is the only one.
+    // Before the first time event since an open or a seek, the engine's
+    // reading is taken as it is: the engine reports playing while it still
+    // opens the media (longer on a busy machine), and a clock run on from
+    // that reading would be up to a second ahead of what is heard.
     if (reported < 0)
-        reported = libvlc_media_player_get_time(player);
+        return libvlc_media_player_get_time(player);
     return m_pImpl->m_clock.Estimate(reported, playing, libvlc_media_player_get_rate(player), reportedAt);
 }
 

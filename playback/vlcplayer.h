@@ -93,8 +93,9 @@ public:
     bool HasVideoOutput();
     int64_t GetTime();      // ms; -1 when unknown
     // The time now, estimated between the engine's reports (which come only
-    // every 250-500 ms); what the text following playback reads. -1 when
-    // unknown.
+    // every 250-500 ms); what the text following playback reads. Until the
+    // first report after an open or a seek, the engine's own reading. -1
+    // when unknown.
     int64_t GetEstimatedTime();
     void Seek(int64_t ms);
     void SetTime(int64_t ms) { Seek(ms); }
