@@ -330,7 +330,12 @@ TEST(CloudDiskBrowserFirstOpeningTest, TheWindowKeepsAnsweringWhileTheEngineStar
         else if (std::chrono::steady_clock::now() > lastStart)
             break;
     }
-    EXPECT_TRUE(held);
+    // The engine's start is the web library's own work: under AddressSanitizer
+    // its allocations, each unwound whole, take seconds (the opening is still
+    // made and checked there; its time is held in the other builds).
+    if (testsupport::kToolkitTimesHeld) {
+        EXPECT_TRUE(held);
+    }
 }
 
 // What a window manager sends when the learner clicks the close button.
