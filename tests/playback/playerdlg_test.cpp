@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -593,7 +594,14 @@ TEST_F(PlayerDlgTest, ContextMenuListsTheMediaTracksWithTheirChecks)
     EXPECT_EQ(theApp.m_nSubtitleMode, 1);
     EXPECT_TRUE(menu->FindItem(ID_AUDIO_TRACK + 2)->IsChecked());
     EXPECT_FALSE(menu->FindItem(ID_AUDIO_TRACK)->IsChecked());
-    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetSpuId() != -1; }, 5s));
+    // The engine takes a chosen track in two steps: the choice at once, then
+    // its reading thread, which lets the old track go first and reports no
+    // track for a moment. The tick is read once the choice has settled.
+    const std::optional<int> chosen = CVlcPlayer::TrackIdOf(theApp.m_arrSubtitleTracks[1]);
+    ASSERT_TRUE(chosen.has_value());
+    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetSpuId() == *chosen; }, 5s));
+    mediafixtures::Pump(300ms);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->m_player->GetSpuId() == *chosen; }, 5s));
     menu = dlg->BuildContextMenu();
     menu->UpdateUI(dlg);
     EXPECT_TRUE(menu->FindItem(ID_SUBTITLE_TRACK + 1)->IsChecked());
