@@ -68,6 +68,10 @@ CQuenlowView::CQuenlowView() : m_timers(this, [this](int id) { OnTimer(id); })
         CVlcPlayer* player = MainFramePlayer();
         return player != nullptr ? player->GetEstimatedTime() : int64_t{-1};
     };
+    m_getEngineTime = [] {
+        CVlcPlayer* player = MainFramePlayer();
+        return player != nullptr ? player->GetTime() : int64_t{-1};
+    };
     m_seekPlayer = [](int64_t milliseconds) {
         if (CVlcPlayer* player = MainFramePlayer())
             player->Seek(milliseconds);

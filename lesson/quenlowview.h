@@ -77,6 +77,9 @@ public:
     };
     // The point-read stop's check interval; the last stretch is timed exactly.
     static constexpr int kPointReadCheck = 50;
+    // The engine reports its time every 250 ms: a reading this far or less
+    // before the stop is one the engine has played up to the stop.
+    static constexpr int64_t kEngineReportLagMs = 300;
     static constexpr int kFollowInterval = 100;
     static constexpr int kTextPositionsDelay = 500;
     static constexpr int kEffectDelay = 1000;
@@ -326,7 +329,8 @@ public:
     static CString BuildTranslateAddress(const CString& text);
 
     // ---- The main player ----
-    std::function<int64_t()> m_getPlayerTime;
+    std::function<int64_t()> m_getPlayerTime;   // estimated between the engine's reports
+    std::function<int64_t()> m_getEngineTime;   // the engine's own latest reading
     std::function<void(int64_t)> m_seekPlayer;
     std::function<int()> m_getPlayerState;
     std::function<void()> m_pausePlayer;

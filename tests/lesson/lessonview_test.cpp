@@ -208,6 +208,7 @@ protected:
     {
         CQuenlowView* view = MakeView<CQuenlowView>(501);
         view->m_getPlayerTime = [this] { return m_time; };
+        view->m_getEngineTime = [this] { return m_time; };
         view->m_seekPlayer = [this](int64_t to) {
             m_seeks.push_back(to);
             m_time = to;
@@ -1112,8 +1113,9 @@ const std::vector<SSentence> kFourSentences = {
 } // namespace
 
 // A click plays the sentence under the mouse from its start less the margin
-// and, in the "Pause" mode, pauses exactly at its end; the last stretch is
-// timed to the stop, and media that ends first ends the wait.
+// and, in the "Pause" mode, pauses exactly at its end - once the engine itself
+// has played there; the last stretch is timed to the stop, and media that
+// ends first ends the wait.
 TEST_F(LessonViewTest, PointReadPlaysTheClickedSentenceAndPausesAtItsEnd)
 {
     InteractionGuard guard;
@@ -1134,15 +1136,24 @@ TEST_F(LessonViewTest, PointReadPlaysTheClickedSentenceAndPausesAtItsEnd)
     EXPECT_TRUE(SelectionIsLine(*view, 0));
     EXPECT_TRUE(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd));
 
+    // The estimate runs on from the engine's last report; an engine held
+    // back more than its report interval has not played the end yet.
+    int64_t engine = 0;
+    view->m_getEngineTime = [&] { return engine; };
     struct Step {
-        int64_t time;
+        int64_t time;     // estimated
+        int64_t engine;   // the engine's own reading
         bool paused;
     };
-    for (const Step& step : {Step{1500, false}, Step{1990, false}, Step{2000, true}}) {
+    for (const Step& step : {Step{1500, 1400, false}, Step{1990, 1800, false}, Step{2000, 1600, false},
+                             Step{2400, 1690, false}, Step{2450, 1700, true}}) {
         m_time = step.time;
+        engine = step.engine;
         view->OnTimer(CQuenlowView::kTimerPointReadEnd);
-        EXPECT_EQ(pauses, step.paused ? 1 : 0) << step.time;
+        EXPECT_EQ(pauses, step.paused ? 1 : 0) << step.time << ", the engine at " << step.engine;
+        EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd), !step.paused) << step.time;
     }
+    view->m_getEngineTime = [this] { return m_time; };
     EXPECT_FALSE(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd));
 
     // Following keeps the clicked sentence while it plays out.
@@ -2343,6 +2354,7 @@ TEST_F(LessonViewFrameTest, StatusBarFollowsTheHighlightAndPointReadPauses)
     PutLesson(*view, kFourSentences);
     int64_t time = 0;
     view->m_getPlayerTime = [&] { return time; };
+    view->m_getEngineTime = [&] { return time; };
     view->m_getPlayerState = [] { return CVlcPlayer::kStatePlaying; };
     view->m_seekPlayer = [&](int64_t to) { time = to; };
     theApp.m_strMediaPath.Empty();

@@ -157,6 +157,7 @@ void LessonWithEngineTest::ShowTimedLesson(std::string& media, CQuenlowView*& vi
 bool LessonWithEngineTest::PlayWithView(CVlcPlayer& player, CQuenlowView* view, const std::string& media)
 {
     view->m_getPlayerTime = [&player] { return player.GetEstimatedTime(); };
+    view->m_getEngineTime = [&player] { return player.GetTime(); };
     view->m_getPlayerState = [&player] { return player.GetState(); };
     view->m_seekPlayer = [&player](int64_t t) { player.Seek(t); };
     player.OpenFile(media.c_str());
@@ -174,6 +175,7 @@ void LessonWithEngineTest::StopAndDetach(CVlcPlayer& player, CQuenlowView* view)
     player.Stop();
     theApp.m_strPlayState.Empty();
     view->m_getPlayerTime = {};
+    view->m_getEngineTime = {};
     view->m_getPlayerState = {};
     view->m_seekPlayer = {};
     view->m_pausePlayer = {};
