@@ -799,11 +799,14 @@ TEST_F(LessonOpeningTest, ReopeningLeavesOneSetOfSubtitleFiles)
 // (megabytes), then 快进200毫秒 and 延迟200毫秒 clicked, each followed until
 // the new files are in place, with the window pinged every 50 ms throughout.
 // No stall passes 100 ms (the files were built and written on the interface
-// thread: 120 to 640 ms a time).
+// thread: 120 to 640 ms a time). Where toolkit times are not held (under
+// AddressSanitizer, which takes minutes to lay out 8 MB of text) the .ass is
+// a tenth of that: the same steps, checked for their memory use.
 TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
 {
     largelesson::MarkingFiles files;
-    program.write("big.ass", largelesson::LargeAss(kMaxSubtitleFileBytes));
+    const int64_t assBytes = testsupport::kToolkitTimesHeld ? kMaxSubtitleFileBytes : kMaxSubtitleFileBytes / 10;
+    program.write("big.ass", largelesson::LargeAss(static_cast<size_t>(assBytes)));
     std::filesystem::copy_file(ToFsPath(files.lesson()), program.path() + "big.script");
     const std::string mediaFs = program.path() + "big.mp4";
     MakeClip(mediaFs, 30);
