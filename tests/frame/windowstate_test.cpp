@@ -892,12 +892,20 @@ TEST_F(WindowStateTest, RealTimeABigLessonHoldsTheWindowNoLongerThanASmallOne)
         MovePointerAway();
         ASSERT_EQ(Player().GetState(), CVlcPlayer::kStatePlaying);
         const auto start = std::chrono::steady_clock::now();
+        // Followed: the lit sentence moves on (or back to the start, when the
+        // clip ends and plays again on a slow machine).
         const int before = theApp.m_nCurrentSentence;
+        bool followed = false;
         const testsupport::SThreadTimes working = testsupport::ThreadTimes();
         steps.playing = testsupport::MeasureStall(
-            [] {}, [&] { return std::chrono::steady_clock::now() - start >= kPlaying; }, 60s);
+            [] {},
+            [&] {
+                followed = followed || theApp.m_nCurrentSentence != before;
+                return std::chrono::steady_clock::now() - start >= kPlaying;
+            },
+            60s);
         steps.playingWork = testsupport::ThreadTimes().running - working.running;
-        EXPECT_GT(theApp.m_nCurrentSentence, before) << "the text did not follow";
+        EXPECT_TRUE(followed) << "the text stayed at sentence " << before;
 
         PointAtRibbonButton(kCmdSubtitleMode);
         ASSERT_FALSE(HasFatalFailure());
