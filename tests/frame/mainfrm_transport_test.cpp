@@ -806,7 +806,11 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
 {
     largelesson::MarkingFiles files;
     const int64_t assBytes = testsupport::kToolkitTimesHeld ? kMaxSubtitleFileBytes : kMaxSubtitleFileBytes / 10;
-    program.write("big.ass", largelesson::LargeAss(static_cast<size_t>(assBytes)));
+    const std::string ass = largelesson::LargeAss(static_cast<size_t>(assBytes));
+    program.write("big.ass", ass);
+    int assEvents = 0;
+    for (size_t at = ass.find("Dialogue:"); at != std::string::npos; at = ass.find("Dialogue:", at + 1))
+        ++assEvents;
     std::filesystem::copy_file(ToFsPath(files.lesson()), program.path() + "big.script");
     const std::string mediaFs = program.path() + "big.mp4";
     MakeClip(mediaFs, 30);
@@ -878,7 +882,7 @@ TEST_F(LessonOpeningTest, RealTimeALargeLessonsSubtitleFilesNeverStallTheWindow)
             }
         }
         EXPECT_EQ(theApp.m_nTimeOffset, 0);
-        EXPECT_GT(theApp.m_nSentenceCount, largelesson::kSentences - 1);
+        EXPECT_GE(theApp.m_nSentenceCount, std::string(lesson) == "big.script" ? largelesson::kSentences : assEvents);
         EXPECT_EQ(theApp.m_strAssBothPath, NumberedAssPath(theApp.m_strAssBothBasePath, theApp.m_nAssFileCounter));
         EXPECT_TRUE(IsRegularFile(theApp.m_strAssBothPath));
         for (const char* other : {"big.script", "big.ass"})
