@@ -766,7 +766,7 @@ TEST_F(NetFilePlayingTest, ARestartWhileADownloadRunsEndsItAndShowsNoneOfItsFigu
     ASSERT_TRUE(testsupport::RunLoopUntil(
         [&] { return testsupport::ReadBytes(CachedFile()).size() > 20000 && theApp.m_strDownloadStatusText.Find("进度:0.") < 0 &&
                      theApp.m_strDownloadStatusText.Find("KB/s 进度:") > 0; },
-        20s));
+        testsupport::TimeAllowance(20s)));
     const pid_t downloader = RunningDownloader(m_downloaderPath);
     ASSERT_NE(downloader, 0);
 

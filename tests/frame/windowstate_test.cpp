@@ -540,7 +540,8 @@ TEST_F(WindowStateTest, ASeekIntoASilenceLightsTheSentenceHeardLast)
     ASSERT_TRUE(testsupport::FocusWindow(text));
     wxUIActionSimulator keys;
     keys.Char(WXK_LEFT);
-    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() < 15000; }, 3s)) << "the key did not seek back";
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() < 15000; }, testsupport::TimeAllowance(3s)))
+        << "the key did not seek back";
     EXPECT_TRUE(RunLoopUntil([&] { return lit(1); }, 3s))
         << "lit: sentence " << theApp.m_nCurrentSentence + 1 << ", the counter "
         << StatusText(kStatusSentenceElement).GetString() << ", the player at " << Player().GetTime();
