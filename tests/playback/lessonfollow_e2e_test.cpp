@@ -240,8 +240,10 @@ TEST_F(TimedLessonTest, ViewFollowsPlaybackOnTimeAcrossAPause)
     std::sort(sorted.begin(), sorted.end());
     testing::Test::RecordProperty("lateness_ms", testing::PrintToString(late));
     std::printf("lateness of each sentence start (ms): %s\n", testing::PrintToString(late).c_str());
-    EXPECT_LE(sorted[sorted.size() / 2], 50) << testing::PrintToString(late);
-    EXPECT_LE(sorted.back(), 100) << testing::PrintToString(late);
+    // Late is the view's own work after the start (its timer, the new
+    // selection), which runs slower under a sanitizer; early is not.
+    EXPECT_LE(sorted[sorted.size() / 2], testsupport::TimeAllowance(50ms).count()) << testing::PrintToString(late);
+    EXPECT_LE(sorted.back(), testsupport::TimeAllowance(100ms).count()) << testing::PrintToString(late);
     EXPECT_GE(sorted.front(), -50) << "a sentence came up before it started: " << testing::PrintToString(late);
     // The selection covers the last sentence's line.
     const int line = view->m_richText->LineFromPosition(view->m_richText->GetSelectionStart());
