@@ -456,6 +456,10 @@ void CQuenlowView::CheckRepeatEnd()
     if (t < 0)
         return;
     if (t >= theApp.m_nRepeatEnd) {
+        if (!EngineHasPlayedTo(theApp.m_nRepeatEnd)) {
+            m_timers.SetTimer(kTimerRepeatEnd, kEngineRecheck);
+            return;
+        }
         // The engine seeks while it plays, so the window starts again
         // without a pause-and-play round.
         if (m_seekPlayer)
@@ -466,6 +470,15 @@ void CQuenlowView::CheckRepeatEnd()
     // An end due before the next follow tick is met at its own moment.
     if (theApp.m_nRepeatEnd - t < kFollowInterval)
         m_timers.SetTimer(kTimerRepeatEnd, static_cast<int>(std::max<int64_t>(1, theApp.m_nRepeatEnd - t)));
+}
+
+bool CQuenlowView::EngineHasPlayedTo(int64_t moment) const
+{
+    // The estimated time runs on from the engine's last report; an engine
+    // held back (a busy machine) has not played that far yet, and a stop or
+    // jump back acted on now would cut the sentence short.
+    const int64_t engine = m_getEngineTime ? m_getEngineTime() : -1;
+    return engine < 0 || moment - engine <= kEngineReportLagMs;
 }
 
 void CQuenlowView::LookUpSelection()

@@ -80,6 +80,8 @@ public:
     // The engine reports its time every 250 ms: a reading this far or less
     // before the stop is one the engine has played up to the stop.
     static constexpr int64_t kEngineReportLagMs = 300;
+    // How soon a stop the engine has not reached yet is looked at again.
+    static constexpr int kEngineRecheck = 10;
     static constexpr int kFollowInterval = 100;
     static constexpr int kTextPositionsDelay = 500;
     static constexpr int kEffectDelay = 1000;
@@ -244,6 +246,9 @@ public:
     // The follow timer's work while repeating: back to the window's start at
     // its end; media that ended or stopped ends the repeat.
     void CheckRepeatEnd();
+    // Whether the engine's own reading is within a report of the moment
+    // (or there is no reading): only then is a stop or a jump back due.
+    bool EngineHasPlayedTo(int64_t moment) const;
     // Timer 100's work: the word of a double click (or else the selection)
     // looked up.
     void LookUpSelection();

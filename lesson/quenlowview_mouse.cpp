@@ -137,12 +137,8 @@ void CQuenlowView::CheckPointReadStop()
         return;
     const int64_t remaining = m_nPointStop - m_getPlayerTime();
     if (remaining <= 0) {
-        // The estimate runs on from the engine's last report; an engine held
-        // back (a busy machine) has not played that far yet, and a pause now
-        // would cut the sentence short. It is looked at again shortly.
-        const int64_t engine = m_getEngineTime ? m_getEngineTime() : -1;
-        if (engine >= 0 && m_nPointStop - engine > kEngineReportLagMs) {
-            m_timers.SetTimer(kTimerPointReadEnd, kPointReadCheck / 5);
+        if (!EngineHasPlayedTo(m_nPointStop)) {
+            m_timers.SetTimer(kTimerPointReadEnd, kEngineRecheck);
             return;
         }
         m_timers.KillTimer(kTimerPointReadEnd);

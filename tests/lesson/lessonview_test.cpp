@@ -1239,8 +1239,28 @@ TEST_F(LessonViewTest, RepeatPlaysTheSelectedSentencesTheChosenTimes)
     view->OnTimer(CQuenlowView::kTimerRepeatEnd);
     EXPECT_EQ(m_seeks.back(), 1700);
     EXPECT_EQ(theApp.m_nRepeatCount, 1);
-    TickAt(*view, 4700);
-    EXPECT_EQ(theApp.m_nRepeatCount, 0);
+
+    // The estimate runs on from the engine's last report; an engine held
+    // back more than its report interval has not played the end yet, and a
+    // jump back now would cut the last sentence short.
+    const size_t seeksBefore = m_seeks.size();
+    int64_t engine = 0;
+    view->m_getEngineTime = [&] { return engine; };
+    struct Step {
+        int64_t time;     // estimated
+        int64_t engine;   // the engine's own reading
+        bool jumped;
+    };
+    for (const Step& step : {Step{4700, 4300, false}, Step{4750, 4390, false}, Step{4760, 4400, true}}) {
+        m_time = step.time;
+        engine = step.engine;
+        view->OnTimer(CQuenlowView::kTimerRepeatEnd);
+        EXPECT_EQ(theApp.m_nRepeatCount, step.jumped ? 0 : 1) << step.time << ", the engine at " << step.engine;
+        EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerRepeatEnd), !step.jumped) << step.time;
+    }
+    ASSERT_EQ(m_seeks.size(), seeksBefore + 1);
+    EXPECT_EQ(m_seeks.back(), 1700);
+    view->m_getEngineTime = [this] { return m_time; };
     const size_t seeks = m_seeks.size();
     TickAt(*view, 4800);
     EXPECT_EQ(m_seeks.size(), seeks) << "a third time";
