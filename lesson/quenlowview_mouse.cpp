@@ -400,9 +400,16 @@ void CQuenlowView::StartRepeat()
     theApp.m_nRepeatEnd = static_cast<int>(lastTiming.endtime + offset + margin);
     m_nRepeatFirst = first;
     m_nRepeatLast = last;
+    // The window's first sentence is lit at once, through the margin before
+    // it too; following moves on only within the window. It may have been
+    // current already, and then following alone would never light it again.
+    theApp.m_nCurrentSentence = first;
+    SelectSentence(first);
     IMainFrameHost* host = MainFrame();
-    if (host != nullptr)
+    if (host != nullptr) {
+        host->ShowSentenceCounter();
         host->Pause();
+    }
     if (m_seekPlayer)
         m_seekPlayer(std::max<int64_t>(0, seek));
     if (host != nullptr)

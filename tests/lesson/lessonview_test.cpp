@@ -1218,11 +1218,17 @@ TEST_F(LessonViewTest, RepeatPlaysTheSelectedSentencesTheChosenTimes)
     PutLesson(*view, kFourSentences);
     theApp.m_nRepeatMargin = 100;
     wxStyledTextCtrl& text = *view->m_richText;
+    TickAt(*view, 2500);   // sentence 1 plays
+    ASSERT_EQ(theApp.m_nCurrentSentence, 1);
     text.SetSelection(text.PositionFromLine(1) + 4, text.PositionFromLine(2) + 6);
 
     wxCommandEvent three(wxEVT_MENU, kCmdFirstRepeatSelection);   // "复读2次"
     three.SetEventObject(view);
     view->ProcessWindowEvent(three);
+    // The window's first sentence is lit at once, though it was current
+    // already, and stays lit in the margin before it.
+    EXPECT_EQ(theApp.m_nCurrentSentence, 1);
+    EXPECT_TRUE(SelectionIsLine(*view, 1));
     EXPECT_EQ(theApp.m_nRepeatCount, 2);
     EXPECT_EQ(theApp.m_nRepeatStart, 2200 - 500);
     EXPECT_EQ(theApp.m_nRepeatEnd, 4200 + 500);
@@ -1231,6 +1237,10 @@ TEST_F(LessonViewTest, RepeatPlaysTheSelectedSentencesTheChosenTimes)
     ASSERT_FALSE(m_seeks.empty());
     EXPECT_EQ(m_seeks.back(), 2200);
     EXPECT_TRUE(view->m_timers.IsRunning(CQuenlowView::kFollowTimer));
+    TickAt(*view, 1800);
+    EXPECT_TRUE(SelectionIsLine(*view, 1)) << "sentence 0, before the window, is not lit";
+    TickAt(*view, 3600);
+    EXPECT_TRUE(SelectionIsLine(*view, 2));
 
     // An end due before the next tick is met at its own moment.
     TickAt(*view, 4650);
