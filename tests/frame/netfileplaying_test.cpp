@@ -756,17 +756,25 @@ TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnc
 // and the new window never shows its figures.
 TEST_F(NetFilePlayingTest, ARestartWhileADownloadRunsEndsItAndShowsNoneOfItsFigures)
 {
-    SReply paced = Body(std::string(4 << 20, 'm'));
+    // The body starts as an MP4 file does (an ftyp box): the window stops a
+    // download whose first bytes are no media, and this one must still run
+    // when the window closes.
+    std::string body(4 << 20, 'm');
+    body.replace(0, 8, std::string("\0\0\0\x20" "ftyp", 8));
+    SReply paced = Body(body);
     paced.pieces = 400;
     paced.pieceGap = 200ms;                 // 80 s for what it sends
     paced.contentLength = "104857600";     // and 100 MB announced
     paced.ranges = true;
     CLoopbackServer server([&](const std::string&) { return paced; }, 8, 120s);
     TypeAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/long.mp4");
+    // The window shows the running download's figures (under 1% of the
+    // announced 100 MB), not the idle text it shows before the first report.
     ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return testsupport::ReadBytes(CachedFile()).size() > 20000 && theApp.m_strDownloadStatusText.Find("进度:0.") < 0 &&
-                     theApp.m_strDownloadStatusText.Find("KB/s 进度:") > 0; },
-        testsupport::TimeAllowance(20s)));
+        [&] { return testsupport::ReadBytes(CachedFile()).size() > 20000 &&
+                     theApp.m_strDownloadStatusText.Find("KB/s 进度:0.") > 0; },
+        testsupport::TimeAllowance(20s)))
+        << theApp.AnsiToUtf8(theApp.m_strDownloadStatusText).str();
     const pid_t downloader = RunningDownloader(m_downloaderPath);
     ASSERT_NE(downloader, 0);
 
