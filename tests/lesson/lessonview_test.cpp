@@ -1103,6 +1103,14 @@ struct InteractionGuard : testsupport::AppStateGuard {
     }
 };
 
+// A moment of a stop (point-read's pause, repeat's jump back) that the
+// estimated time has reached: whether it acted, given the engine's reading.
+struct EngineLagStep {
+    int64_t time;     // estimated
+    int64_t engine;   // the engine's own reading
+    bool acted;
+};
+
 const std::vector<SSentence> kFourSentences = {
     {1000, 2000, "The first sentence.\n", "第一句。\n"},
     {2200, 3000, "The second sentence.\n", "第二句。\n"},
@@ -1140,18 +1148,14 @@ TEST_F(LessonViewTest, PointReadPlaysTheClickedSentenceAndPausesAtItsEnd)
     // back more than its report interval has not played the end yet.
     int64_t engine = 0;
     view->m_getEngineTime = [&] { return engine; };
-    struct Step {
-        int64_t time;     // estimated
-        int64_t engine;   // the engine's own reading
-        bool paused;
-    };
-    for (const Step& step : {Step{1500, 1400, false}, Step{1990, 1800, false}, Step{2000, 1600, false},
-                             Step{2400, 1690, false}, Step{2450, 1700, true}}) {
+    for (const EngineLagStep& step : {EngineLagStep{1500, 1400, false}, EngineLagStep{1990, 1800, false},
+                                      EngineLagStep{2000, 1600, false}, EngineLagStep{2400, 1690, false},
+                                      EngineLagStep{2450, 1700, true}}) {
         m_time = step.time;
         engine = step.engine;
         view->OnTimer(CQuenlowView::kTimerPointReadEnd);
-        EXPECT_EQ(pauses, step.paused ? 1 : 0) << step.time << ", the engine at " << step.engine;
-        EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd), !step.paused) << step.time;
+        EXPECT_EQ(pauses, step.acted ? 1 : 0) << step.time << ", the engine at " << step.engine;
+        EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd), !step.acted) << step.time;
     }
     view->m_getEngineTime = [this] { return m_time; };
     EXPECT_FALSE(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd));
@@ -1256,17 +1260,13 @@ TEST_F(LessonViewTest, RepeatPlaysTheSelectedSentencesTheChosenTimes)
     const size_t seeksBefore = m_seeks.size();
     int64_t engine = 0;
     view->m_getEngineTime = [&] { return engine; };
-    struct Step {
-        int64_t time;     // estimated
-        int64_t engine;   // the engine's own reading
-        bool jumped;
-    };
-    for (const Step& step : {Step{4700, 4300, false}, Step{4750, 4390, false}, Step{4760, 4400, true}}) {
+    for (const EngineLagStep& step :
+         {EngineLagStep{4700, 4300, false}, EngineLagStep{4750, 4390, false}, EngineLagStep{4760, 4400, true}}) {
         m_time = step.time;
         engine = step.engine;
         view->OnTimer(CQuenlowView::kTimerRepeatEnd);
-        EXPECT_EQ(theApp.m_nRepeatCount, step.jumped ? 0 : 1) << step.time << ", the engine at " << step.engine;
-        EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerRepeatEnd), !step.jumped) << step.time;
+        EXPECT_EQ(theApp.m_nRepeatCount, step.acted ? 0 : 1) << step.time << ", the engine at " << step.engine;
+        EXPECT_EQ(view->m_timers.IsRunning(CQuenlowView::kTimerRepeatEnd), !step.acted) << step.time;
     }
     ASSERT_EQ(m_seeks.size(), seeksBefore + 1);
     EXPECT_EQ(m_seeks.back(), 1700);
