@@ -830,7 +830,9 @@ TEST_F(PlayerDlgTest, LoadedSubtitleIsListedOnceTheEngineHasAddedItsTrack)
 // while the program's own file shows.
 TEST_F(PlayerDlgTest, VideoSubtitleMenuLeavesOutTheProgramsOwnFiles)
 {
-    ASSERT_TRUE(Play());
+    // Paused: the clip's tracks go at its end, which a busy machine reaches
+    // within the test's steps.
+    ASSERT_TRUE(Play(kPaused));
     theApp.m_strMediaPath = "lesson.mp4";
     testsupport::TempFolder folder;
     testsupport::AppStateGuard guard(&CQuenlowApp::m_strAssBothBasePath, &CQuenlowApp::m_strAssBothPath,
