@@ -1468,10 +1468,14 @@ TEST_F(SpeechFrameTest, RealTimeThePerformanceStartsWithoutWaitingForTheEnginesS
 TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
 {
     // Chosen: lines 2, 3 and 5 (of 6), as a learner takes one role; the
-    // clips begin 500 ms before their lines, in the line before.
+    // clips begin 500 ms before their lines, in the line before. The voice
+    // track ends with line 5's recording, and on the tests' sound device the
+    // engine reports the track's end about a second before its last sample
+    // would be heard: line 5 is long enough for the voice to play on past
+    // its reading below.
     const std::vector<testsupport::SLessonLine> lines = {{"One.", "一", 300, 1300},  {"Two.", "二", 1500, 2500},
                                                          {"Three.", "三", 2700, 3700}, {"Four.", "四", 3900, 4900},
-                                                         {"Five.", "五", 5100, 6100},  {"Six.", "六", 6300, 7300}};
+                                                         {"Five.", "五", 5100, 7300},  {"Six.", "六", 7500, 8500}};
     const int chosen[] = {1, 2, 4};
     const std::string voiceStart = signal.substr(0, 400);
     struct SLessonFile {
@@ -1480,7 +1484,7 @@ TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
     };
     for (const SLessonFile& kind : {SLessonFile{"talk.mp4", "talk.srt"}, SLessonFile{"lesson.mp4", "lesson.script"}}) {
         SCOPED_TRACE(kind.lesson);
-        testsupport::MakeClip(program.path() + kind.media, 9);
+        testsupport::MakeClip(program.path() + kind.media, 10);
         if (CString(kind.lesson).Right(4) == ".srt") {
             std::string srt;
             for (size_t i = 0; i < lines.size(); ++i) {
@@ -1515,9 +1519,16 @@ TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
         // Where each recording's voice begins in the track, ms, in the order
         // of the sentences.
         const std::string track = ReadBytes(voice.OpenedMedia());
+        // The fed signal repeats every 65,536 frames: a find that far after
+        // the one before is the same recording going on.
+        constexpr size_t kSignalPeriodBytes = 65'536 * 4;
         std::vector<double> inTrack;
-        for (size_t at = track.find(voiceStart, 44); at != std::string::npos; at = track.find(voiceStart, at + 4))
-            inTrack.push_back(static_cast<double>(at - 44) / 176.4);
+        size_t previous = std::string::npos;
+        for (size_t at = track.find(voiceStart, 44); at != std::string::npos; at = track.find(voiceStart, at + 4)) {
+            if (previous == std::string::npos || at - previous != kSignalPeriodBytes)
+                inTrack.push_back(static_cast<double>(at - 44) / 176.4);
+            previous = at;
+        }
         ASSERT_EQ(inTrack.size(), std::size(chosen)) << "each recording is in the track played";
         // Per chosen sentence, early in it: where the voice's first frame is
         // heard on the lesson's time line, less where its first line begins.
