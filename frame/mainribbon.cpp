@@ -20,6 +20,7 @@
 #include "ui/wxcolour.h"
 #include "ui/wxtext.h"
 #include "ui/icons.h"
+#include "frame/ribbonfoldpanel.h"
 
 namespace {
 
@@ -597,11 +598,14 @@ void CMainRibbon::BuildPanel(int category, wxWindow* page, const SRibbonPanel& p
         elements.pop_back();
     const bool onlyButtons = std::all_of(elements.begin(), elements.end(), isButton);
 
-    // In a narrow window a panel the ribbon cannot fit collapses to its name;
-    // a click shows its controls in a pop-up copy of the panel.
-    const long style = wxRIBBON_PANEL_DEFAULT_STYLE;
-    auto* ribbonPanel = new wxRibbonPanel(page, wxID_ANY, ToWx(panel.name), wxNullBitmap, wxDefaultPosition,
-                                          wxDefaultSize, style);
+    // In a narrow window a panel the ribbon cannot fit collapses to its name
+    // and the picture of its first element; a click shows its controls in a
+    // pop-up copy of the panel.
+    const auto pictured = std::find_if(elements.begin(), elements.end(), [](const SRibbonElement& e) {
+        return e.kind != ERibbonElementKind::Separator && e.kind != ERibbonElementKind::Blank;
+    });
+    const wxBitmap foldedIcon = pictured != elements.end() ? LoadCommandIcon(pictured->id, 32) : wxNullBitmap;
+    auto* ribbonPanel = new CRibbonFoldPanel(page, ToWx(panel.name), foldedIcon);
 
     const auto newBar = [&] {
         auto* bar = new CRibbonCommandBar(ribbonPanel);
