@@ -6,6 +6,7 @@
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
+#include <wx/settings.h>
 
 #include "platform/file.h"
 #include "platform/pathname.h"
@@ -14,6 +15,7 @@
 #include "ui/mainframehost.h"
 #include "ui/playercommand.h"
 #include "catalogue/core/talkfiles.h"
+#include "core/playorder.h"
 #include "core/quenlow.h"
 
 namespace {
@@ -207,11 +209,34 @@ CString CLocalViewTree::ItemDiskPath(wxTreeItemId item) const
     return record.IsEmpty() ? CString() : record + subPath;
 }
 
+CString CLocalViewTree::MissingFolderText(const CString& folder)
+{
+    return "播放目录不存在：" + folder + "（选中后可删除）";
+}
+
+wxTreeItemId CLocalViewTree::AppendMissingFolder(const CString& name, const CString& folder)
+{
+    const wxTreeItemId item = AppendNamedItem(GetRootItem(), name, kImageFolder);
+    SetItemTextColour(item, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    if (m_missingFoldersTold.insert(folder.str()).second)
+        theApp.SetMessage(kMessageWarning, MissingFolderText(folder), 5);
+    return item;
+}
+
+bool CLocalViewTree::ShowsFolderMissing(wxTreeItemId item) const
+{
+    return item.IsOk() && GetItemTextColour(item) == wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+}
+
 void CLocalViewTree::OnClickTick()
 {
     const wxTreeItemId item = GetFocusedItem();
     if (!item.IsOk() || item == GetRootItem())
         return;
+    if (ShowsFolderMissing(item) && !IsFolder(ItemDiskPath(item))) {
+        theApp.SetMessage(kMessageWarning, MissingFolderText(ItemDiskPath(item)), 5);
+        return;
+    }
     // A closed folder shows what its folder holds now.
     if (GetItemImage(item) == kImageFolder) {
         const CString folder = ItemDiskPath(item);
@@ -228,8 +253,8 @@ void CLocalViewTree::OnClickTick()
 
 // The index of the play-list entry whose file name is the text; else the
 // first entry that holds the text ("ba.mp4" holds "a.mp4", so an exact name
-// goes first); `current` when none does.
-int CLocalViewTree::PlayListIndexHolding(const CString& text, int current)
+// goes first); -1 when none does.
+int CLocalViewTree::PlayListIndexHolding(const CString& text)
 {
     const CStringArray& list = theApp.m_arrPlayList;
     for (int i = 0; i < list.GetSize(); ++i) {
@@ -240,9 +265,13 @@ int CLocalViewTree::PlayListIndexHolding(const CString& text, int current)
         if (list[i].Find(text) >= 0)
             return i;
     }
-    return current;
+    return -1;
 }
 
+void CLocalViewTree::TellFileMissing()
+{
+    theApp.SetMessage(kMessageError, kNoPlayableFileMessage, 5);
+}
 
 void CLocalViewTree::OnDoubleClickTick()
 {
@@ -260,8 +289,15 @@ void CLocalViewTree::OnDoubleClickTick()
     CString rootName = FromWx(GetItemText(top));
     rootName.Trim();
     const CString text = ItemName(item);
+    // A row stands for a file that was there when the row was made: one
+    // renamed, deleted or replaced since plays nothing, not another file.
     if (rootName == "当前播放列表") {
-        theApp.m_nPlayIndex = PlayListIndexHolding(text, theApp.m_nPlayIndex);
+        const int index = PlayListIndexHolding(text);
+        if (index < 0) {
+            TellFileMissing();
+            return;
+        }
+        theApp.m_nPlayIndex = index;
     } else if (rootName == "播放历史") {
         // A history that cannot be read keeps the play list as it is.
         if (!theApp.LoadTableOrTell(theApp.m_strPlayHistoryTable, text))
@@ -269,6 +305,10 @@ void CLocalViewTree::OnDoubleClickTick()
         CString path;
         if (theApp.m_arrPlayHistoryRows.GetSize() >= kUserDataRowCells)
             path = theApp.m_arrPlayHistoryRows[1];
+        if (!IsRegularFile(path)) {
+            TellFileMissing();
+            return;
+        }
         theApp.m_arrPlayList.RemoveAll();
         theApp.m_arrPlayList.Add(path);
         theApp.m_nPlayIndex = -1;
@@ -280,6 +320,10 @@ void CLocalViewTree::OnDoubleClickTick()
         // list stays as it is.
         if (fullPath.IsEmpty())
             return;
+        if (!IsRegularFile(fullPath)) {
+            TellFileMissing();
+            return;
+        }
         theApp.m_arrPlayList.RemoveAll();
         // "当前播放列表" shows the new list; beside the talk catalogue there
         // is none, and only the play list is filled.
@@ -313,7 +357,7 @@ wxEvtHandler* CLocalViewTree::CommandTarget() const
 
 wxTreeItemId CLocalViewTree::FindItemByText(wxTreeItemId start, const CString& text) const
 {
-    return FindItemByWxText(start, ToWx(text));
+    return FindItemByWxText(start, ShownText(text));
 }
 
 // The siblings are walked with their parent's cookie: the tree finds an

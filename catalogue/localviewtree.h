@@ -10,6 +10,8 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <wx/timer.h>
@@ -94,6 +96,9 @@ public:
     // name whose bytes the text cannot give back (a stray byte that is no
     // character) is kept with the item.
     wxTreeItemId AppendNamedItem(wxTreeItemId parent, const CString& name, int image);
+    // The text an item for a name on the disk shows: the name, with each
+    // control character (a line break, say) shown as U+FFFD.
+    static wxString ShownText(const CString& name);
     // The name an item stands for: the name kept with it, else its text.
     CString ItemName(wxTreeItemId item) const;
     // Inserts the folder's sub-folders (image 0, their names) and its video
@@ -109,6 +114,13 @@ public:
     // at the first one).
     void ShowExpanderIfFilled(wxTreeItemId item, const CString& folder);
     void LoadFolderTree(const CString& folder, wxTreeItemId parent);
+
+    // A playlist folder whose folder is not found (moved, deleted, on a drive
+    // not plugged in): its top-level item shows greyed, so that it can still
+    // be deleted, and the learner is told the first time in the run.
+    wxTreeItemId AppendMissingFolder(const CString& name, const CString& folder);
+    bool ShowsFolderMissing(wxTreeItemId item) const;
+    static CString MissingFolderText(const CString& folder);
 
     // Appends items for names on the disk (as AppendNamedItem) as the last
     // children of parent, in the order given, in the slices a folder level
@@ -172,8 +184,10 @@ private:
     // request goes out.
     void PlayFolderMedia(wxTreeItemId parent, const CString& folder, const CString& playPath, const CString& text);
     // The index of the play-list entry whose file name is the text; else the
-    // first entry that holds the text; `current` when none does.
-    static int PlayListIndexHolding(const CString& text, int current);
+    // first entry that holds the text; -1 when none does.
+    static int PlayListIndexHolding(const CString& text);
+    // "播放文件不存在！": the row double-clicked names no file to play.
+    static void TellFileMissing();
     wxTreeItemId FindItemByWxText(wxTreeItemId start, const wxString& text) const;
     void ToggleItem(wxTreeItemId item);
     void SetFolderImage(wxTreeItemId item, int image);
@@ -184,6 +198,7 @@ private:
     wxTimer m_fillTimer;
     std::deque<std::unique_ptr<SFolderFill>> m_fills;
     wxEvtHandler* m_pCommandTarget = nullptr;
+    std::set<std::string> m_missingFoldersTold;   // paths told in this run
     wxTreeItemId m_hPlayingItem;    // the item marked as playing
     int m_nPlayingItemImage = 0;    // its own image
 };

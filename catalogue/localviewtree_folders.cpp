@@ -139,8 +139,15 @@ bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
     }
     if (fill.play && !fill.posted) {
         fill.posted = true;
-        theApp.m_nPlayIndex = fill.playIndex >= 0 ? fill.playIndex : PlayListIndexHolding(fill.playText, theApp.m_nPlayIndex);
-        PostPlayerCommand(CommandTarget(), "HalvikSoftPlayerPlayLocalFile:", "HalvikSoftPlayerPlayLocalFile:");
+        const int index = fill.playIndex >= 0 ? fill.playIndex : PlayListIndexHolding(fill.playText);
+        // The file went between the double click and the reading of its
+        // folder: nothing plays rather than another entry.
+        if (index < 0) {
+            TellFileMissing();
+        } else {
+            theApp.m_nPlayIndex = index;
+            PostPlayerCommand(CommandTarget(), "HalvikSoftPlayerPlayLocalFile:", "HalvikSoftPlayerPlayLocalFile:");
+        }
     }
     if (!fill.parent.IsOk())
         return true;
@@ -216,9 +223,22 @@ void CLocalViewTree::PlayFolderMedia(wxTreeItemId parent, const CString& folder,
     StartFill(std::move(fill));
 }
 
+wxString CLocalViewTree::ShownText(const CString& name)
+{
+    // A line break or another control character in a name would make its
+    // row, and so every row of the tree, as tall as its lines.
+    wxString text = ToWx(name);
+    for (auto it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar::value_type code = wxUniChar(*it).GetValue();
+        if (code < 0x20 || code == 0x7f)
+            *it = wxUniChar(0xfffd);
+    }
+    return text;
+}
+
 wxTreeItemId CLocalViewTree::AppendNamedItem(wxTreeItemId parent, const CString& name, int image)
 {
-    const wxString text = ToWx(name);
+    const wxString text = ShownText(name);
     CDiskNameData* data = FromWx(text) == name ? nullptr : new CDiskNameData(name);
     return AppendItem(parent, text, image, image, data);
 }

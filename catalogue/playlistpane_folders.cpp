@@ -84,6 +84,12 @@ void CPlayListPane::OnNewPlayFolder()
         theApp.SetMessage(kError, "由于文件数过大，不能将磁盘作为播放目录！", 5);
         return;
     }
+    // A path typed into the dialog may name nothing: stored, it would be a
+    // playlist folder that never shows.
+    if (!FolderExists(folder)) {
+        theApp.SetMessage(kError, "文件夹不存在，不能添加为播放目录：" + folder, 5);
+        return;
+    }
     if (theApp.RecordExists(theApp.m_strUserDataDbPath, theApp.m_strLocalPlaylistTable, name)) {
         theApp.SetMessage(kError, "有同名文件夹存在，不能重复添加文件夹！", 5);
         return;

@@ -321,7 +321,9 @@ bool CMainFrame::PlayLocalFile()
     const int entry = ChoosePlayEntry(theApp.m_nPlayIndex, count);
     if (entry != kNoPlayableEntry)
         m_strRequestedFile = theApp.m_arrPlayList[entry];
-    if (m_strRequestedFile.IsEmpty() || !FileExists(m_strRequestedFile)) {
+    // A folder in the file's place is no file to play either (the engine
+    // would play what it holds).
+    if (m_strRequestedFile.IsEmpty() || !IsRegularFile(m_strRequestedFile)) {
         theApp.SetMessage(kMessageError, kNoPlayableFileMessage, 5);
         return false;
     }
@@ -336,7 +338,7 @@ bool CMainFrame::PlayLocalFile()
             for (int i = 0; i < count; ++i) {
                 const CString& path = theApp.m_arrPlayList[i];
                 const int image = 2 + theApp.GetMediaKind(path);
-                tree->AppendItem(first, ToWx(FileNameOf(path)), image, image);
+                tree->AppendNamedItem(first, FileNameOf(path), image);
             }
             theApp.m_nPlayIndex = 0;
             tree->Expand(first);
@@ -381,7 +383,7 @@ bool CMainFrame::PlayLocalFile()
             m_pActiveView->SetFocus();
     }
 
-    if (!FileExists(m_strRequestedFile)) {
+    if (!IsRegularFile(m_strRequestedFile)) {
         theApp.ShowMessage("没有视频文件！", "error", 5000);
         return false;
     }

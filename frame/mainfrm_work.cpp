@@ -607,6 +607,8 @@ void CMainFrame::RefreshLocalMediaTree()
         folder.Trim();
         if (IsDirectory(folder))
             tree->ShowExpanderIfFilled(tree->AppendNamedItem(root, key, CLocalViewTree::kImageFolder), folder);
+        else
+            tree->AppendMissingFolder(key, folder);
     }
 }
 

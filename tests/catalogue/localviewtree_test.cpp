@@ -193,7 +193,8 @@ TEST_F(LocalViewTreeTest, ClickOpensAndDoubleClickPlays)
     testsupport::TempProgramFolder& program = store.program;
     program.write("talks/one.mp4", "v");
     program.write("talks/two.mp3", "a");
-    ASSERT_TRUE(theApp.AddPlayHistory("old.mp4", "/media/old.mp4"));
+    program.write("media/old.mp4", "v");
+    ASSERT_TRUE(theApp.AddPlayHistory("old.mp4", program.ansi() + "media/old.mp4"));
     ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "talks", program.ansi() + "talks", "", "", "", ""));
 
     std::vector<CString> posted;
@@ -229,7 +230,7 @@ TEST_F(LocalViewTreeTest, ClickOpensAndDoubleClickPlays)
     doubleClick(historyItem);
     EXPECT_EQ(theApp.m_nPlayIndex, -1);
     ASSERT_EQ(theApp.m_arrPlayList.GetSize(), 1);
-    EXPECT_EQ(theApp.m_arrPlayList[0], "/media/old.mp4");
+    EXPECT_EQ(theApp.m_arrPlayList[0], program.ansi() + "media/old.mp4");
 
     // A playlist folder's media become the current play list.
     doubleClick(folderItem);
@@ -676,6 +677,45 @@ TEST_F(LocalViewTreeTest, DoubleClickThatFindsNoFileKeepsThePlayList)
         EXPECT_EQ(theApp.m_arrPlayList[0], "/m/a.mp4");
         EXPECT_EQ(testsupport::TakeMessage(), *c.message ? c.message + theApp.m_strUserDataDbPath : CString());
     }
+}
+
+// A file name holding a line break or a tab: its row shows it on one line,
+// so no row of the tree grows two lines tall, and the name is still found.
+TEST_F(LocalViewTreeTest, ControlCharactersInANameKeepEveryRowOneLineTall)
+{
+    testsupport::TempFolder media;
+    media.write("plain/plain.mp4", "v");
+    media.write("odd/plain.mp4", "v");
+    media.write("odd/two\nlines.mp4", "v");
+    media.write("odd/tab\there.mp3", "a");
+    m_frame->SetSize(400, 300);
+    m_frame->Show();
+    const wxTreeItemId plainFolder = Add(m_root, "plain");
+    m_tree->AddFolderMedia(plainFolder, media.ansi() + "plain");
+    m_tree->Expand(plainFolder);
+    wxRect before;
+    ASSERT_TRUE(m_tree->GetBoundingRect(plainFolder, before));
+
+    const wxTreeItemId odd = Add(m_root, "odd");
+    theApp.m_arrPlayList.RemoveAll();
+    m_tree->AddFolderMedia(odd, media.ansi() + "odd");
+    m_tree->Expand(odd);
+    testsupport::DrainEvents();
+    ASSERT_EQ(m_tree->GetChildrenCount(odd), 3u);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = m_tree->GetFirstChild(odd, cookie); item.IsOk(); item = m_tree->GetNextChild(odd, cookie)) {
+        const CString name = m_tree->ItemName(item);
+        SCOPED_TRACE(name.GetString());
+        wxRect row;
+        ASSERT_TRUE(m_tree->GetBoundingRect(item, row));
+        EXPECT_EQ(row.height, before.height);
+        EXPECT_EQ(m_tree->GetItemText(item).find_first_of("\n\r\t"), wxString::npos);
+        EXPECT_TRUE(m_tree->FindItemByText(odd, name) == item);
+    }
+    wxRect after;
+    ASSERT_TRUE(m_tree->GetBoundingRect(plainFolder, after));
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(theApp.m_arrPlayList.GetSize(), 3) << "every file is in the play list by its real name";
 }
 
 } // namespace

@@ -752,12 +752,13 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
     ASSERT_GE(top.size(), 2u);
     EXPECT_EQ(top[0], "当前播放列表");
     EXPECT_EQ(top[1], "播放历史");
-    // The download folder once, the missing playlist folder not at all.
+    // The download folder once, the missing playlist folder greyed.
     CString cacheName = theApp.m_strCacheDir;
     cacheName.TrimRight('/');
     cacheName = cacheName.Mid(cacheName.ReverseFind('/') + 1);
     EXPECT_EQ(std::count(top.begin(), top.end(), cacheName), 1);
-    EXPECT_EQ(std::count(top.begin(), top.end(), CString("oldfolder")), 0);
+    EXPECT_EQ(std::count(top.begin(), top.end(), CString("oldfolder")), 1);
+    EXPECT_TRUE(tree->ShowsFolderMissing(tree->FindItemByText(tree->GetRootItem(), "oldfolder")));
 
     const wxTreeItemId history = tree->FindItemByText(tree->GetFirstChild(tree->GetRootItem(), cookie), "播放历史");
     ASSERT_TRUE(history.IsOk());
@@ -779,6 +780,7 @@ TEST_F(MainFrameWorkTest, TreeRefreshListsExistingEntriesAndKeepsTheRecordsOfMis
     program.write("nofolder/a.mp3", "x");
     RefreshTree();
     EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "oldfolder").IsOk());
+    EXPECT_FALSE(tree->ShowsFolderMissing(tree->FindItemByText(tree->GetRootItem(), "oldfolder")));
     EXPECT_TRUE(tree->FindItemByText(tree->GetRootItem(), "gone.mp4").IsOk());
 
     // A second refresh does not list the download folder twice.
