@@ -17,6 +17,7 @@
 // accepted, and they are the only text ever pasted into a statement.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -472,12 +473,14 @@ void CQuenlowApp::NotePlayHistoryPut(int result)
     }
     // A full disk or a read-only folder is told as the store's cause, once
     // in the run: the history's failure is one of the changes it names.
-    const CString cause = WhyStoreCannotBeWritten(m_strUserDataDbPath, 0);
+    // A disk without room leaves no other trace than the result (see CSqliteDb).
+    const int systemError = (result & 0xff) == SQLITE_FULL ? ENOSPC : 0;
+    const CString cause = WhyStoreCannotBeWritten(m_strUserDataDbPath, systemError);
     if (IsDiskCause(cause)) {
-        TellStoreIsOnlyRead(*this, 0);
+        TellStoreIsOnlyRead(*this, systemError);
         return;
     }
-    ShowMessage("无法保存播放记录：数据文件无法写入", "error", 5000);
+    ShowMessage("无法保存播放记录：" + cause, "error", 5000);
 }
 
 CQuenlowApp::SUserDataStoreCheck CQuenlowApp::CheckUserDataStore(const CString& path)

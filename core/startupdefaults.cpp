@@ -243,10 +243,14 @@ SDataFolderProblems CreateDataFolders(const CQuenlowApp& app)
     SDataFolderProblems problems;
     for (const char* folder : kDataFolders) {
         const CString path = app.m_strAppDir + folder;
-        if (!CreateFolders(path))
+        int error = 0;
+        if (!CreateFolders(path)) {
             problems.uncreated.emplace_back(folder);
-        else if (!CanCreateFilesIn(path))
+        } else if (!CanCreateFilesIn(path, &error)) {
+            if (problems.unwritable.empty())
+                problems.unwritableError = error;
             problems.unwritable.emplace_back(folder);
+        }
     }
     return problems;
 }

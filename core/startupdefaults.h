@@ -57,6 +57,7 @@ void ApplyStartupDefaults(CQuenlowApp& app, const CString& programFolder);
 struct SDataFolderProblems {
     std::vector<CString> uncreated;    // missing and could not be made
     std::vector<CString> unwritable;   // there, but no file can be made in them
+    int unwritableError = 0;           // the error number of the first unwritable one
     bool empty() const { return uncreated.empty() && unwritable.empty(); }
 };
 

@@ -298,7 +298,8 @@ bool CMainFrame::InitPaths()
         const CString firstUnwritable =
             problems.unwritable.empty() ? CString() : m_strAppFolder + problems.unwritable.front() + "/";
         const CString cause =
-            firstUnwritable.IsEmpty() ? CString() : WhyFileCannotBeWritten(firstUnwritable, 0, CString());
+            firstUnwritable.IsEmpty() ? CString()
+                                      : WhyFileCannotBeWritten(firstUnwritable, problems.unwritableError, CString());
         if (IsDiskCause(cause))
             theApp.TellDiskCause(firstUnwritable, cause, cause + "，" + DescribeDataFolderProblems(problems));
         else

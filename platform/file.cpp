@@ -379,17 +379,25 @@ bool CreateFolders(const CString& path)
     return ::stat(fs.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CanCreateFilesIn(const CString& folder)
+bool CanCreateFilesIn(const CString& folder, int* systemError)
 {
-    if (folder.IsEmpty())
-        return false;
-    std::string probe = JoinFsPath(ToFsPath(folder), ".write-probe-XXXXXX");
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
+    int error = ENOENT;
+    if (!folder.IsEmpty()) {
+        std::string probe = JoinFsPath(ToFsPath(folder), ".write-probe-XXXXXX");
+        const int fd = ::mkstemp(probe.data());
+        error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            // An empty file fits on a full disk; a block of data does not.
+            const std::string block(4096, '\0');
+            if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+                error = errno != 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (systemError)
+        *systemError = error;
+    return error == 0;
 }
 
 bool DeleteFile(const CString& path) { return !path.IsEmpty() && ::unlink(ToFsPath(path).c_str()) == 0; }

@@ -23,10 +23,11 @@ bool IsRegularFile(const CString& path);
 bool IsFolder(const CString& path);
 int64_t GetFileSize(const CString& path);      // -1 when missing
 bool CreateFolders(const CString& path);       // like mkdir -p; true when it exists afterwards
-// Whether a new file can be made in a folder, found by making one and
-// removing it: permission bits, a read-only file system and root all give
-// their real answer, which no mode test does.
-bool CanCreateFilesIn(const CString& folder);
+// Whether a new file can be made in a folder, found by making one, writing a
+// block into it and removing it: permission bits, a read-only file system,
+// a full disk and root all give their real answer, which no mode test does.
+// `systemError` (when given) gets the error number of the refusal, or 0.
+bool CanCreateFilesIn(const CString& folder, int* systemError = nullptr);
 bool DeleteFile(const CString& path);
 [[nodiscard]] bool MoveFile(const CString& from, const CString& to);   // rename, replacing the target
 [[nodiscard]] bool CopyFile(const CString& from, const CString& to);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -163,6 +164,11 @@ void CSqliteDb::RecordError(int result)
     m_lastResult = result;
     m_lastError = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(result);
     m_lastSystemError = m_db ? sqlite3_system_errno(m_db) : 0;
+    // SQLite records no error number for a write the disk had no room for,
+    // and by the time it reports one it has removed its journal, so the disk
+    // shows free space again: the result itself is the only trace.
+    if (m_lastSystemError == 0 && (result & 0xff) == SQLITE_FULL)
+        m_lastSystemError = ENOSPC;
     if (!m_limited)
         return;
     const int primary = result & 0xff;

@@ -224,15 +224,18 @@ void CDetailWordPane::SaveToBook(const CString& word)
 
 void CDetailWordPane::DeleteFromBook(const CString& word)
 {
-    switch (DeleteFromWordBook(theApp.m_strWordBookPath, word)) {
+    CString why;
+    switch (DeleteFromWordBook(theApp.m_strWordBookPath, word, &why)) {
     case EWordBookDelete::Deleted:
         theApp.ShowMessage("删除成功！", "msg", 3000);
         break;
-    case EWordBookDelete::Failed:
-        theApp.ShowMessage("删除失败！", "error", 3000);
+    case EWordBookDelete::NotThere:
+        theApp.ShowMessage("删除失败，该单词不在生词库中！", "warning", 3000);
         break;
-    case EWordBookDelete::NoBook:
-        break;   // nothing saved yet: nothing to delete, nothing to say
+    case EWordBookDelete::Failed:
+        theApp.NoteDiskCauseTold(theApp.m_strWordBookPath, why);
+        theApp.ShowMessage("删除失败：" + why, "error", 5000);
+        break;
     }
 }
 

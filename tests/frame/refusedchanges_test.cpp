@@ -4,7 +4,9 @@
 // mounted read-only. Each change that the disk refuses is told as a failure
 // with its cause, and the tree shows what the store keeps: a deleted folder
 // vanished with a "成功删除目录" and came back at the next start, a history
-// deletion said it deleted nothing "成功", and a word got a bare "保存失败！".
+// deletion said it deleted nothing "成功", a word got a bare "保存失败！" (and
+// a first word left a book of 12 KB that held nothing), and a deleted word a
+// bare "删除失败！".
 #include <gtest/gtest.h>
 
 
@@ -33,7 +35,7 @@ namespace fs = std::filesystem;
 
 using testsupport::Disk;
 
-enum class Change { DeleteFolder, DeleteHistoryItem, AddFolder, SaveWord };
+enum class Change { DeleteFolder, DeleteHistoryItem, AddFolder, SaveWord, SaveFirstWord, DeleteWord };
 
 struct SRefusal {
     const char* name;
@@ -129,6 +131,22 @@ TEST_P(RefusedChangeTest, IsToldWithItsCauseAndTheTreeKeepsWhatTheStoreKeeps)
         frame->m_wndDetailWordPane->OnSaveWord();
         expected = "保存失败：" + cause;
         break;
+    case Change::SaveFirstWord: {
+        // A learner's first word makes the book.
+        const CString book = theApp.m_strWordBookPath;
+        theApp.m_strWordBookPath = program.ansi() + "AppData/UserData/first.script";
+        theApp.m_strCurrentWord = "study";
+        frame->m_wndDetailWordPane->OnSaveWord();
+        expected = "保存失败：" + cause;
+        EXPECT_FALSE(fs::exists(m_userData + "/first.script")) << "a book left half made";
+        theApp.m_strWordBookPath = book;
+        break;
+    }
+    case Change::DeleteWord:
+        theApp.m_strCurrentWord = "apple";
+        frame->m_wndDetailWordPane->OnDelWord();
+        expected = "删除失败：" + cause;
+        break;
     }
     ASSERT_TRUE(testsupport::WaitForPlayListTree(*frame));   // the history's refresh of the tree
     EXPECT_EQ(testsupport::TakeMessages(), std::vector<CString>{expected});
@@ -151,10 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SRefusal {"FullDeleteHistoryItem", Disk::Full, Change::DeleteHistoryItem},
                     SRefusal {"FullAddFolder", Disk::Full, Change::AddFolder},
                     SRefusal {"FullSaveWord", Disk::Full, Change::SaveWord},
+                    SRefusal {"FullSaveFirstWord", Disk::Full, Change::SaveFirstWord},
+                    SRefusal {"FullDeleteWord", Disk::Full, Change::DeleteWord},
                     SRefusal {"ReadOnlyDeleteFolder", Disk::ReadOnly, Change::DeleteFolder},
                     SRefusal {"ReadOnlyDeleteHistoryItem", Disk::ReadOnly, Change::DeleteHistoryItem},
                     SRefusal {"ReadOnlyAddFolder", Disk::ReadOnly, Change::AddFolder},
-                    SRefusal {"ReadOnlySaveWord", Disk::ReadOnly, Change::SaveWord}),
+                    SRefusal {"ReadOnlySaveWord", Disk::ReadOnly, Change::SaveWord},
+                    SRefusal {"ReadOnlySaveFirstWord", Disk::ReadOnly, Change::SaveFirstWord},
+                    SRefusal {"ReadOnlyDeleteWord", Disk::ReadOnly, Change::DeleteWord}),
     [](const testing::TestParamInfo<SRefusal>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,9 +1,12 @@
 // The SQLite layer's limited read-only mode: a database made to hang a query
 // or to fill the memory is stopped within its bounds, the connection stays
-// usable, and connections without limits read as before.
+// usable, and connections without limits read as before. A database that
+// has no room to grow says so by its error number.
+#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/sqlitedb.h"
 #include "tests/testsupport.h"
@@ -135,6 +138,25 @@ TEST(SqliteLimitsTest, ObjectTypeTellsTablesFromViews)
     };
     for (const auto& c : cases)
         EXPECT_EQ(db.ObjectType(c.name).str(), c.type) << c.name;
+}
+
+// SQLite records no error number when a write finds no room (and has freed
+// its journal again by the time it reports, so the disk looks roomy): the
+// cause of a refused save was told as "cannot be written" instead of a full
+// disk. A database bounded to its pages stands in for the full disk here.
+TEST(SqliteErrorsTest, NoRoomToGrowIsToldAsNoSpace)
+{
+    TempFolder folder;
+    CSqliteDb db;
+    ASSERT_TRUE(db.Open(folder.ansi() + "bounded.db", CSqliteDb::ReadWriteCreate));
+    ASSERT_TRUE(db.Exec("create table t(b blob)"));
+    ASSERT_TRUE(db.Exec("pragma max_page_count = 3"));
+    EXPECT_FALSE(db.Exec("insert into t values(zeroblob(100000))"));
+    EXPECT_EQ(db.LastResult() & 0xff, SQLITE_FULL);
+    EXPECT_EQ(db.LastSystemError(), ENOSPC);
+    // Another failure keeps its own (no) error number.
+    EXPECT_FALSE(db.Exec("insert into missing values(1)"));
+    EXPECT_EQ(db.LastSystemError(), 0);
 }
 
 } // namespace

@@ -209,6 +209,8 @@ TEST_F(DetailWordPaneTest, SaveAndDeleteTheCurrentWordInTheBook)
     EXPECT_EQ(TakeShownMessage(), "保存失败，该单词已经存在于生词库中！");
     m_pane->OnDelWord();
     EXPECT_EQ(TakeShownMessage(), "删除成功！");
+    m_pane->OnDelWord();
+    EXPECT_EQ(TakeShownMessage(), "删除失败，该单词不在生词库中！") << "a word the book no longer holds";
     m_pane->OnSaveWord();
     EXPECT_EQ(TakeShownMessage(), "保存成功！") << "a deleted word can be saved again";
 }

@@ -51,10 +51,18 @@ EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word, CStri
             *whyFailed = "没有选中单词";
         return EWordBookSave::Failed;
     }
+    const bool bookWasThere = FileExists(bookPath);
     CSqliteDb db;
     const auto failed = [&] {
         if (whyFailed)
             *whyFailed = WhyWordBookRefused(bookPath, db);
+        // A book that a full disk stopped half way holds no word: it would
+        // only take room and pass for the learner's.
+        if (!bookWasThere) {
+            db.Close();
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+                DeleteFile(bookPath + suffix);
+        }
         return EWordBookSave::Failed;
     };
     if (!OpenWordBookForWriting(bookPath, db))
@@ -65,15 +73,17 @@ EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word, CStri
     return db.Exec("insert into tablename(stroriginalword) values(?)", {stored}) ? EWordBookSave::Saved : failed();
 }
 
-EWordBookDelete DeleteFromWordBook(const CString& bookPath, const CString& word)
+EWordBookDelete DeleteFromWordBook(const CString& bookPath, const CString& word, CString* whyFailed)
 {
     if (!IsRegularFile(bookPath))
-        return EWordBookDelete::NoBook;
+        return EWordBookDelete::NotThere;
     CSqliteDb db;
-    if (!db.Open(bookPath, CSqliteDb::ReadWrite))
-        return EWordBookDelete::NoBook;
-    return db.Exec("delete from tablename where stroriginalword = ?", {StoredWord(word)}) ? EWordBookDelete::Deleted
-                                                                                        : EWordBookDelete::Failed;
+    if (db.Open(bookPath, CSqliteDb::ReadWrite) &&
+        db.Exec("delete from tablename where stroriginalword = ?", {StoredWord(word)}))
+        return sqlite3_changes(db.handle()) > 0 ? EWordBookDelete::Deleted : EWordBookDelete::NotThere;
+    if (whyFailed)
+        *whyFailed = WhyWordBookRefused(bookPath, db);
+    return EWordBookDelete::Failed;
 }
 
 bool ReadWordBook(const CString& bookPath, std::vector<CString>& words)

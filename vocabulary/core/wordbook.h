@@ -26,17 +26,19 @@ bool OpenWordBookForReading(const CString& bookPath, CSqliteDb& db);
 
 // Saves a word (trimmed, in the stored form). A missing book is created with
 // its table; a book without the table gets it. On Failed, `whyFailed` (when
-// given) gets the cause in the learner's words ("磁盘已满", "文件夹只读", ...).
+// given) gets the cause in the learner's words ("磁盘已满", "文件夹只读", ...),
+// and a book this save created is removed again rather than left half made.
 EWordBookSave SaveToWordBook(const CString& bookPath, const CString& word, CString* whyFailed = nullptr);
 
 enum class EWordBookDelete {
-    Deleted,    // also when the word was not there
-    NoBook,     // there is no book to delete from: nothing to say
-    Failed,
+    Deleted,
+    NotThere,   // the book does not hold the word, or there is no book yet
+    Failed,     // the book cannot be opened or written
 };
 
-// Deletes a word (trimmed, in the stored form) from the book.
-EWordBookDelete DeleteFromWordBook(const CString& bookPath, const CString& word);
+// Deletes a word (trimmed, in the stored form) from the book. On Failed,
+// `whyFailed` (when given) gets the cause as SaveToWordBook gives it.
+EWordBookDelete DeleteFromWordBook(const CString& bookPath, const CString& word, CString* whyFailed = nullptr);
 
 // The book's words in the stored form, each longer than one character; an
 // empty list when nothing was saved yet. False when the book cannot be read.

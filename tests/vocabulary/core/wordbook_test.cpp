@@ -1,6 +1,6 @@
 // The new-word book: made with its table on the first save, each word once in
 // its stored form ("don't" as "don*t"), words that would be SQL kept as
-// words, deletes that succeed whether or not the word was there.
+// words, and a delete that tells a word the book held from one it did not.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -49,7 +49,8 @@ TEST(WordBookTest, SavesEachWordOnceInItsStoredForm)
     EXPECT_EQ(WordsIn(book), (std::vector<std::string>{"don*t", "study", "x*); drop table tablename; --"}));
 
     EXPECT_EQ(DeleteFromWordBook(book, "don't"), EWordBookDelete::Deleted);
-    EXPECT_EQ(DeleteFromWordBook(book, "never saved"), EWordBookDelete::Deleted);
+    EXPECT_EQ(DeleteFromWordBook(book, "never saved"), EWordBookDelete::NotThere);
+    EXPECT_EQ(DeleteFromWordBook(book, "don't"), EWordBookDelete::NotThere) << "deleted already";
     EXPECT_EQ(WordsIn(book), (std::vector<std::string>{"study", "x*); drop table tablename; --"}));
 }
 
@@ -67,7 +68,7 @@ TEST(WordBookTest, BooksWithoutTableOrFile)
     EXPECT_EQ(WordsIn(bare), std::vector<std::string>{"hello"});
 
     const CString missing = folder.ansi() + "missing.script";
-    EXPECT_EQ(DeleteFromWordBook(missing, "hello"), EWordBookDelete::NoBook);
+    EXPECT_EQ(DeleteFromWordBook(missing, "hello"), EWordBookDelete::NotThere);
     EXPECT_FALSE(FileExists(missing));
     EXPECT_EQ(SaveToWordBook(folder.ansi() + "bare.script/below", "hello"), EWordBookSave::Failed);
 }
