@@ -66,6 +66,15 @@ void ReadHeaderLine(std::string_view line, SHttpHeaders& headers)
         headers.contentLength = std::string(TrimBlanks(line.substr(colon + 1)));
     else if (name == "content-range")
         headers.contentRange = std::string(TrimBlanks(line.substr(colon + 1)));
+    else if (name == "content-type" || name == "transfer-encoding") {
+        std::string value(TrimBlanks(line.substr(colon + 1)));
+        for (char& c : value)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (name == "content-type")
+            headers.contentType = value;
+        else
+            headers.chunked = value.find("chunked") != std::string::npos;
+    }
     else if (name == "location") {
         headers.hasLocation = true;
         headers.location = std::string(TrimBlanks(line.substr(colon + 1)));

@@ -17,6 +17,8 @@ struct SHttpHeaders {
     long status = 0;             // 0 when no response arrived
     std::string contentLength;   // trimmed value, empty when absent
     std::string contentRange;    // trimmed value, e.g. "bytes 100-199/200"
+    std::string contentType;     // trimmed value, lower case, e.g. "text/html; charset=utf-8"
+    bool chunked = false;        // Transfer-Encoding: chunked (the body's end is marked)
     bool hasLocation = false;
     std::string location;        // trimmed value of the last Location header
     bool complete = false;       // the blank line that ends the headers arrived

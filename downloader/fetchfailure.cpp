@@ -57,6 +57,12 @@ CString FetchFailureCause(const SFetchResult& result, int64_t maxBytes, const ch
         return cause;
     case EFetchFailure::NotMedia:
         return "收到的内容不是媒体文件";
+    case EFetchFailure::WebPage:
+        return "服务器发来的是网页，不是媒体文件";
+    case EFetchFailure::Unconfirmed:
+        cause.Format("服务器没有告知文件大小，连接在收到%lld字节后关闭，无法确认文件完整",
+                     static_cast<long long>(result.written));
+        return cause;
     case EFetchFailure::CannotWrite:
         cause.Format("无法写入%s", target);
         return cause;

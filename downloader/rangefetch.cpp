@@ -9,6 +9,7 @@
 
 #include "platform/file.h"
 #include "core/curlapi.h"
+#include "core/mediasignature.h"
 #include "core/curloptions.h"
 #include "core/httpheaders.h"
 
@@ -62,6 +63,9 @@ struct SSink {
     int64_t maxBytes = 0;
     bool checkMedia = false;
     bool headAllZero = true;   // the body's first kMediaHeadBytes so far
+    bool mediaOnly = false;
+    std::string firstBytes;    // mediaOnly: the body's first bytes until they are judged
+    bool headJudged = false;
     std::string error;
     EFetchFailure failure = EFetchFailure::None;
 
@@ -112,6 +116,9 @@ struct SSink {
         const long status = answer->status;
         if (status < 200 || status >= 300)
             return Fail(EFetchFailure::Status, "status " + std::to_string(status));
+        if (mediaOnly && offset == 0 && (answer->contentType.rfind("text/", 0) == 0 ||
+                                          answer->contentType.find("xml") != std::string::npos))
+            return Fail(EFetchFailure::WebPage, "the answer is " + answer->contentType + ", not media");
         if (status == 206) {
             int64_t first = -1;
             ParseContentRange(answer->contentRange, first, total);
@@ -168,10 +175,28 @@ struct SSink {
                                                          " zero bytes");
             }
         }
+        if (mediaOnly && offset == 0 && !headJudged) {
+            firstBytes.append(data + skipped, std::min(length - skipped, kMediaSignatureBytes - firstBytes.size()));
+            if (firstBytes.size() >= kMediaSignatureBytes && !JudgeHead())
+                return false;
+        }
         written += static_cast<int64_t>(length - skipped);
         if (*progress)
             (*progress)(written, total);
         return true;
+    }
+
+    // mediaOnly: whether the first bytes (all there are, at the body's end)
+    // begin as media. A page sent under a media type is told as a page.
+    bool JudgeHead()
+    {
+        headJudged = true;
+        if (StartsAsMediaContainer(firstBytes))
+            return true;
+        const size_t first = firstBytes.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos && firstBytes[first] == '<')
+            return Fail(EFetchFailure::WebPage, "the body starts as a web page, not media");
+        return Fail(EFetchFailure::NotMedia, "the body starts as no media container does");
     }
 };
 
@@ -251,6 +276,7 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
     sink.offset = offset;
     sink.maxBytes = limits.maxBytes;
     sink.checkMedia = limits.checkMedia;
+    sink.mediaOnly = limits.mediaOnly;
     sink.answer = &answer;
     sink.progress = &progress;
 
@@ -305,6 +331,10 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
         if (sink.Decide())
             result.wrote = true;
     }
+    // HTTP/2 and later mark a body's end themselves, as chunks do.
+    long version = 0;
+    const bool framedBody = answer.chunked || (api->easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+                                               version >= CURL_HTTP_VERSION_2_0);
     api->easy_cleanup(curl);
     api->slist_free_all(headers);
 
@@ -324,7 +354,16 @@ SFetchResult FetchFrom(const std::string& url, const CString& target, int64_t of
             return result;
         }
     }
+    // A body shorter than the bytes the head is judged by: judged whole.
+    if (transferred && sink.error.empty() && sink.fd >= 0 && sink.mediaOnly && offset == 0 && !sink.headJudged)
+        sink.JudgeHead();
     if (transferred && sink.error.empty() && sink.fd >= 0) {
+        if (result.total < 0 && limits.confirmUnsizedEnd && !sink.ftp && !framedBody) {
+            result.error = "the answer ended with its connection after " + std::to_string(result.written) +
+                           " bytes, without a length";
+            result.failure = EFetchFailure::Unconfirmed;
+            return result;
+        }
         if (result.total < 0)
             result.total = result.written;
         result.complete = result.written == result.total;

@@ -21,6 +21,16 @@ struct SFetchLimits {
     // A body whose first kMediaHeadBytes are all zero bytes is no media file
     // (a server sending zeros without end): the transfer ends (NotMedia).
     bool checkMedia = false;
+    // The file must be media (a talk's video): an answer typed as text (an
+    // error or log-in page) is refused before a byte is kept (WebPage), and
+    // a body whose first kMediaSignatureBytes are no media container's is
+    // refused as soon as they are there (NotMedia).
+    bool mediaOnly = false;
+    // An HTTP body without a length whose end only the closed connection
+    // marks may have been cut short: its end is not taken for the file's
+    // (Unconfirmed). Asking again from there tells: a 416 answer or the
+    // rest of the file.
+    bool confirmUnsizedEnd = false;
 };
 
 constexpr int64_t kMediaHeadBytes = 64 * 1024;
@@ -37,7 +47,9 @@ enum class EFetchFailure {
     Redirects,      // too many redirections (a loop)
     RedirectRefused,// redirected to an address of a kind not fetched (ftp://, file://)
     TooLarge,       // larger than the bound
-    NotMedia,       // the start of the file shows it is no media (SFetchLimits::checkMedia)
+    NotMedia,       // the start of the file shows it is no media (SFetchLimits::checkMedia, mediaOnly)
+    WebPage,        // a web page came where media was asked for (SFetchLimits::mediaOnly)
+    Unconfirmed,    // the body ended with the connection, no length said it was whole (confirmUnsizedEnd)
     CannotWrite,    // the target cannot be written
     Stalled,        // no data came for too long
     NoAnswer,       // the server took the request and never answered

@@ -37,6 +37,7 @@ bool CResumeTries::Again(const SFetchResult& result, int64_t offset, const std::
     case EFetchFailure::RedirectRefused:
     case EFetchFailure::TooLarge:
     case EFetchFailure::NotMedia:
+    case EFetchFailure::WebPage:
         return false;
     default:
         break;

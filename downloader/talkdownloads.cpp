@@ -19,10 +19,18 @@ constexpr std::string_view kKeyword = "HalvikSoftDL:";
 CString FailureCause(const SFetchResult& result, int64_t written, int64_t total, int retries, int64_t maxBytes)
 {
     const CString what = FetchFailureCause(result, maxBytes, "播放列表文件夹");
-    // An answer of the server, or nothing came and there was nothing to take up again.
-    if (result.status >= 400 ||
-        (written == 0 && result.failure != EFetchFailure::Broken && result.failure != EFetchFailure::Stalled))
+    // An answer of the server, what it sent in place of the talk, or nothing
+    // came and there was nothing to take up again.
+    const bool refused = result.status >= 400 || result.failure == EFetchFailure::NotMedia ||
+                         result.failure == EFetchFailure::WebPage || result.failure == EFetchFailure::TooLarge;
+    if (refused || (written == 0 && result.failure != EFetchFailure::Broken && result.failure != EFetchFailure::Stalled))
         return what;
+    // How much of a file of unknown length came says nothing.
+    if (result.failure == EFetchFailure::Unconfirmed || total <= 0) {
+        CString cause;
+        cause.Format("%s；已从断点重试%d次", what.str().c_str(), retries);
+        return cause;
+    }
     CString cause;
     cause.Format("%s；已从断点重试%d次，收到%s%%", what.str().c_str(), retries,
                  PercentText(written, total, false).str().c_str());
@@ -79,8 +87,13 @@ void DownloadTalk(const std::string& address, const CString& playlistFolder, con
     int64_t offset = 0;
     CResumeTries tries({rules.retries, rules.retryPause});
     int64_t total = -1;
+    // A talk is a video: a page or junk in its place is refused, and a body
+    // that only ended with its connection is not taken for the whole talk.
+    SFetchLimits limits = rules.limits;
+    limits.mediaOnly = true;
+    limits.confirmUnsizedEnd = true;
     for (;;) {
-        const SFetchResult result = FetchFrom(url, partial, offset, rules.limits, cancel,
+        const SFetchResult result = FetchFrom(url, partial, offset, limits, cancel,
                                               [&reports](int64_t bytes, int64_t length) {
                                                   reports.Progress(bytes, length);
                                               });

@@ -34,9 +34,10 @@ struct STalkFetchRules {
 };
 
 // Downloads one address into the folder (a job of the talk queue) and tells
-// `reports` how it goes. The file appears under its name only when every
-// byte the server announced is there: it is fetched under a hidden partial
-// name that a failure removes. A file already there is kept and not
+// `reports` how it goes. The file appears under its name only when it
+// begins as media and every byte of it is there (announced by the server,
+// or confirmed by asking for more from its end): it is fetched under a
+// hidden partial name that a failure removes. A file already there is kept and not
 // fetched again. The talk must have been queued in `reports` under
 // TalkFileName(address).
 void DownloadTalk(const std::string& address, const CString& playlistFolder, const STalkFetchRules& rules,

@@ -108,6 +108,12 @@ std::string ReadBytes(const std::string& path)
     return out.str();
 }
 
+std::string AsMp4(std::string bytes)
+{
+    bytes.replace(0, 8, std::string("\0\0\0\x20" "ftyp", 8));
+    return bytes;
+}
+
 long ResidentKiB()
 {
     std::ifstream status("/proc/self/status");

@@ -76,6 +76,11 @@ private:
 // Reads a whole file as bytes ("" when missing).
 std::string ReadBytes(const std::string& path);
 
+// The bytes with an MP4 file's first box header in place of their first
+// eight (at least eight are given): what follows is not looked at by a
+// check of a file's first bytes, which takes them for a video.
+std::string AsMp4(std::string bytes);
+
 // Measurements for the figures tests: resident memory of this process in
 // KiB (-1 when unknown) and the CPU time it has used, in seconds.
 long ResidentKiB();

@@ -19,6 +19,7 @@
 #include "platform/cstring.h"
 #include "tests/downloader/downloaderrun.h"
 #include "tests/loopbackserver.h"
+#include "tests/testsupport.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ TEST(DownloaderClipboardTest, TalksOnTheClipboardAreFetchedIntoThePlaylist)
 {
     if (!HasDisplay())
         GTEST_SKIP() << "no X display (scripts/test runs this under Xvfb)";
-    const std::string a(30'000, 'a');
-    const std::string b(20000, 'b');
+    const std::string a = testsupport::AsMp4(std::string(30'000, 'a'));
+    const std::string b = testsupport::AsMp4(std::string(20000, 'b'));
     CLoopbackServer server(
         [&](const std::string& path) {
             if (path == "/talks/A.mp4")
@@ -188,7 +189,7 @@ TEST(DownloaderClipboardTest, ACommandLeftOnTheClipboardIsNotFetchedAgain)
 {
     if (!HasDisplay())
         GTEST_SKIP() << "no X display (scripts/test runs this under Xvfb)";
-    const std::string fresh(5000, 'f');
+    const std::string fresh = testsupport::AsMp4(std::string(5000, 'f'));
     CLoopbackServer server([&](const std::string& path) { return path == "/talks/New.mp4" ? Body(fresh) : Reply(404, "0"); },
                            8);
     const std::string host = "http://127.0.0.1:" + std::to_string(server.port());

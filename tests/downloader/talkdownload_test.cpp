@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string VideoBytes(size_t size)
+// Random bytes: junk, unless they begin as a video (testsupport::AsMp4).
+std::string RandomBytes(size_t size)
 {
     std::string bytes(size, '\0');
     unsigned value = 7;
@@ -35,6 +36,8 @@ std::string VideoBytes(size_t size)
     }
     return bytes;
 }
+
+std::string VideoBytes(size_t size) { return testsupport::AsMp4(RandomBytes(size)); }
 
 // Runs one download as the talk worker does, with the downloader's main
 // loop ticking the reports meanwhile, and reads the reports back in order.
@@ -138,6 +141,24 @@ TEST(TalkDownloadTest, ABrokenTransferGoesOnFromItsBytesUntilTheFileIsWhole)
                  reply.closeAt = at65;
              return reply;
          }},
+        // Nothing said how long the talk is: the end of the first answer
+        // may be the talk's, or a break; asking on from there tells.
+        {"closed at 40% without a length, then served from there",
+         [&](int request) {
+             SReply reply = Body(video);
+             reply.ranges = true;
+             reply.unannounced = true;
+             if (request == 0)
+                 reply.closeAt = video.size() * 40 / 100;
+             return reply;
+         }},
+        {"whole, without a length (the next ask finds nothing past it)",
+         [&](int) {
+             SReply reply = Body(video);
+             reply.ranges = true;
+             reply.unannounced = true;
+             return reply;
+         }},
         {"paced in pieces, closed twice on the way",
          [&](int request) {
              SReply reply = Body(video);
@@ -196,6 +217,23 @@ TEST(TalkDownloadTest, ADownloadThatCannotFinishIsReportedAsFailedAndLeavesNothi
              return reply;
          },
          4, "98.0%"},
+        // Where the talk should be, the host sends something else: refused
+        // at its first bytes, not asked for again.
+        {"a web page", [](int) { return Page("<!DOCTYPE html><html><body>Please log in</body></html>"); }, 1,
+         "网页"},
+        {"a web page sent as a file", [](int) { return Body("\n<html><body>" + std::string(2000, 'x') + "</body></html>"); },
+         1, "网页"},
+        {"junk with a length", [](int) { return Body(RandomBytes(300'000)); }, 1, "收到的内容不是媒体文件"},
+        {"a few bytes of junk", [](int) { return Body("not a video"); }, 1, "不是媒体文件"},
+        // Closed at 40% without a length, by a host that ignores ranges and
+        // sends the same 40% again: there is no telling it is whole.
+        {"cut at 40% without a length, no ranges", [&](int) {
+             SReply reply = Body(video);
+             reply.unannounced = true;
+             reply.closeAt = video.size() * 40 / 100;
+             return reply;
+         },
+         4, "无法确认文件完整"},
         {"stalled at 65%, and silent from there on", [&](int request) {
              SReply reply = Body(video);
              reply.ranges = true;

@@ -4,6 +4,7 @@
 // growing file (or waits for it to be whole); an address that gives nothing
 // is reported.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "catalogue/core/talkdownload.h"
 #include "catalogue/localviewtree.h"
 #include "catalogue/playlistpane.h"
 #include "online/inputnetadressdlg.h"
@@ -27,6 +29,7 @@
 #include "playback/vlcplayer.h"
 #include "ui/messagebox.h"
 #include "ui/mycaptionbar.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "ui/wxtext.h"
 #include "core/downloaderexchange.h"
@@ -530,8 +533,7 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
     const SReply slowJunk = Throttled(junk, 36s);   // 58 KB/s
     // Junk that starts as an MP4 would: the engine may yet play it whole,
     // so it is waited for.
-    std::string mp4Junk = junk;
-    mp4Junk.replace(0, 8, std::string("\0\0\0\x20" "ftyp", 8));
+    const std::string mp4Junk = testsupport::AsMp4(junk);
     const SReply slowMp4Junk = Throttled(mp4Junk, 60s);
     CLoopbackServer server(
         [&](const std::string& path) {
@@ -666,7 +668,7 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
 // from its one request while the address's video plays.
 TEST_F(NetFilePlayingTest, ATalkDownloadGoesOnWhenAnAddressIsTyped)
 {
-    const std::string talk = Junk(400 << 10);
+    const std::string talk = testsupport::AsMp4(Junk(400 << 10));
     const SReply slowTalk = Throttled(talk, 8s);
     CLoopbackServer talks([&](const std::string& path) { return path == "/talks/Slow.mp4" ? slowTalk : Reply(404, "0"); },
                           8, 90s);
@@ -694,6 +696,138 @@ TEST_F(NetFilePlayingTest, ATalkDownloadGoesOnWhenAnAddressIsTyped)
         [&] { return testsupport::ReadBytes(program.path() + "Playlist/Slow.mp4") == talk; }, 30s))
         << talks.bodyBytesSent() << " bytes of the talk sent";
     EXPECT_EQ(talks.requests(), std::vector<std::string>{"GET /talks/Slow.mp4"});
+}
+
+// A talk asked for as the playlist pane asks (下载视频 → 普通清晰度 on a talk
+// of 未下载) from a host that answers in each of these ways: only a whole
+// video is kept in the playlist folder, told "下载完成" and leaves 未下载;
+// whatever else came is told as a failure, leaves nothing, and the talk can
+// be asked for again.
+TEST_F(NetFilePlayingTest, ATalkIsKeptAndToldDoneOnlyWhenItsWholeVideoCame)
+{
+    const std::string video = testsupport::AsMp4(Junk(600'000));
+    const size_t at40 = video.size() * 40 / 100;
+    struct SRow {
+        const char* host;
+        std::function<SReply(int request)> reply;
+        bool kept;
+        const char* told;   // the caption after the talk's name
+        size_t requests;
+    };
+    const std::vector<SRow> rows = {
+        {"a web page", [](int) { return Page("<!DOCTYPE html><html><body>" + std::string(1100, 'p') + "</body></html>"); },
+         false, "（服务器发来的是网页，不是媒体文件）", 1},
+        {"junk with a length", [](int) { return Body(Junk(2 << 20)); }, false, "（收到的内容不是媒体文件）", 1},
+        {"cut at 40% without a length, then the rest asked for",
+         [&](int request) {
+             SReply reply = Body(video);
+             reply.unannounced = true;
+             reply.ranges = true;
+             if (request == 0)
+                 reply.closeAt = at40;
+             return reply;
+         },
+         true, "", 2},
+        {"cut at 40% without a length by a host that ignores ranges",
+         [&](int) {
+             SReply reply = Body(video);
+             reply.unannounced = true;
+             reply.closeAt = at40;
+             return reply;
+         },
+         false, "（服务器没有告知文件大小，连接在收到240000字节后关闭，无法确认文件完整；已从断点重试4次）", 5},
+        {"cut with a length, then the rest asked for",
+         [&](int request) {
+             SReply reply = Body(video);
+             reply.ranges = true;
+             if (request == 0)
+                 reply.closeAt = at40;
+             return reply;
+         },
+         true, "", 2},
+        {"a 404",
+         [](int) {
+             SReply reply = Page("<html>not here</html>");
+             reply.status = 404;
+             return reply;
+         },
+         false, "（服务器上没有这个文件（回答404））", 1},
+        {"a whole video", [&](int) { return Body(video); }, true, "", 1},
+    };
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup); }, 20s));
+    std::atomic<size_t> row {0};
+    std::atomic<int> rowRequests {0};
+    CLoopbackServer server([&](const std::string&) { return rows[row].reply(rowRequests++); }, 64, 300s);
+    program.write("AppData/CommonData/Product.cfg", "TalkVideoHost=127.0.0.1:" + std::to_string(server.port()) + "\n");
+
+    auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    };
+    command(kCmdCategoryAll);
+    command(kCmdFilterScript);   // 未下载
+    CLocalViewTree* tree = frame->m_wndPlayListPane->m_wndTree;
+    auto listedTalk = [&](const CString& name) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie))
+            if (TalkFileNameOf(FromWx(tree->GetItemText(item))) == name)
+                return item;
+        return wxTreeItemId();
+    };
+    CString name;
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk() && name.IsEmpty();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+            const CString talk = TalkFileNameOf(FromWx(tree->GetItemText(item)));
+            if (talk.Right(4) == ".mp4" && talk.Find("-light") < 0 && talk.Find("-480p") < 0)
+                name = talk;
+        }
+    }
+    ASSERT_FALSE(name.IsEmpty()) << "no talk of normal quality is missing in a new program folder";
+    const std::string kept = program.path() + "Playlist/" + AnsiToUtf8Bytes(name.view());
+
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const SRow& c = rows[r];
+        SCOPED_TRACE(c.host);
+        row = r;
+        rowRequests = 0;
+        const size_t requestsBefore = server.requests().size();
+        const wxTreeItemId item = listedTalk(name);
+        ASSERT_TRUE(item.IsOk()) << "the talk is in 未下载 before it is asked for";
+        tree->UnselectAll();
+        tree->SelectItem(item);
+        frame->m_wndCaptionBar->SetText(CString());   // the row before's end is not this one's
+        frame->m_wndPlayListPane->OnDownloadTalk(ETalkQuality::Normal);
+
+        // The talk's end, whichever it is, then what it says.
+        CString told;
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] {
+            const CString caption = frame->m_wndCaptionBar->GetText();
+            if (caption.Find("下载完成：" + name) == 0 || caption.Find("下载失败：" + name) == 0)
+                told = caption;
+            return !told.IsEmpty();
+        }, 40s));
+        EXPECT_EQ(told, (c.kept ? "下载完成：" : "下载失败：") + name + c.told);
+        EXPECT_EQ(fs::exists(kept), c.kept);
+        if (c.kept) {
+            EXPECT_TRUE(testsupport::ReadBytes(kept) == video) << "kept byte for byte as the host has it";
+        }
+        for (const auto& entry : fs::directory_iterator(program.path() + "Playlist"))
+            EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+        EXPECT_EQ(server.requests().size() - requestsBefore, c.requests);
+        // The list is refilled as the learner refills it: a kept talk is 已下载.
+        command(kCmdFilterScript);
+        EXPECT_EQ(listedTalk(name).IsOk(), !c.kept) << "in 未下载";
+        command(kCmdFilterBoth);   // 已下载
+        EXPECT_EQ(listedTalk(name).IsOk(), c.kept) << "in 已下载";
+        // The next row asks for the same talk again.
+        if (fs::exists(kept))
+            fs::remove(kept);
+        command(kCmdFilterScript);
+    }
 }
 
 // 更新软件 clicked again while the update downloads: the learner is told the
@@ -759,8 +893,7 @@ TEST_F(NetFilePlayingTest, ARestartWhileADownloadRunsEndsItAndShowsNoneOfItsFigu
     // The body starts as an MP4 file does (an ftyp box): the window stops a
     // download whose first bytes are no media, and this one must still run
     // when the window closes.
-    std::string body(4 << 20, 'm');
-    body.replace(0, 8, std::string("\0\0\0\x20" "ftyp", 8));
+    const std::string body = testsupport::AsMp4(std::string(4 << 20, 'm'));
     SReply paced = Body(body);
     paced.pieces = 400;
     paced.pieceGap = 200ms;                 // 80 s for what it sends
