@@ -328,8 +328,10 @@ bool CDownloadProgress::ReadDownloadProgress()
         DeleteFile(path);
         return false;
     }
-    // A late file of the task before, written while the request was on its way.
-    if (m_bAwaitingTask && !m_strStaleTaskTag.IsEmpty() && lines[9] == m_strStaleTaskTag) {
+    // A late file of the task before, written while the request was on its
+    // way, or of a task whose bytes were refused as no media.
+    if ((m_bAwaitingTask && !m_strStaleTaskTag.IsEmpty() && lines[9] == m_strStaleTaskTag) ||
+        (!m_strRefusedTaskTag.IsEmpty() && lines[9] == m_strRefusedTaskTag)) {
         DeleteFile(path);
         return false;
     }
@@ -658,6 +660,11 @@ void CDownloadProgress::DiscardRefusedDownload(const CString& mediaPath)
         KillTimer(kDlTimerReopenWait);
         KillTimer(kDlTimerBufferingWait);
         m_app.m_strPlayingNetFile.Empty();
+        // Its figures are over: the field does not keep them, nor do its
+        // reports written before the stop bring them back.
+        m_strRefusedTaskTag = m_strTaskTag;
+        m_nTaskActivity = 0;
+        ShowDownloadStatus(kZeroStatus);
     }
     if (IsRegularFile(mediaPath))
         DeleteFile(mediaPath);

@@ -140,6 +140,7 @@ public:
     CString m_strProgressFilePath;     // the file chosen by the last reading
     CString m_strStaleTaskTag;         // the task read last before a new request
     CString m_strWatchedTaskTag;       // the task the watch took over
+    CString m_strRefusedTaskTag;       // the task stopped because its bytes are no media
     CString m_strRequestedAddress;     // the address of the last download-and-play
     CString m_strRequestedTarget;      // the cache file it fills
     bool m_bDlAndPlayAsked = false;    // this window has asked for a download-and-play

@@ -346,6 +346,8 @@ public:
     void ReportUnplayable();
     // kTimerLessonOpen's last step: the requested media opened, played and recorded.
     void OpenPendingMedia();
+    // The lesson view shows no lesson: its text and its sentences go.
+    void ClearLessonText();
     // A lesson was opened and its playback has not begun yet (kTimerLessonOpen or
     // kTimerPlaybackBegun still waits); play requests are refused meanwhile.
     bool PlaybackStartPending() const;

@@ -461,6 +461,8 @@ void CMainFrame::BindTransportCommands()
             m_pDocument->SetTitle("未载入文件");
             UpdateTitle();
         }
+        // The lesson of the media before is no lesson of nothing loaded.
+        ClearLessonText();
     };
     watch.forgetMedia = [this](const CString& path) { ForgetCachedMedia(path); };
     watch.reopenMedia = [this] { ReopenNetFile(); };
@@ -727,12 +729,7 @@ void CMainFrame::OnLessonOpenTick()
         // without any lesson text.
         KillTimer(kTimerLessonOpen);
         theApp.SetMessage(kMessageError, "空白字幕文件不存在，只播放媒体文件。", 5);
-        theApp.m_bScriptLoaded = 0;
-        theApp.ClearSentenceModel();
-        if (auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)); view && view->m_richText) {
-            view->m_richText->SetReadOnly(false);
-            view->m_richText->ClearAll();
-        }
+        ClearLessonText();
         OpenPendingMedia();
         return;
     }
@@ -752,6 +749,18 @@ void CMainFrame::OnLessonOpenTick()
         theApp.SetMessage(kMessageError, "下载字幕文件失败！", 5);
         theApp.m_strScriptPath = theApp.m_strBlankScriptPath;
         theApp.m_bScriptLoaded = 0;
+    }
+}
+
+void CMainFrame::ClearLessonText()
+{
+    theApp.m_bScriptLoaded = 0;
+    theApp.ClearSentenceModel();
+    if (auto* view = dynamic_cast<CQuenlowView*>(FindView(kViewLesson)); view && view->m_richText) {
+        const bool readOnly = view->m_richText->GetReadOnly();
+        view->m_richText->SetReadOnly(false);
+        view->m_richText->ClearAll();
+        view->m_richText->SetReadOnly(readOnly);
     }
 }
 

@@ -721,12 +721,9 @@ void CMainFrame::OnUpdateDownloadWatchTick()
     theApp.SetMessage(end->done ? kMessageInfo : kMessageError, UpdateEndMessage(*end), 10, kNoticeUpdate);
 }
 
-CString CMainFrame::UpdateUnderWayText() const
-{
-    if (m_strUpdateProgressText.IsEmpty())
-        return kUpdateUnderWayText;
-    return CString(kUpdateUnderWayText) + "（" + m_strUpdateProgressText + "）";
-}
+// The figure is the download field's, which climbs on each second: a
+// figure copied into the notice would stand still beside it.
+CString CMainFrame::UpdateUnderWayText() const { return kUpdateUnderWayText; }
 
 void CMainFrame::ShowUpdateProgress(const CString& text)
 {

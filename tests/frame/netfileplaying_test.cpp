@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/ribbon/bar.h>
+#include <wx/stc/stc.h>
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -27,6 +28,7 @@
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "playback/vlcplayer.h"
+#include "lesson/quenlowview.h"
 #include "ui/messagebox.h"
 #include "ui/mycaptionbar.h"
 #include "platform/codepage.h"
@@ -663,6 +665,39 @@ TEST_F(NetFilePlayingTest, TypedAddressesAreJudgedAndNothingUnplayableIsKept)
     }
 }
 
+// Junk typed while a lesson plays: once it is refused, nothing of the media
+// before or of the junk's download stays on show. The lesson view holds no
+// sentence of the lesson before, and the download field goes back to the
+// idle text at once, not after the junk's last figures have aged.
+TEST_F(NetFilePlayingTest, RefusedJunkLeavesNoLessonAndNoFiguresBehind)
+{
+    theApp.m_arrPlayList.RemoveAll();
+    theApp.m_arrPlayList.Add(MakeStory("story", {"The first line.", "The second line.", "The third line."}, 20));
+    theApp.m_nPlayIndex = 0;
+    frame->DispatchCommand("HalvikSoftPlayerPlayLocalFile:");
+    auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] {
+        return theApp.m_nSentenceCount == 3 && Player().GetState() == CVlcPlayer::kStatePlaying;
+    }, 30s));
+    ASSERT_TRUE(testsupport::WaitForLessonText(*view));
+
+    const SReply slowJunk = Throttled(Junk(2 << 20), 36s);
+    CLoopbackServer server([&](const std::string&) { return slowJunk; }, 8, 90s, EAnswering::EachAtOnce);
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/junk.mp4";
+    TypeAddress(address);
+    std::vector<std::string> captions;
+    ASSERT_TRUE(WaitForCaption(CString("无法播放媒体：") + address.c_str(), 40s, captions)) << Listed(captions);
+    auto downloadField = [&] { return frame->m_wndStatusBar->FindElement(kStatusDownloadElement)->GetText(); };
+    const CString idle = "速度:0000 KB/s 进度:0000%";
+    EXPECT_EQ(downloadField(), idle);
+    EXPECT_EQ(theApp.m_nSentenceCount, 0);
+    EXPECT_EQ(view->m_richText->GetLength(), 0) << "the lesson before is no lesson of nothing loaded";
+    // Reports the downloader wrote before it stopped bring no figure back.
+    testsupport::RunLoopFor(2500ms);
+    EXPECT_EQ(downloadField(), idle);
+}
+
 // A talk downloading when an address is typed goes on: the address
 // replaces only the download-and-play before it, and the talk arrives whole
 // from its one request while the address's video plays.
@@ -857,8 +892,10 @@ TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnc
 
     ClickUpdate();
     ASSERT_LT(server.bodyBytesSent(), update.generated) << "the second click came while the update downloaded";
+    // The notice names no figure of its own: the field beside it climbs on,
+    // and a copy of its figure would stand still.
     EXPECT_TRUE(testsupport::RunLoopUntil(
-        [&] { return frame->m_wndCaptionBar->GetText().Find(CMainFrame::kUpdateUnderWayText) == 0; }, 3s))
+        [&] { return frame->m_wndCaptionBar->GetText() == CMainFrame::kUpdateUnderWayText; }, 3s))
         << frame->m_wndCaptionBar->GetText().str();
 
     int doneNotices = 0;
