@@ -17,12 +17,20 @@ constexpr long kMaxRedirects = 5;
 // A header request needs no more than the final answer's headers: it ends at
 // their blank line rather than waiting for a body that may come late or
 // never (redirects and interim 1xx answers go on).
+bool IsRedirect(const SHttpHeaders& headers)
+{
+    return headers.status >= 300 && headers.status < 400 && headers.hasLocation;
+}
+
+bool FinalHeaders(const SHttpHeaders& headers)
+{
+    return headers.complete && headers.status >= 200 && !IsRedirect(headers);
+}
+
 size_t OnHeaderLineUntilFinal(char* data, size_t size, size_t count, void* user)
 {
     const size_t length = OnHttpHeaderLine(data, size, count, user);
-    const SHttpHeaders& headers = *static_cast<SHttpHeaders*>(user);
-    const bool redirect = headers.status >= 300 && headers.status < 400 && headers.hasLocation;
-    return headers.complete && headers.status >= 200 && !redirect ? 0 : length;
+    return FinalHeaders(*static_cast<SHttpHeaders*>(user)) ? 0 : length;
 }
 
 // What a transfer library error means for the learner.
@@ -136,6 +144,13 @@ public:
         return m_error.empty();
     }
     CURLcode Perform() { return m_api->easy_perform(m_curl); }
+    // Whether the connection to the server was made (also when the answer
+    // then failed to come).
+    bool Connected() const
+    {
+        curl_off_t micros = 0;
+        return m_api->easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &micros) == CURLE_OK && micros > 0;
+    }
     const std::string& Error() const { return m_error; }
     const char* Describe(CURLcode code) const { return m_api->easy_strerror(code); }
 
@@ -221,14 +236,84 @@ bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHe
     // whether the last response's headers arrived whole and are not a
     // redirect still to follow.
     const CURLcode code = transfer.Perform();
-    const bool redirect = headers.status >= 300 && headers.status < 400 && headers.hasLocation;
-    const bool answered = headers.complete && headers.status > 0 && !redirect;
+    const bool answered = headers.complete && headers.status > 0 && !IsRedirect(headers);
     if (!answered) {
         error = transfer.Describe(code);
         // A redirect that was not followed on, or headers cut short.
         kind = code == CURLE_OK || code == CURLE_WRITE_ERROR ? EHttpFailure::Broken : FailureOf(code);
     }
     return answered;
+}
+
+namespace {
+
+struct SPeekSink {
+    SHttpHeaders* headers = nullptr;
+    int64_t peekBytes = -1;
+    int64_t bytes = 0;
+    bool past = false;
+};
+
+// Only the body of an answer that is no error and says no length tells more.
+bool PeekWanted(const SHttpHeaders& headers, int64_t peekBytes)
+{
+    return peekBytes >= 0 && headers.contentLength.empty() && headers.status < 400;
+}
+
+// The final answer's headers end the request unless its body is wanted.
+size_t OnPeekHeaderLine(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<SPeekSink*>(user);
+    const size_t length = OnHttpHeaderLine(data, size, count, sink->headers);
+    return FinalHeaders(*sink->headers) && !PeekWanted(*sink->headers, sink->peekBytes) ? 0 : length;
+}
+
+size_t CountPeekedBody(char*, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<SPeekSink*>(user);
+    sink->bytes += static_cast<int64_t>(size * count);
+    if (sink->bytes > sink->peekBytes) {
+        sink->past = true;
+        return 0;
+    }
+    return size * count;
+}
+
+} // namespace
+
+SHttpPeek PeekResponse(const std::string& url, const SHttpOptions& options, int64_t peekBytes)
+{
+    SHttpPeek peek;
+    CTransfer transfer(url, options, peek.headers);
+    SPeekSink sink;
+    sink.headers = &peek.headers;
+    sink.peekBytes = peekBytes;
+    transfer.Set(NAMED_CURLOPT(CURLOPT_HEADERFUNCTION), OnPeekHeaderLine)
+        .Set(NAMED_CURLOPT(CURLOPT_HEADERDATA), &sink)
+        .Set(NAMED_CURLOPT(CURLOPT_WRITEFUNCTION), CountPeekedBody)
+        .Set(NAMED_CURLOPT(CURLOPT_WRITEDATA), &sink);
+    if (!transfer.Ready()) {
+        peek.error = transfer.Error();
+        peek.failure = EHttpFailure::NotSent;
+        return peek;
+    }
+    const CURLcode code = transfer.Perform();
+    peek.connected = transfer.Connected();
+    peek.answered = peek.headers.complete && peek.headers.status > 0 && !IsRedirect(peek.headers);
+    peek.bodyBytes = sink.bytes;
+    peek.bodyPast = sink.past;
+    const bool bodyRead = peek.answered && PeekWanted(peek.headers, peekBytes);
+    peek.bodyEnded = bodyRead && code == CURLE_OK;
+    // Stopped on purpose: at the final headers, or one block past the peek.
+    const bool stoppedHere = code == CURLE_WRITE_ERROR && peek.answered && (!bodyRead || sink.past);
+    if (code != CURLE_OK && !stoppedHere) {
+        peek.error = transfer.Describe(code);
+        peek.failure = code == CURLE_WRITE_ERROR ? EHttpFailure::Broken : FailureOf(code);
+    } else if (!peek.answered) {
+        peek.error = "no final answer";
+        peek.failure = EHttpFailure::Broken;
+    }
+    return peek;
 }
 
 namespace {
@@ -295,7 +380,3 @@ SHttpDownload DownloadToFile(const std::string& url, const CString& path, const 
     return result;
 }
 
-SHttpDownload MeasureBody(const std::string& url, const SHttpOptions& options, int64_t maxBytes)
-{
-    return ReceiveBody(url, options, nullptr, HttpProgress(), maxBytes, std::string());
-}

@@ -49,6 +49,24 @@ enum class EHttpFailure {
 bool RequestHeaders(const std::string& url, const SHttpOptions& options, SHttpHeaders& headers, std::string& error,
                     EHttpFailure* failure = nullptr);
 
+// What a request learnt that wanted the headers and, when they announce no
+// length, no more of the body than it takes to tell whether the body ends
+// within `peekBytes` (the request stops one block past that).
+struct SHttpPeek {
+    bool answered = false;    // the final response's headers arrived whole
+    bool connected = false;   // a connection to the server was made
+    SHttpHeaders headers;
+    int64_t bodyBytes = 0;    // body bytes received (none when a length was announced)
+    bool bodyEnded = false;   // the body ended within peekBytes: bodyBytes is its length
+    bool bodyPast = false;    // the body ran past peekBytes; the request stopped there
+    EHttpFailure failure = EHttpFailure::None;   // why the answer, or its body, was cut short
+    std::string error;
+};
+
+// Asks for the address and reads its headers; a body is read only when the
+// final answer is below 400, announces no length, and peekBytes is 0 or more.
+SHttpPeek PeekResponse(const std::string& url, const SHttpOptions& options, int64_t peekBytes);
+
 struct SHttpDownload {
     bool ok = false;       // a 2xx answer whose whole body is in the file
     long status = 0;
@@ -69,7 +87,3 @@ using HttpProgress = std::function<void(int64_t bytes, int64_t total)>;
 SHttpDownload DownloadToFile(const std::string& url, const CString& path, const SHttpOptions& options,
                              const HttpProgress& progress, int64_t maxBytes);
 
-// Receives the address's body and only counts its bytes, as DownloadToFile
-// would write them (ok, status, bytes, tooLarge past maxBytes): for an answer
-// that does not announce its length.
-SHttpDownload MeasureBody(const std::string& url, const SHttpOptions& options, int64_t maxBytes);

@@ -10,7 +10,6 @@
 #include "core/httptransfer.h"
 #include "platform/file.h"
 #include "core/productsettings.h"
-#include "core/updateresult.h"
 #include "core/quenlow.h"
 
 const char* const kUpdateDownloaderCommand = "HalvikSoftUpdate: ";
@@ -40,6 +39,7 @@ constexpr SUpdateNotice kUpdateNotices[] = {
     {EUpdateCheckResult::NoServerAddress, kMessageError, "获取服务器IP失败，请稍后再更新！"},
     {EUpdateCheckResult::NoProductId, kMessageError, "获取产品ID失败，不能更新！"},
     {EUpdateCheckResult::NoConnection, kMessageError, "无法建立与服务器连接，不能更新！"},
+    {EUpdateCheckResult::NoAnswer, kMessageError, "更新服务器没有及时回答，请稍后再更新！"},
     // Told with the server's answer in place of this text.
     {EUpdateCheckResult::ServerError, kMessageError, "更新服务器回答出错，不能更新！"},
 };
@@ -86,8 +86,10 @@ std::string UrlPath(const std::string& url)
     return path == std::string::npos ? url : url.substr(path);
 }
 
-// Why no answer came, naming the server.
-CString NoAnswerCause(EHttpFailure failure, const CString& server, long timeoutMs, const CString& requestError)
+// Why no answer came, naming the server; `connected`: the connection was
+// made, so a wait that ran out was the answer's.
+CString NoAnswerCause(EHttpFailure failure, const CString& server, const SUpdateCheckRequest& request,
+                      const CString& requestError, bool connected)
 {
     CString cause;
     switch (failure) {
@@ -95,7 +97,11 @@ CString NoAnswerCause(EHttpFailure failure, const CString& server, long timeoutM
         cause = "更新服务器 " + server + " 拒绝连接";
         break;
     case EHttpFailure::TimedOut:
-        cause.Format("更新服务器 %s 在%ld秒内没有回答", server.GetString(), (timeoutMs + 999) / 1000);
+        if (connected)
+            cause.Format("更新服务器 %s 在%ld秒内没有回答", server.GetString(), (request.totalTimeoutMs + 999) / 1000);
+        else
+            cause.Format("更新服务器 %s 在%ld秒内没有接受连接", server.GetString(),
+                         (request.connectTimeoutMs + 999) / 1000);
         break;
     case EHttpFailure::Broken:
         cause = "更新服务器 " + server + " 的回答中断";
@@ -113,45 +119,32 @@ CString NoAnswerCause(EHttpFailure failure, const CString& server, long timeoutM
     return cause;
 }
 
-// An answer without a length is judged by as much of its body as the
-// verdict needs: none without a local copy (any length is new), else one
-// byte past the local copy's length. False, with the failure's notice in the
-// outcome, when it cannot be judged within the check's time.
-bool MeasureUnannouncedBody(const std::string& url, const SUpdateCheckRequest& request, const CString& server,
-                            SUpdateCheckOutcome& outcome)
+// How much of an answer without a length is read: none without a local copy
+// (any length is new), else up to the local copy's length, at most the
+// check's window. The body's end within that tells its length; a body that
+// runs past it is longer than a small local copy, and of a large one only
+// "unknown" can be said without reading all of it, which counts as new.
+int64_t PeekLimit(const CString& storedSize)
 {
-    if (outcome.storedSize.IsEmpty()) {
+    if (storedSize.IsEmpty())
+        return -1;
+    return std::min<int64_t>(std::strtoll(storedSize, nullptr, 10), kCheckWindowBytes);
+}
+
+// The received size an answer without a length is judged by; false when
+// its body broke off within the peek, which leaves it unjudged.
+bool JudgeUnannouncedBody(const SHttpPeek& peek, int64_t limit, SUpdateCheckOutcome& outcome)
+{
+    const bool largeLocalCopy = limit >= 0 && std::strtoll(outcome.storedSize, nullptr, 10) > limit;
+    if (limit < 0 || (peek.bodyPast && largeLocalCopy))
         outcome.receivedSize = kUnknownSize;
-        return true;
-    }
-    const int64_t stored = std::min<int64_t>(std::strtoll(outcome.storedSize, nullptr, 10), kMaxUpdateBytes);
-    SHttpOptions options;
-    options.connectTimeoutMs = request.connectTimeoutMs;
-    options.totalTimeoutMs = request.totalTimeoutMs;
-    options.stallSeconds = std::max<long>(1, request.totalTimeoutMs / 1000);
-    options.cancel = request.cancel;
-    if (stored < kCheckWindowBytes)
-        options.receiveWindowBytes = kCheckWindowBytes;
-    const SHttpDownload body = MeasureBody(url, options, stored);
-    if (body.ok || body.tooLarge) {
-        // Past the local copy's length: a longer file, whatever its end.
-        if (body.tooLarge)
-            outcome.receivedSize = kLongerSize;
-        else
-            outcome.receivedSize.Format("%lld", static_cast<long long>(body.bytes));
-        return true;
-    }
-    outcome.httpStatus = body.status;
-    SetNotice(outcome, EUpdateCheckResult::NoConnection);
-    if (body.status >= 400) {
-        outcome.result = EUpdateCheckResult::ServerError;
-        outcome.message.Format("更新服务器 %s 回答 %ld %s（%s），不能更新！", server.GetString(), body.status,
-                               StatusMeaning(body.status), UrlPath(url).c_str());
-    } else {
-        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，接收中断（已收到%lld字节），不能更新！",
-                               server.GetString(), static_cast<long long>(body.bytes));
-    }
-    return false;
+    else if (peek.bodyPast)
+        outcome.receivedSize = kLongerSize;
+    else if (peek.bodyEnded)
+        outcome.receivedSize.Format("%lld", static_cast<long long>(peek.bodyBytes));
+    else
+        return false;
+    return true;
 }
 
 } // namespace
@@ -208,30 +201,41 @@ SUpdateCheckOutcome CheckForUpdate(const SUpdateCheckRequest& request)
     options.connectTimeoutMs = request.connectTimeoutMs;
     options.totalTimeoutMs = request.totalTimeoutMs;
     options.cancel = request.cancel;
-    // Only the headers are read: the server need not push its body ahead.
+    // The server pushes no more than this ahead of what the check reads, so
+    // a large body it does not read costs the server little.
     options.receiveWindowBytes = kCheckWindowBytes;
-    SHttpHeaders headers;
-    std::string requestError;
-    EHttpFailure failure = EHttpFailure::None;
     const CString server = outcome.serverAddress + ":" + CString(std::to_string(request.serverPort));
-    if (!RequestHeaders(url, options, headers, requestError, &failure)) {
-        outcome.requestError = CString(requestError);
-        outcome.httpStatus = headers.status;
-        SetNotice(outcome, EUpdateCheckResult::NoConnection);
-        outcome.message += "（" + NoAnswerCause(failure, server, request.totalTimeoutMs, outcome.requestError) + "）";
+    // One request: the headers, and without a length a small part of the body.
+    const int64_t peekLimit = PeekLimit(outcome.storedSize);
+    const SHttpPeek peek = PeekResponse(url, options, peekLimit);
+    outcome.httpStatus = peek.headers.status;
+    if (!peek.answered) {
+        outcome.requestError = CString(peek.error);
+        if (peek.connected && peek.failure != EHttpFailure::Cancelled) {
+            // Reached, but it did not answer in time: told as slow, not as unreachable.
+            SetNotice(outcome, EUpdateCheckResult::NoAnswer);
+            if (peek.failure != EHttpFailure::TimedOut)
+                outcome.message = "更新服务器的回答不完整，不能更新！";
+        } else {
+            SetNotice(outcome, EUpdateCheckResult::NoConnection);
+        }
+        outcome.message += "（" + NoAnswerCause(peek.failure, server, request, outcome.requestError, peek.connected) + "）";
         return outcome;
     }
-    outcome.httpStatus = headers.status;
-    outcome.contentLength = CString(headers.contentLength);
-    if (headers.status >= 400) {
+    outcome.contentLength = CString(peek.headers.contentLength);
+    if (peek.headers.status >= 400) {
         // The server was reached: its answer is told, not a lost connection.
         SetNotice(outcome, EUpdateCheckResult::ServerError);
-        outcome.message.Format("更新服务器 %s 回答 %ld %s（%s），不能更新！", server.GetString(), headers.status,
-                               StatusMeaning(headers.status), UrlPath(url).c_str());
+        outcome.message.Format("更新服务器 %s 回答 %ld %s（%s），不能更新！", server.GetString(), peek.headers.status,
+                               StatusMeaning(peek.headers.status), UrlPath(url).c_str());
         return outcome;
     }
-    if (outcome.contentLength.IsEmpty() && !MeasureUnannouncedBody(url, request, server, outcome))
+    if (outcome.contentLength.IsEmpty() && !JudgeUnannouncedBody(peek, peekLimit, outcome)) {
+        SetNotice(outcome, EUpdateCheckResult::NoAnswer);
+        outcome.message.Format("更新服务器 %s 没有告知更新文件的大小，接收中断（已收到%lld字节），不能更新！",
+                               server.GetString(), static_cast<long long>(peek.bodyBytes));
         return outcome;
+    }
     const CString compared = ComparedSize(outcome);
     SetNotice(outcome, compared == outcome.storedSize ? EUpdateCheckResult::UpToDate : EUpdateCheckResult::NewVersion);
     if (outcome.receivedSize == kUnknownSize)
@@ -254,7 +258,8 @@ EAutoUpdateResult AutomaticUpdateVerdict(const SUpdateCheckOutcome& outcome)
         return EAutoUpdateResult::NoCheck;
     // An answer below 400 that still failed never arrived whole.
     const long status = outcome.httpStatus;
-    if (status == 0 || (outcome.result == EUpdateCheckResult::NoConnection && status < 400))
+    const bool failed = outcome.result == EUpdateCheckResult::NoConnection || outcome.result == EUpdateCheckResult::NoAnswer;
+    if (status == 0 || (failed && status < 400))
         return EAutoUpdateResult::NoCheck;
     if ((status >= 400 && status < 420) || (status >= 500 && status < 510))
         return EAutoUpdateResult::NoCheck;

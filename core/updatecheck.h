@@ -2,9 +2,12 @@
 // product's update file and compares it with the size of the local copy.
 //
 // The request goes to "http://<address>:<port>/update/<product id>/update.data"
-// on the server's resolved IPv4 address; only the response headers are read.
-// A different size (or no local copy) means a new version, which the frame
-// hands to the downloader with kUpdateDownloaderCommand.
+// on the server's resolved IPv4 address; the response headers are read, and
+// of an answer without a length at most a small window of its body. A
+// different size (or no local copy) means a new version, which the frame
+// hands to the downloader with kUpdateDownloaderCommand. The manual check
+// and the automatic one at start-up make this same request with the same
+// waits, so they come to the same verdict.
 //
 // Nothing here touches a window or theApp's shared state except
 // MakeUpdateCheckRequest and PostUpdateCheckMessage, so CheckForUpdate can run
@@ -21,14 +24,20 @@
 // The downloader command that performs the update (with its trailing blank).
 extern const char* const kUpdateDownloaderCommand;   // "HalvikSoftUpdate: "
 
+// How long a check waits for the server to take the connection, and for its
+// whole answer: a slow server's answer still counts, and a server that does
+// not answer within this is told as slow.
+constexpr long kUpdateConnectWaitMs = 5000;
+constexpr long kUpdateAnswerWaitMs = 15000;
+
 struct SUpdateCheckRequest {
     CString serverHost;        // name or dotted address of the update server
     int serverPort = 80;
     CString productId;
     CString productIdFile;     // rewritten with the product id before each request
     CString localUpdateFile;   // the local copy whose length is compared
-    long connectTimeoutMs = 5000;
-    long totalTimeoutMs = 15000;
+    long connectTimeoutMs = kUpdateConnectWaitMs;
+    long totalTimeoutMs = kUpdateAnswerWaitMs;
     // When set and turned true, a request under way ends within about a
     // second and the check reports NoConnection (the frame stops its worker).
     const std::atomic<bool>* cancel = nullptr;
@@ -43,7 +52,8 @@ enum class EUpdateCheckResult {
     UpToDate,          // "您的软件不需要更新。"
     NoServerAddress,   // "获取服务器IP失败，请稍后再更新！"
     NoProductId,       // "获取产品ID失败，不能更新！"
-    NoConnection,      // no answer from the server (the notice names the server and why)
+    NoConnection,      // the server could not be reached (the notice names the server and why)
+    NoAnswer,          // it was reached, but its answer did not come whole in time
     ServerError,       // the server answered with a status of 400 or more
 };
 
@@ -59,10 +69,11 @@ struct SUpdateCheckOutcome {
     long httpStatus = 0;     // 0 when no response arrived
     CString contentLength;   // the trimmed header value, empty when absent
     // Without an announced length the body is received only as far as the
-    // verdict needs: not at all without a local copy ("unknown"), else up to
-    // one byte past the local copy's length ("longer" when it got there).
-    // Otherwise the length received as decimal text; empty when the length
-    // was announced.
+    // verdict needs and a small read can tell: not at all without a local
+    // copy ("unknown"), else up to one block past the local copy's length
+    // or the check's window, whichever is less ("longer" past a small local
+    // copy, "unknown" past the window). Otherwise the length received as
+    // decimal text; empty when the length was announced.
     CString receivedSize;
     CString storedSize;      // length of the local copy, empty when it is missing
     // Why the request could not be made (an option the transfer library

@@ -442,11 +442,10 @@ public:
     void OnUpdateCheckDone(int result, int messageKind, const CString& message, int messageSeconds);
     // The caption shown while the check waits for the server.
     static constexpr const char* kUpdateCheckRunningText = "正在检查软件更新，请稍候......";
-    // The check starts once its notice is on the screen, and a server that
-    // has not answered within kUpdateAnswerWaitMs is told as silent: the
-    // learner waits for a verdict, not for the network's own timeouts.
+    // The check starts once its notice is on the screen. It waits for the
+    // server as the automatic check does (kUpdateAnswerWaitMs), so the two
+    // never disagree over a slow server.
     static constexpr int kUpdateCheckDelayMs = 100;
-    static constexpr long kUpdateAnswerWaitMs = 2000;
     bool IsUpdateCheckRunning() const { return m_bUpdateCheckRunning; }
     // The downloader fetches the update: the frame waits for its end.
     bool IsUpdateDownloading() const { return IsTimerRunning(kTimerUpdateDownloadWatch); }

@@ -657,8 +657,6 @@ void CMainFrame::StartManualUpdateCheck()
         return;
     SUpdateCheckRequest request = MakeUpdateCheckRequest();
     request.isConnected = m_fnNetworkConnected ? m_fnNetworkConnected : std::function<bool()>(IsNetworkConnected);
-    request.connectTimeoutMs = kUpdateAnswerWaitMs;
-    request.totalTimeoutMs = kUpdateAnswerWaitMs;
     // The check waits on the network: it runs on the frame's worker, which
     // hands its outcome back to the user-interface thread. Closing the frame
     // cancels a request under way.

@@ -125,9 +125,11 @@ int CUpdateDlg::StartUpdateCheck(const CString& /*address*/, const CString& /*lo
     SUpdateCheckRequest request = MakeUpdateCheckRequest();
     request.serverHost = theApp.m_strUpdateServerHost;
     request.cancel = &m_stopping;
-    m_checkThread = std::thread([request, sink = m_sink] {
-        if (AutomaticUpdateVerdict(CheckForUpdate(request)) == EAutoUpdateResult::NewVersion)
+    m_checkThread = std::thread([this, request, sink = m_sink] {
+        const EAutoUpdateResult result = AutomaticUpdateVerdict(CheckForUpdate(request));
+        if (result == EAutoUpdateResult::NewVersion)
             sink->Post(EVT_UPDATENOTICE, SJobReport());
+        m_nUpdateCheckResult = static_cast<int>(result);
     });
     return 1;
 }

@@ -66,6 +66,9 @@ public:
     // not used by the check. A notice about a new version goes to the
     // show-message slot. Returns 1.
     int StartUpdateCheck(const CString& address, const CString& localPath);
+    // How the automatic check ended (an EAutoUpdateResult), -1 while it has
+    // not: the check's exit code, which nothing in the program acts on.
+    std::atomic<int> m_nUpdateCheckResult {-1};
 
     // Queues the download of theApp.m_strSubtitleUrl for the media being
     // played (m_strPlayFilePath, its digest m_strMediaSha1) and returns the

@@ -215,9 +215,10 @@ TEST(UpdateCheckTest, ServerThatNeverAnswersOrIsNotThereFailsInTime)
         const auto start = Clock::now();
         const SUpdateCheckOutcome outcome = CheckForUpdate(request);
         EXPECT_LT(Clock::now() - start, 3s);
-        EXPECT_EQ(outcome.result, EUpdateCheckResult::NoConnection);
+        // The connection was made: the server is slow, not out of reach.
+        EXPECT_EQ(outcome.result, EUpdateCheckResult::NoAnswer);
         EXPECT_EQ(outcome.httpStatus, 0);
-        EXPECT_EQ(outcome.message, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:" +
+        EXPECT_EQ(outcome.message, "更新服务器没有及时回答，请稍后再更新！（更新服务器 127.0.0.1:" +
                                        CString(std::to_string(server.port())) + " 在1秒内没有回答）");
     }
 
@@ -500,18 +501,29 @@ TEST(UpdateCheckTest, EachAnswerIsToldWithWhatHappened)
          "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小）"},
         {"no length, without end, beside a local copy", unannounced(-1), "12345", EUpdateCheckResult::NewVersion,
          "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，收到的内容已超过本地文件的5字节）"},
+        // A local copy too large to measure against is not read up to: the
+        // length stays unknown, which beside a local copy is a new version.
+        {"no length, without end, beside a 20 MB local copy", unannounced(-1), "20 MB",
+         EUpdateCheckResult::NewVersion, "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小）"},
+        {"no length, 100 KB beside a 20 MB local copy", unannounced(100 << 10), "20 MB",
+         EUpdateCheckResult::NewVersion, "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小）"},
+        {"no length, 40 KB beside a 20 MB local copy", unannounced(40 << 10), "20 MB",
+         EUpdateCheckResult::NewVersion,
+         "检测到软件有可更新项，正在更新......（服务器没有告知更新文件的大小，按收到的40960字节比较）"},
         {"404", answering(Reply(404, "9")), "12345", EUpdateCheckResult::ServerError,
          "更新服务器 127.0.0.1:PORT 回答 404 找不到文件（/update/ABC123/update.data），不能更新！"},
         {"500", answering(Reply(500, "9")), "12345", EUpdateCheckResult::ServerError,
          "更新服务器 127.0.0.1:PORT 回答 500 服务器内部错误（/update/ABC123/update.data），不能更新！"},
-        {"silent", answering(NoAnswer()), "12345", EUpdateCheckResult::NoConnection,
-         "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 在1秒内没有回答）"},
+        {"silent", answering(NoAnswer()), "12345", EUpdateCheckResult::NoAnswer,
+         "更新服务器没有及时回答，请稍后再更新！（更新服务器 127.0.0.1:PORT 在1秒内没有回答）"},
+        {"hung up", answering(HangUp()), "12345", EUpdateCheckResult::NoAnswer,
+         "更新服务器的回答不完整，不能更新！（更新服务器 127.0.0.1:PORT 的回答中断）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempFolder tmp;
         if (c.localCopy)
-            tmp.write("update.data", c.localCopy);
+            tmp.write("update.data", c.localCopy == std::string("20 MB") ? std::string(20 << 20, 'x') : c.localCopy);
         const auto start = Clock::now();
         const SUpdateCheckOutcome outcome = c.check(tmp);
         EXPECT_LT(Clock::now() - start, 30s);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -34,6 +35,7 @@
 #include "core/droppedfiles.h"
 #include "lesson/quenlowview.h"
 #include "online/playfrompanpane.h"
+#include "online/updatedlg.h"
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
 #include "ui/messagebox.h"
@@ -55,6 +57,7 @@
 #include "core/quenlowdoc.h"
 #include "frame/ribbonstatusbar.h"
 #include "ui/showmsgdlg.h"
+#include "core/updatecheck.h"
 #include "core/updateresult.h"
 #include "ui/mycaptionbar.h"
 #include "tests/loopbackserver.h"
@@ -1599,7 +1602,6 @@ TEST_F(MainFrameUpdateCheckTest, AClickOnUpdateShowsTheOutcomeWithinSeconds)
          "更新服务器 127.0.0.1:PORT 回答 404 找不到文件（/update/P1/update.data），不能更新！"},
         {"500", "12345", Reply(500, "9"),
          "更新服务器 127.0.0.1:PORT 回答 500 服务器内部错误（/update/P1/update.data），不能更新！"},
-        {"silent", "12345", NoAnswer(), "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 在2秒内没有回答）"},
         {"refused", "12345", std::nullopt, "无法建立与服务器连接，不能更新！（更新服务器 127.0.0.1:PORT 拒绝连接）"},
     };
     // The automatic check at start-up, which asks the server of the
@@ -1648,6 +1650,92 @@ TEST_F(MainFrameUpdateCheckTest, AClickOnUpdateShowsTheOutcomeWithinSeconds)
         testsupport::RunLoopUntil([&] { return !frame->IsUpdateCheckRunning(); }, 5s);
         if (server) {
             EXPECT_LT(server->bodyBytesSent(), 1 << 20) << "the check reads what it needs";
+        }
+    }
+}
+
+// The learner's check and the one at start-up, put to one host that answers
+// late, with or without a length: they come to one verdict, each within
+// seconds of the answer, and neither takes much of a large body.
+TEST_F(MainFrameUpdateCheckTest, BothChecksAgreeOnALateAnswerAndReadLittleOfIt)
+{
+    using Clock = std::chrono::steady_clock;
+    SReply announced;   // 40 MB with its length
+    announced.generated = 40 << 20;
+    announced.pieceGap = 12ms;
+    SReply small = Body("12345");   // as long as the local copy, without a length
+    small.unannounced = true;
+    SReply large = announced;       // 40 MB at about 5 MB/s, without a length
+    large.unannounced = true;
+    struct Kind {
+        const char* what;
+        const SReply& reply;
+        std::string localCopy;
+        EAutoUpdateResult verdict;
+    };
+    const Kind kinds[] = {
+        {"a length", announced, "12345", EAutoUpdateResult::NewVersion},
+        {"no length, a small local copy", small, "12345", EAutoUpdateResult::UpToDate},
+        {"no length, a 20 MB local copy", large, std::string(20 << 20, 'u'), EAutoUpdateResult::NewVersion},
+    };
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
+    const testsupport::AppStateGuard guard(&CQuenlowApp::m_strUpdateServerHost);
+    theApp.m_strUpdateServerHost = "127.0.0.1";
+    for (const Kind& kind : kinds) {
+        for (const auto delay : {0s, 1s, 3s, 6s}) {
+            SCOPED_TRACE(std::string(kind.what) + ", answered after " + std::to_string(delay.count()) + " s");
+            program.write("AppData/CommonData/update.data", kind.localCopy);
+            frame->m_downloaderExchange.ClearQueue();
+            frame->KillTimer(CMainFrame::kTimerUpdateDownloadWatch);
+            std::mutex lock;
+            std::vector<Clock::time_point> answers;
+            CLoopbackServer server(
+                [&](const std::string&) {
+                    std::this_thread::sleep_for(delay);
+                    const std::lock_guard<std::mutex> hold(lock);
+                    answers.push_back(Clock::now());
+                    return kind.reply;
+                },
+                4, 60s, EAnswering::EachAtOnce);
+            UseServer(server.port());
+            auto* automatic = new CUpdateDlg;
+            ASSERT_TRUE(automatic->Create(frame));
+
+            frame->StartManualUpdateCheck();
+            automatic->StartUpdateCheck("", "");
+            std::optional<Clock::time_point> manualEnd, automaticEnd;
+            bool queued = false;
+            EXPECT_TRUE(testsupport::RunLoopUntil([&] {
+                if (!manualEnd && !frame->IsUpdateCheckRunning()) {
+                    manualEnd = Clock::now();
+                    queued = UpdateQueued();   // before the queue is handed over
+                }
+                if (!automaticEnd && automatic->m_nUpdateCheckResult >= 0)
+                    automaticEnd = Clock::now();
+                return manualEnd && automaticEnd;
+            }, 30s));
+            EXPECT_EQ(queued, kind.verdict == EAutoUpdateResult::NewVersion);
+            EXPECT_EQ(automatic->m_nUpdateCheckResult, static_cast<int>(kind.verdict));
+            // The learner reads the manual check's verdict, after the
+            // automatic one's notice when that came first.
+            const CString told = kind.verdict == EAutoUpdateResult::NewVersion ? "检测到软件有可更新项" : "您的软件不需要更新。";
+            EXPECT_TRUE(testsupport::RunLoopUntil([&] { return Caption().Find(told) == 0; }, 12s)) << Caption().str();
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                ASSERT_EQ(answers.size(), 2u) << "one request each";
+                const Clock::time_point answered = std::max(answers[0], answers[1]);
+                if (manualEnd) {
+                    EXPECT_LT(*manualEnd - answered, testsupport::TimeAllowance(3s));
+                }
+                if (automaticEnd) {
+                    EXPECT_LT(*automaticEnd - answered, testsupport::TimeAllowance(3s));
+                }
+            }
+            for (const int64_t sent : server.bodyBytes())
+                EXPECT_LT(sent, 1 << 20) << "body bytes the host sent to one check";
+            automatic->Destroy();
+            DrainEvents();
         }
     }
 }
