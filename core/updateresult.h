@@ -45,6 +45,9 @@ CString UpdateProgressText(const SUpdateProgress& progress);
 // of that form.
 std::optional<SUpdateDownloadEnd> TakeUpdateResult(const CString& path);
 
+// Why an update download ended with the program's close; told at the next start.
+constexpr const char* kUpdateStoppedAtCloseCause = "上次关闭程序时更新还没有下载完，已停止下载";
+
 // "软件更新下载完成。" (with the remark in brackets when there is one) or
 // "软件更新下载失败：<cause>".
 CString UpdateEndMessage(const SUpdateDownloadEnd& end);

@@ -85,7 +85,8 @@ void CDownloader::Perform(const SCommand& command)
             break;
         }
         const SDownloaderPaths paths = m_paths;
-        m_update.Add([paths](const std::atomic<bool>& cancel) { DownloadUpdate(paths, cancel); });
+        m_programClosed = false;
+        m_update.Add([this, paths](const std::atomic<bool>& cancel) { DownloadUpdate(paths, cancel, &m_programClosed); });
         break;
     }
     case ECommand::Malformed:
@@ -172,6 +173,13 @@ void CDownloader::Tick(Clock::time_point now)
     }
     if (m_dlAndPlay && DlAndPlayOrphaned(m_present))
         AbandonDlAndPlay("the window that asked for the download-and-play has closed: the task ends");
+    // An update nobody waits for any more would run on unseen, and its end
+    // would be lost: it stops, and reports that it stopped.
+    if (m_sawPlayer && m_present.empty() && !m_update.Idle() && !m_programClosed) {
+        Log("the program has closed: the update download stops");
+        m_programClosed = true;
+        m_update.CancelAll();
+    }
     m_finished = m_sawPlayer && m_present.empty() && transfersIdle && !m_dlAndPlay;
     if (!m_dlAndPlay)
         return;

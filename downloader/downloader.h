@@ -17,9 +17,12 @@
 // for while no window was open, it ends when its progress files go unread
 // for a while. Once a window had been open and none is, and no talk or
 // update download the learner asked for remains, the downloader's work is
-// over (Finished()).
+// over (Finished()). The update is fetched for the program that asked for
+// it: once a window had been open and none is, an unfinished update stops
+// (the program tells how it ended at its next start).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <utility>
@@ -87,5 +90,8 @@ private:
     CTalkReports m_talkReports;
     STalkFetchRules m_talkRules;
     CJobQueue m_talks;
+    // Set before the update is cancelled because the program closed; read by
+    // the update's job, so declared before its queue.
+    std::atomic<bool> m_programClosed {false};
     CJobQueue m_update;
 };

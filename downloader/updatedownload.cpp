@@ -68,11 +68,13 @@ CString ServerOf(const std::string& url)
 }
 
 // Why a transfer failed, as the learner is told: what failed, where and why.
-CString FailureCause(const SHttpDownload& result, bool cancelled, const std::string& url)
+CString FailureCause(const SHttpDownload& result, bool cancelled, bool programClosed, const std::string& url)
 {
     const CString server = ServerOf(url);
     CString cause;
-    if (cancelled)
+    if (cancelled && programClosed)
+        cause = kUpdateStoppedAtCloseCause;
+    else if (cancelled)
         cause = "下载程序已停止";
     else if (result.tooLarge)
         cause.Format(result.total < 0 ? "服务器没有告知大小，收到的内容已超过%lld MB" : "更新文件超过%lld MB",
@@ -99,7 +101,8 @@ void Report(const SDownloaderPaths& paths, bool done, const CString& cause)
 
 } // namespace
 
-void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& cancel)
+void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& cancel,
+                    const std::atomic<bool>* programClosed)
 {
     // The program waits for this file to tell the learner how the update went.
     std::string why;
@@ -127,7 +130,7 @@ void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& canc
     if (!result.ok) {
         std::fprintf(stderr, "HalvikSoftDownloader: update %s: %s (status %ld)\n", url.c_str(), result.error.c_str(),
                      result.status);
-        Report(paths, false, FailureCause(result, cancel, url));
+        Report(paths, false, FailureCause(result, cancel, programClosed && *programClosed, url));
         return;
     }
     if (!MoveFile(partial, paths.updateFile)) {

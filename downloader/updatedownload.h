@@ -16,5 +16,7 @@
 std::string UpdateAddress(const SDownloaderPaths& paths, std::string& why);
 
 // Fetches it (a job of the update queue). The local file is replaced in one
-// step once the new one is whole; a failure leaves it as it was.
-void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& cancel);
+// step once the new one is whole; a failure leaves it as it was. Cancelled
+// with `programClosed` set, the end is reported as stopped by the close.
+void DownloadUpdate(const SDownloaderPaths& paths, const std::atomic<bool>& cancel,
+                    const std::atomic<bool>* programClosed = nullptr);

@@ -153,6 +153,11 @@ void CMainFrame::OnDelayedStartupTick()
     });
 
     m_downloaderExchange.CleanUpExchangeFiles(m_strFirstStartPath);
+
+    // An update download of the last run that ended after its window closed
+    // (or still reports itself under way) is told now, by the same watch.
+    if (FileExists(UpdateResultPath(theApp.m_strAppDir)))
+        SetTimer(kTimerUpdateDownloadWatch, 1000);
 }
 
 void CMainFrame::OnUpdateHostResolved(const CString& address)

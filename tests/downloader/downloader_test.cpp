@@ -713,30 +713,37 @@ TEST_F(DownloaderTest, ARestartDoesNotKeepTheClosedWindowsDownload)
     EXPECT_FALSE(run.WaitEnded(0ms, status)) << "the new window's downloader stays";
 }
 
-// When the last window has closed the downloader ends, once the downloads
-// the learner asked for are done: an update under way still arrives whole.
-TEST(DownloaderEndTest, ItEndsAfterTheLastWindowOnceTheLearnersDownloadsAreDone)
+// When the last window has closed the downloader ends: an update of unknown
+// size under way stops with it, the host sends little more, nothing of it
+// is kept, and the result file says why for the program's next start.
+TEST(DownloaderEndTest, TheLastWindowsCloseStopsAnUnfinishedUpdate)
 {
     CDownloaderRun local;
     auto window = std::make_unique<CPlayerPresence>();
     ASSERT_TRUE(window->Hold(PlayerPresencePath(local.folder().ansi())));
     local.Start();
-    SReply paced = Body(std::string(200 * 1024, 'u'));
-    paced.pieces = 20;
-    paced.pieceGap = 150ms;   // 3 s
-    CLoopbackServer server([&](const std::string&) { return paced; }, 1);
+    SReply endless;   // 2 GB without a length, about 20 MB a second
+    endless.generated = int64_t{2} << 30;
+    endless.unannounced = true;
+    endless.pieceGap = 3ms;
+    CLoopbackServer server([&](const std::string&) { return endless; }, 1, 120s);
+    local.folder().write("AppData/CommonData/update.data", "version 1");
     ASSERT_TRUE(AskForUpdate(local, server));
-    const CString result = UpdateResultPath(CString(local.folder().path().c_str()));
-    ASSERT_TRUE(WaitFor([&] { return ReadUpdateProgress(result).has_value(); }, 4s));
+    ASSERT_TRUE(WaitFor([&] { return server.bodyBytesSent() > (4 << 20); }, 10s));
 
     window.reset();
+    const int64_t sentAtClose = server.bodyBytesSent();
     int status = 0;
-    EXPECT_FALSE(local.WaitEnded(1s, status)) << "the update is still under way";
-    ASSERT_TRUE(local.WaitEnded(8s, status)) << "the downloader ends once it is done";
+    ASSERT_TRUE(local.WaitEnded(10s, status)) << "the downloader ends with the window";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::optional<SUpdateDownloadEnd> end = TakeUpdateResult(result);
+    // The transfer is cut within a tick or two of the close: what the host
+    // sent after it is a small part of the 512 MB an unbounded one reaches.
+    EXPECT_LT(server.bodyBytesSent() - sentAtClose, int64_t{64} << 20);
+    const std::optional<SUpdateDownloadEnd> end = TakeUpdateResult(UpdateResultPath(CString(local.folder().path().c_str())));
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(UpdateEndMessage(*end), "软件更新下载完成。");
+    EXPECT_EQ(UpdateEndMessage(*end), CString("软件更新下载失败：") + kUpdateStoppedAtCloseCause);
+    EXPECT_EQ(testsupport::ReadBytes(local.Path("AppData/CommonData/update.data")), "version 1");
+    EXPECT_FALSE(fs::exists(local.Path("AppData/CommonData/update.data.part")));
     EXPECT_FALSE(fs::exists(local.Path("AppData/DataExchange/downloader.lock")));
 }
 

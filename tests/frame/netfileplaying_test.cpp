@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "core/talkdownloadreport.h"
 #include "core/commandids.h"
 #include "core/quenlow.h"
+#include "core/updateresult.h"
 #include "frame/mainfrm.h"
 #include "frame/mainribbon.h"
 #include "frame/ribbonstatusbar.h"
@@ -178,6 +180,24 @@ protected:
                       "ProductId=P1\nUpdateServerHost=127.0.0.1\nUpdateServerPort=" + std::to_string(port) + "\n");
         theApp.m_strProductId = "P1";
         frame->m_fnNetworkConnected = [] { return true; };
+    }
+    // Once the automatic check at start-up is over (it asks the server of
+    // the settings then), serves the update from a host that answers each
+    // request at once, as a real host answers a check while the download
+    // runs, and clicks 更新软件 without a local copy. Null when the start
+    // did not end.
+    std::unique_ptr<CLoopbackServer> ClickUpdateServedBy(const SReply& update)
+    {
+        if (!testsupport::RunLoopUntil(
+                [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; },
+                20s))
+            return nullptr;
+        auto server = std::make_unique<CLoopbackServer>([&update](const std::string&) { return update; }, 8, 120s,
+                                                        EAnswering::EachAtOnce);
+        UseUpdateServer(server->port());
+        DeleteFile(theApp.m_strUpdateDataPath);
+        ClickUpdate();
+        return server;
     }
     // Clicks 更新软件 on the 配置 page of the ribbon.
     void ClickUpdate()
@@ -872,16 +892,9 @@ TEST_F(NetFilePlayingTest, ASecondUpdateCheckWhileTheUpdateDownloadsFetchesItOnc
     SReply update;
     update.generated = 20 << 20;
     update.pieceGap = 12ms;   // 64 KB a piece: 20 MB in about 4 s
-    // The automatic check at start-up, which asks the server of the
-    // settings then, is over before the server is set.
-    ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return !frame->IsTimerRunning(CMainFrame::kTimerDelayedStartup) && !frame->m_bUpdateHostPending; }, 20s));
-    // The check is answered while the download runs, as a real host does.
-    CLoopbackServer server([&](const std::string&) { return update; }, 8, 120s, EAnswering::EachAtOnce);
-    UseUpdateServer(server.port());
-    DeleteFile(theApp.m_strUpdateDataPath);
-
-    ClickUpdate();
+    const std::unique_ptr<CLoopbackServer> served = ClickUpdateServedBy(update);
+    ASSERT_TRUE(served);
+    CLoopbackServer& server = *served;
     std::vector<std::string> captions;
     ASSERT_TRUE(WaitForCaption("检测到软件有可更新项，正在更新......", 10s, captions)) << Listed(captions);
     ASSERT_TRUE(testsupport::RunLoopUntil(
@@ -977,6 +990,45 @@ TEST_F(NetFilePlayingTest, ARestartWhileADownloadRunsEndsItAndShowsNoneOfItsFigu
     for (const int64_t size : sizes)
         growth += std::to_string(size) + " ";
     EXPECT_EQ(sizes.back(), -1) << "the part of the closed window's download is gone: " << growth;
+}
+
+// ✕ while the update downloads from a host that gives no length: the
+// download stops with the program instead of running on to its bound, and
+// the program started again tells the learner how it ended.
+TEST_F(NetFilePlayingTest, AnUpdateOfUnknownSizeStopsAtTheCloseAndTheNextStartTellsIt)
+{
+    SReply endless;   // 2 GB without a length, about 20 MB a second
+    endless.generated = int64_t{2} << 30;
+    endless.unannounced = true;
+    endless.pieceGap = 3ms;
+    const std::unique_ptr<CLoopbackServer> served = ClickUpdateServedBy(endless);
+    ASSERT_TRUE(served);
+    CLoopbackServer& server = *served;
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return theApp.m_strDownloadStatusText.Find("软件更新 已收到") == 0 && server.bodyBytesSent() > (8 << 20); },
+        20s))
+        << theApp.m_strDownloadStatusText.str();
+
+    frame->Close(true);
+    testsupport::DestroyApplicationWindows();
+    frame = nullptr;
+    const int64_t sentAtClose = server.bodyBytesSent();
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return RunningDownloader(m_downloaderPath) == 0; }, 10s))
+        << "the downloader ends with the program";
+    const int64_t sentAfterClose = server.bodyBytesSent() - sentAtClose;
+    EXPECT_LT(sentAfterClose, int64_t{64} << 20) << "an unbounded download would take 512 MB";
+    EXPECT_FALSE(fs::exists(theApp.m_strUpdateDataPath.str() + ".part"));
+    EXPECT_FALSE(fs::exists(theApp.m_strUpdateDataPath.str()));
+
+    frame = testsupport::ShowTestFrame(program.ansi(), document);
+    ASSERT_NE(frame, nullptr);
+    frame->m_downloaderExchange.isDownloaderRunning = [] { return RunningDownloader(theApp.m_strDownloaderPath) != 0; };
+    frame->m_downloaderExchange.startProgram = [](const CString& path) { return StartDownloader(path); };
+    frame->m_fnNetworkConnected = [] { return true; };
+    std::vector<std::string> captions;
+    EXPECT_TRUE(WaitForCaption(CString("软件更新下载失败：") + kUpdateStoppedAtCloseCause, 10s, captions))
+        << Listed(captions);
+    EXPECT_FALSE(FileExists(UpdateResultPath(theApp.m_strAppDir))) << "told once";
 }
 
 // Once the window has closed, the downloader it started ends as well (it
