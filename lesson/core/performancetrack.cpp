@@ -77,10 +77,12 @@ bool WritePerformanceTrack(const CString& path, std::vector<SPlacedRecording> pa
             WriteSilence(*writer, at - written);
             written = at;
         }
-        int64_t most = i + 1 < parts.size() ? ByteAt(std::max(parts[i + 1].atMs, 0)) - written : -1;
+        // -1: no bound, the whole recording (the last one of a lesson whose
+        // last line runs to the media's end).
+        int64_t most = i + 1 < parts.size() ? std::max<int64_t>(ByteAt(std::max(parts[i + 1].atMs, 0)) - written, 0) : -1;
         if (parts[i].mostMs >= 0)
             most = most < 0 ? ByteAt(parts[i].mostMs) : std::min(most, ByteAt(parts[i].mostMs));
-        if (most <= 0)
+        if (most == 0)
             continue;
         written += CopyRecording(*writer, parts[i].path, most);
     }

@@ -61,3 +61,32 @@ TEST(PerformanceTrack, AnUnwritableTrackIsReported)
     testsupport::TempFolder folder;
     EXPECT_FALSE(WritePerformanceTrack(folder.ansi() + "no/such/folder/performance.wav", {}));
 }
+
+// The last recording of a lesson whose last line runs to the media's end
+// has no bound: it is whole in the track, alone or after another.
+TEST(PerformanceTrack, TheLastRecordingWithoutABoundIsWhole)
+{
+    testsupport::TempFolder folder;
+    const CString before = Recording(folder, "1.wav", 100, 'b');
+    const CString last = Recording(folder, "7.wav", 300, 'z');
+    struct SCase {
+        const char* why;
+        std::vector<SPlacedRecording> parts;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {"alone", {{400, -1, last}}, std::string(Bytes(400), '\0') + std::string(Bytes(300), 'z')},
+        {"after another",
+         {{100, 200, before}, {400, -1, last}},
+         std::string(Bytes(100), '\0') + std::string(Bytes(100), 'b') + std::string(Bytes(200), '\0') +
+             std::string(Bytes(300), 'z')},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(WritePerformanceTrack(folder.ansi() + "performance.wav", c.parts));
+        const std::string file = testsupport::ReadBytes(folder.path() + "performance.wav");
+        ASSERT_GE(file.size(), 44u);
+        EXPECT_EQ(file.size() - 44, c.expected.size()) << (file.size() - 44) / kBytesPerMs << " ms";
+        EXPECT_TRUE(file.compare(44, std::string::npos, c.expected) == 0);
+    }
+}
