@@ -6,7 +6,10 @@
 
 #include <alsa/asoundlib.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/stdpaths.h>
 #include <wx/stc/stc.h>
 
 #include "platform/file.h"
@@ -105,7 +108,12 @@ bool CSpeechFormView::Create(wxWindow* host, int id)
                                                      wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
         m_editCaption->Bind(type, ignore);
     m_progress = new wxGauge(this, kProgressId, 100);
+    m_recordingLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                        wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
+    m_recordingLabel->Hide();
     Bind(wxEVT_SIZE, &CSpeechFormView::OnSize, this);
+    // Runs end and recordings finish on timers: the label follows them.
+    Bind(wxEVT_IDLE, &CSpeechFormView::OnIdle, this);
 
     Bind(wxEVT_MENU, &CSpeechFormView::OnRecordStart, this, kCmdRecord);
     Bind(wxEVT_MENU, &CSpeechFormView::OnRecordPause, this, kCmdRecordPause);
@@ -203,8 +211,12 @@ void CSpeechFormView::BuildPracticeText()
                                theApp.m_nTimeOffset, theApp.m_nRepeatMargin);
     m_practice.SetSentences(sentences);
     m_nHighlighted = -1;
-    // Practice lines never wrap: line k is sentence k.
+    // Practice lines never wrap: line k is sentence k. The text scrolls
+    // sideways only as far as its widest line reaches (the control's own
+    // width of 2000 pixels would give every pane a horizontal scroll bar).
     m_editText->SetWrapMode(wxSTC_WRAP_NONE);
+    m_editText->SetScrollWidth(1);
+    m_editText->SetScrollWidthTracking(true);
     SetControlText(*m_editText, FormatPracticeText(sentences));
     m_editText->SetMarginLeft(kTextMargin);
     m_editText->SetMarginRight(kTextMargin);
@@ -392,6 +404,11 @@ void CSpeechFormView::OnDubAllFinish(wxCommandEvent&) { m_practice.OnDubAllFinis
 
 void CSpeechFormView::OnSpeechExport(wxCommandEvent&)
 {
+    // Asked for no name while the recording cannot be exported.
+    if (m_practice.IsRunning()) {
+        theApp.ShowMessage(CSpeechPractice::kRecordingBusyMessage, "warning", 5000);
+        return;
+    }
     const CString typed = m_chooseExportFile ? m_chooseExportFile() : AskExportFile();
     // The practice asks before it replaces what is at the name saved to,
     // which is not always the name typed.
@@ -403,10 +420,35 @@ CString CSpeechFormView::AskExportFile()
 {
     // The dialog does not ask about replacing: it would ask about the name
     // typed, not the ".wav" file saved.
-    wxFileDialog dialog(this, ToWx("另存为"), wxEmptyString, "record.wav", "MyType Files (*.wav)|*.wav", wxFD_SAVE);
+    // It opens where the learner saved last, at first in their documents,
+    // never in the program's own folder.
+    if (m_lastExportFolder.empty())
+        m_lastExportFolder = wxStandardPaths::Get().GetDocumentsDir();
+    wxFileDialog dialog(this, ToWx("另存为"), m_lastExportFolder, "record.wav", "MyType Files (*.wav)|*.wav",
+                        wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return CString();
+    m_lastExportFolder = wxFileName(dialog.GetPath()).GetPath();
     return FromWx(dialog.GetPath());
+}
+
+void CSpeechFormView::OnIdle(wxIdleEvent& event)
+{
+    ShowRecordingSubject();
+    event.Skip();
+}
+
+void CSpeechFormView::ShowRecordingSubject()
+{
+    if (m_recordingLabel == nullptr)
+        return;
+    const CString subject = m_practice.RecordingSubject();
+    const wxString text = subject.IsEmpty() ? wxString() : ToWx(kRecordingLabelPrefix + subject);
+    const bool shown = m_bPracticeLayout && !text.empty();
+    if (text == m_recordingLabel->GetLabel() && shown == m_recordingLabel->IsShown())
+        return;
+    m_recordingLabel->SetLabel(text);
+    LayoutControls();
 }
 
 CString CSpeechFormView::WithRecordingExtension(const CString& path)
@@ -512,11 +554,23 @@ void CSpeechFormView::LayoutControls()
         m_editText->Show();
         m_editCaption->Hide();
         m_progress->Hide();
+        m_recordingLabel->Hide();
         return;
     }
     const int below = kCaptionHeight + kProgressHeight;
     m_editText->SetSize(0, 0, client.x, std::max(client.y - below, 0));
-    m_editCaption->SetSize(0, client.y - below, client.x, kCaptionHeight);
+    // The label takes the caption strip's right end, as wide as its text.
+    const bool labelled = !m_recordingLabel->GetLabel().empty();
+    const int labelWidth =
+        labelled ? std::min(m_recordingLabel->GetTextExtent(m_recordingLabel->GetLabel()).x + 2 * kCaptionMargin, client.x / 2)
+                 : 0;
+    m_editCaption->SetSize(0, client.y - below, client.x - labelWidth, kCaptionHeight);
+    if (labelled) {
+        const int textHeight = m_recordingLabel->GetBestSize().y;
+        m_recordingLabel->SetSize(client.x - labelWidth, client.y - below + (kCaptionHeight - textHeight) / 2,
+                                  labelWidth, textHeight);
+    }
+    m_recordingLabel->Show(labelled);
     m_progress->SetSize(0, client.y - kProgressHeight, client.x, kProgressHeight);
     m_editText->Show();
     m_editCaption->Show();

@@ -18,6 +18,8 @@
 
 class wxCommandEvent;
 class wxGauge;
+class wxIdleEvent;
+class wxStaticText;
 class wxMouseEvent;
 class wxPoint;
 class wxSizeEvent;
@@ -136,6 +138,11 @@ public:
     wxStyledTextCtrl* m_editText = nullptr;
     wxStyledTextCtrl* m_editCaption = nullptr;
     wxGauge* m_progress = nullptr;
+    // Beside the caption: which recording 回放 and 导出 act on.
+    wxStaticText* m_recordingLabel = nullptr;
+    static constexpr const char* kRecordingLabelPrefix = "回放/导出：";
+    // Shows what 回放 and 导出 act on now; hidden when there is nothing.
+    void ShowRecordingSubject();
     CWindowTimers m_timers;
     // Declared before the practice, which records through it.
     CMicrophoneRecorder m_microphone;
@@ -164,8 +171,11 @@ private:
     // The caption shows text from its start, whatever was done to it.
     void ShowCaption(const CString& text);
     CString AskExportFile();
+    void OnIdle(wxIdleEvent& event);
 
     bool m_bPracticeLayout = false;
+    // The folder of the last export, where the next export dialog opens.
+    wxString m_lastExportFolder;
     CVlcPracticePlayer m_lessonPlayer;
     CVlcPracticePlayer m_voicePlayer;
 };

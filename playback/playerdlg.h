@@ -197,6 +197,9 @@ private:
     bool ClickCounts(const wxPoint& screen) const;
     // Speech practice has the main player (the frame says so).
     static bool PracticeHoldsPlayer();
+    // The engine's state in the stored play state's words ("OnPlay",
+    // "OnPause", "OnStop").
+    CString EnginePlayState();
     bool MediaLoaded() const;
     bool NetworkWait() const;
     // Whether the engine shows the video's own subtitle track at this

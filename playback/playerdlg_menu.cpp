@@ -163,15 +163,25 @@ void CPlayerDlg::ShowContextMenu()
     PopupMenu(menu.get(), ScreenToClient(m_ptCursor));
 }
 
+CString CPlayerDlg::EnginePlayState()
+{
+    const int engine = m_player->GetState();
+    return engine == CVlcPlayer::kStatePlaying ? "OnPlay" : engine == CVlcPlayer::kStatePaused ? "OnPause" : "OnStop";
+}
+
 // Checks and enabled states of the dialog's menu items.
 void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
 {
     const int id = event.GetId();
-    const CString& state = theApp.m_strPlayState;
+    // Speech practice plays the player itself (a dubbing, a performance)
+    // and leaves the stored play state as it was: the ticks then follow the
+    // engine, and the transport waits, as it does for a click on the video.
+    const bool practice = PracticeHoldsPlayer();
+    const CString state = practice ? EnginePlayState() : theApp.m_strPlayState;
     const bool ready = MediaLoaded() && !NetworkWait();
     // Point-read plays a sentence at a click and pauses at its end; the
     // transport waits until it is switched off.
-    const bool transport = theApp.m_strPointRead.IsEmpty();
+    const bool transport = theApp.m_strPointRead.IsEmpty() && !practice;
     switch (id) {
     case ID_PLAYER_STOP:
         event.Enable((state == "OnPlay" || state == "OnPause") && ready && transport);
@@ -192,11 +202,11 @@ void CPlayerDlg::OnUpdateUI(wxUpdateUIEvent& event)
     case ID_PLAYER_PREV:
     case ID_PLAYER_NEXT:
     case ID_PLAYER_RESET:
-        event.Enable(state != "OnBuffering" && ready);
+        event.Enable(state != "OnBuffering" && ready && !practice);
         return;
     case ID_PLAYER_SKIPFORWARD:
     case ID_PLAYER_SKIPBACKWARD:
-        event.Enable(state == "OnPlay");
+        event.Enable(state == "OnPlay" && !practice);
         return;
     case ID_OPEN_NETMEDIA:
         event.Enable(!m_player->IsFullscreen());

@@ -3,13 +3,17 @@
 // speechpractice_modes.cpp.
 #include "lesson/core/speechpractice.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "lesson/core/speechrecording.h"
 #include "platform/file.h"
 #include "core/activeview.h"
 #include "core/playbackclock.h"
 #include "core/commandids.h"
+#include "core/writerefusal.h"
 #include "core/quenlow.h"
 
 namespace {
@@ -21,6 +25,14 @@ bool SameFile(const CString& a, const CString& b)
     return std::filesystem::equivalent(std::filesystem::u8path(ToFsPath(a)), std::filesystem::u8path(ToFsPath(b)),
                                        error) &&
            !error;
+}
+
+// "导出失败！" with what kept the file from being written.
+CString ExportFailureMessage(const CString& target, int systemError)
+{
+    const int slash = target.ReverseFind('/');
+    const bool folderThere = slash <= 0 || IsFolder(target.Left(slash));
+    return "导出失败！" + WhyFileCannotBeWritten(target, systemError, folderThere ? "文件无法写入" : "文件夹不存在");
 }
 
 } // namespace
@@ -127,7 +139,44 @@ void CSpeechPractice::StartRecording(const CString& path, int messageMs)
     }
     m_bRecording = 1;
     m_bRecordingMade = true;
+    if (path == theApp.m_strRecordWavPath)
+        m_strRecordFileKind = RecordFileKindNow();
 }
+
+CString CSpeechPractice::RecordFileKindNow() const
+{
+    const CString& mode = theApp.m_strSpeechMode;
+    if (mode == "sentenceauto" || mode == "sentencemanu") {
+        CString kind;
+        kind.Format("第%d句的跟读录音", m_nPracticeIndex + 1);
+        return kind;
+    }
+    if (mode == "sentenceall")
+        return "全文配音录音";
+    // The free recording starts before its mode is set.
+    return "自由录音";
+}
+
+bool CSpeechPractice::CanUseRecording() const
+{
+    return FileExists(theApp.m_strRecordWavPath) && !IsRunning();
+}
+
+CString CSpeechPractice::RecordingSubject() const
+{
+    const int64_t size = GetFileSize(theApp.m_strRecordWavPath);
+    if (size < 0)
+        return CString();
+    if (IsRunning())
+        return kRecordingBusySubject;
+    constexpr int64_t kHeaderBytes = 44;
+    constexpr double kBytesPerSecond = kRecordingRate * (kRecordingBits / 8) * kRecordingChannels;
+    CString subject;
+    subject.Format("%s（%.1f 秒）", m_strRecordFileKind.IsEmpty() ? "上次的录音" : m_strRecordFileKind.GetString(),
+                   static_cast<double>(std::max<int64_t>(size - kHeaderBytes, 0)) / kBytesPerSecond);
+    return subject;
+}
+
 
 void CSpeechPractice::StopRecording()
 {
@@ -192,6 +241,10 @@ void CSpeechPractice::OnRecordStop()
 
 void CSpeechPractice::OnRecordReplay()
 {
+    if (IsRunning()) {
+        theApp.ShowMessage(kRecordingBusyMessage, "warning", 5000);
+        return;
+    }
     const CString& record = theApp.m_strRecordWavPath;
     const CString& replay = theApp.m_strReplayWavPath;
     if (FileExists(replay))
@@ -211,6 +264,12 @@ void CSpeechPractice::OnRecordReplay()
 
 bool CSpeechPractice::ExportRecording(const CString& target)
 {
+    // A run writes the record file turn by turn: a copy now could be a turn
+    // cut off, or not the take the learner meant.
+    if (IsRunning()) {
+        theApp.ShowMessage(kRecordingBusyMessage, "warning", 5000);
+        return false;
+    }
     // A copy onto the recording itself would have nothing to do; the file
     // is where the learner wants it.
     const bool itself = SameFile(theApp.m_strRecordWavPath, target);
@@ -218,7 +277,7 @@ bool CSpeechPractice::ExportRecording(const CString& target)
     if (!itself && FileExists(target) && m_confirmReplaceExport && !m_confirmReplaceExport(target))
         return false;
     if (!itself && !CopyFile(theApp.m_strRecordWavPath, target)) {
-        theApp.ShowMessage("导出失败！", "error", 5000);
+        theApp.ShowMessage(ExportFailureMessage(target, errno), "error", 5000);
         return false;
     }
     MarkUnexported(false);
@@ -357,7 +416,7 @@ CSpeechPractice::SCommandState CSpeechPractice::GetCommandState(int commandId) c
     case kCmdReplayRecording:
     case kCmdExportRecording:
         // The learner's recording stays theirs without a microphone too.
-        result.enabled = FileExists(theApp.m_strRecordWavPath) && !m_bRecording;
+        result.enabled = CanUseRecording();
         break;
     case kCmdSpeechReset:
         result.enabled = !(microphone && mode == "DIY");

@@ -141,13 +141,25 @@ public:
     void OnRecordStart();
     void OnRecordPause();
     void OnRecordStop();
+    // Told when 回放 or 导出 is pressed while a run may still write or play:
+    // the record file is not a finished recording the learner chose then.
+    static constexpr const char* kRecordingBusyMessage = "练习还在进行中，请等它结束或点“重置”后再回放或导出。";
+    // 回放 and 导出 act on the record file only while no run is under way:
+    // a run replaces it turn by turn and plays over a replay.
+    bool CanUseRecording() const;
+    // What 回放 and 导出 act on, as the learner is shown it: the record
+    // file's recording and its length ("自由录音（4.4 秒）"), "" without one,
+    // kRecordingBusySubject while a run may still replace it.
+    CString RecordingSubject() const;
+    static constexpr const char* kRecordingBusySubject = "练习结束后可用";
     // Plays a copy of the record file in the second player, so the file stays
-    // free for the next recording.
+    // free for the next recording. Refused, told, while a run is under way.
     void OnRecordReplay();
     // Copies the record file to target (nothing to copy onto the file
     // itself). Another file already at target is replaced only when
     // m_confirmReplaceExport agrees (false: nothing is done, nothing told).
     // False when nothing was copied; the learner is told of a copy either way.
+    // Refused, told, while a run is under way.
     bool ExportRecording(const CString& target);
     // Asked with the target before an export replaces a file there. Unset:
     // nobody to ask, the export goes ahead.
@@ -278,6 +290,11 @@ private:
     bool m_bRecordingMade = false;
     // The file the running recording goes into.
     CString m_strRecordingPath;
+    // What made the record file's recording ("自由录音", "第2句的跟读录音"...);
+    // empty when it is older than this run of the program.
+    CString m_strRecordFileKind;
+    // The kind of recording a start now would make into the record file.
+    CString RecordFileKindNow() const;
     CString m_strPracticeMedia;
     // The performance's voice track is loaded, and playing.
     bool m_bPerformanceVoice = false;

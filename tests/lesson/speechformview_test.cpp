@@ -4,12 +4,14 @@
 // frame, entering and leaving the category and the look command; and in real
 // time, with the media engine and a capture device fed from a file (ALSA's
 // file plug-in), follow-reading and dubbing that leave complete WAV files.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,12 +20,15 @@
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
 #include "lesson/quenlowview.h"
 #include "lesson/speechformview.h"
 #include "lesson/vlcpracticeplayer.h"
+#include "lesson/core/wavewriter.h"
 #include "tests/lesson/core/standinpracticeplayer.h"
 #include "platform/file.h"
 #include "playback/playerdlg.h"
@@ -41,6 +46,7 @@
 #include "frame/ribbonstatusbar.h"
 #include "tests/appstateguard.h"
 #include "tests/lessonmedia.h"
+#include "tests/refuseddisk.h"
 #include "tests/platform/alsatestconfig.h"
 #include "tests/testsupport.h"
 #include "tests/framesupport.h"
@@ -50,6 +56,7 @@ using namespace std::chrono_literals;
 using testsupport::CAlsaTestConfig;
 using testsupport::ReadBytes;
 using testsupport::TakeMessage;
+using testsupport::TakeMessages;
 using testsupport::TestSignal;
 
 namespace {
@@ -264,6 +271,9 @@ TEST_F(SpeechViewTest, PointerPicksLinesAndClicksChooseThemForTheRolePlay)
     // A font change keeps the marks: they are not the text's style.
     view->ApplyTextFormat();
     EXPECT_TRUE(Marked(1));
+    // The lines fit the pane: no horizontal scroll bar comes with the marks.
+    testsupport::RunLoopFor(100ms);
+    EXPECT_LE(text.GetScrollWidth(), text.GetClientSize().x);
 
     Menu(kCmdSpeechReset);
     EXPECT_EQ(theApp.m_strSpeechMode, "");
@@ -577,6 +587,30 @@ TEST_F(SpeechViewTest, AnExportAsksBeforeItReplacesAnyFile)
     EXPECT_EQ(ReadBytes(ToFsPath(theApp.m_strRecordWavPath)), "RIFF new voice");
 }
 
+// An export to a full disk or a read-only folder says why it failed, and the
+// recording stays.
+TEST_F(SpeechViewTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    if (!testsupport::HasPrivateMounts())
+        GTEST_SKIP() << "no mount namespace of its own (needs root)";
+    ASSERT_TRUE(WriteFileAtomically(theApp.m_strRecordWavPath, std::string(200'000, 'v')));
+    const std::string recorded = ReadBytes(ToFsPath(theApp.m_strRecordWavPath));
+    for (const testsupport::Disk disk : {testsupport::Disk::Full, testsupport::Disk::ReadOnly}) {
+        SCOPED_TRACE(testsupport::DiskName(disk));
+        testsupport::TestMounts mounts;
+        const std::string out = folder.path() + testsupport::DiskName(disk);
+        ASSERT_TRUE(mounts.MountSmallDisk(out, "256k"));
+        ASSERT_TRUE(testsupport::RefuseWrites(disk, out));
+        view->m_chooseExportFile = [&] { return FromFsPath(out + "/mine.wav"); };
+        TakeMessages();
+        Menu(kCmdExportRecording);
+        const std::vector<CString> told = TakeMessages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], disk == testsupport::Disk::Full ? "导出失败！磁盘已满" : "导出失败！文件夹只读");
+        EXPECT_EQ(ReadBytes(ToFsPath(theApp.m_strRecordWavPath)), recorded) << "the recording stays";
+    }
+}
+
 // Real time: the view's own timers and the file-fed microphone; the players
 // stand in, the second one keeps a copy of every recording it is given.
 TEST_F(SpeechViewTest, RealTimeFollowReadingRecordsEachSentenceOfTheFedVoice)
@@ -703,6 +737,33 @@ protected:
                        FromWx(View()->m_editText->GetText()) == text;
             },
             within);
+    }
+    // Records the lines chosen for the role play; true once the performance
+    // has begun.
+    bool RecordRoleAndPerform(CSpeechFormView& speech, const std::vector<int>& chosen)
+    {
+        if (!Menu(kCmdRolePlay))
+            return false;
+        for (int k : chosen)
+            speech.ToggleSentenceSelected(k);
+        return Menu(kCmdRolePlayStart) &&
+               testsupport::RunLoopUntil(
+                   [&] { return speech.m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s);
+    }
+    // Clicks a ribbon button of the active category with the real pointer,
+    // once the button shows the state the practice gives it.
+    void ClickRibbonButton(int id)
+    {
+        CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(id);
+        ASSERT_NE(bar, nullptr);
+        const bool enabled = View()->m_practice.GetCommandState(id).enabled;
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return bar->IsButtonEnabled(id) == enabled; }, 5s));
+        const wxRect rect = bar->GetItemRect(id);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+        testsupport::RunLoopFor(50ms);
+        mouse.MouseClick();
+        testsupport::RunLoopFor(200ms);
     }
     // Starts the role play with both sentences the learner's.
     void StartRolePlayOfBoth(CSpeechFormView& speech)
@@ -1306,6 +1367,137 @@ TEST_F(SpeechFrameTest, RealTimeAnUnexportedRecordingOutlivesACloseAndARestart)
     }
 }
 
+// 导出 and 回放, pressed on the ribbon with the pointer at each moment of a
+// run, act only on a finished recording, the one in the record file as the
+// learner pressed: before a turn, during a clip, during the learner's turn
+// and during a replay they are refused, as a run may still write the file or
+// play over it. The export dialog stays open a while, as a learner types a
+// name, and the run would go on behind it.
+TEST_F(SpeechFrameTest, RealTimeReplayAndExportActOnlyOnAFinishedRecording)
+{
+    testsupport::MakeClip(ToFsPath(theApp.m_strMediaPath), 8);
+    PutLesson({{"One.", "一", 0, 2000}, {"Two.", "二", 2500, 4500}});
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    CSpeechPractice& practice = speech->m_practice;
+    frame->Raise();
+    const std::string record = ToFsPath(theApp.m_strRecordWavPath);
+    const std::string replay = ToFsPath(theApp.m_strReplayWavPath);
+    const std::string saved = feed.path() + "myvoice.wav";
+    int exportsAsked = 0;
+    std::string chosen;   // the record file as the learner pressed 导出
+    speech->m_chooseExportFile = [&] {
+        ++exportsAsked;
+        chosen = ReadBytes(record);
+        testsupport::RunLoopFor(1500ms);
+        return FromFsPath(saved);
+    };
+    const auto running = [&](int timer) { return speech->m_timers.IsRunning(timer); };
+    struct SMoment {
+        const char* name;
+        std::function<bool()> reached;
+        bool allowed;
+        std::function<void()> then;   // moves the run on after the presses
+        const char* shown = nullptr;  // the recording the label names, when allowed
+    };
+    struct SMode {
+        const char* name;
+        int command;
+        std::vector<SMoment> moments;
+    };
+    const auto idle = [&] { return !practice.IsRunning(); };
+    const auto recording = [&] { return practice.m_bRecording != 0; };
+    const std::vector<SMode> modes = {
+        {"逐句跟读",
+         kCmdFollowRead,
+         {{"during a clip", [&] { return running(CSpeechPractice::kTimerAutoRecord); }, false, nullptr},
+          {"during the learner's turn", recording, false, nullptr},
+          {"before the next turn", [&] { return running(CSpeechPractice::kTimerAutoNext); }, false, nullptr},
+          {"after the run", [&] { return idle() && theApp.m_strSpeechMode.IsEmpty(); }, true, nullptr,
+           "第2句的跟读录音"}}},
+        {"手动",
+         kCmdFollowReadManual,
+         {{"before a turn", idle, true,
+           [&] {
+               practice.m_nPracticeIndex = 0;
+               practice.PlayManualSentence();
+           },
+           "第2句的跟读录音"},
+          {"during a clip", [&] { return running(CSpeechPractice::kTimerManualWait); }, false, nullptr},
+          {"during the learner's turn", recording, false, nullptr},
+          {"during the turn's replay", [&] { return running(CSpeechPractice::kTimerManualDone); }, false, nullptr},
+          {"after the run", idle, true, nullptr, "第1句的跟读录音"}}},
+        {"全文配音",
+         kCmdDubbing,
+         {{"during the learner's turn", [&] { return recording() && practice.m_nPracticeIndex >= 1; }, false,
+           [&] { ASSERT_TRUE(Menu(kCmdDubbingEnd)); }},
+          {"during the playback", [&] { return running(CSpeechPractice::kTimerDubPlayback); }, false, nullptr},
+          {"after the run", idle, true, nullptr, "全文配音录音"}}},
+    };
+    // An older take, finished: the one 手动 before its first turn acts on.
+    {
+        CWaveWriter older(theApp.m_strRecordWavPath.GetString(), 44'100, 16, 2);
+        const std::string samples(176'400, '\x11');
+        int len = static_cast<int>(samples.size());
+        older.Write(samples.data(), &len);
+        ASSERT_TRUE(older.Close());
+    }
+    for (const SMode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        ASSERT_TRUE(Menu(mode.command));
+        for (const SMoment& moment : mode.moments) {
+            SCOPED_TRACE(moment.name);
+            ASSERT_TRUE(testsupport::RunLoopUntil(moment.reached, 30s));
+            std::remove(saved.c_str());
+            std::remove(replay.c_str());
+            TakeMessages();
+            const int asked = exportsAsked;
+            const std::string before = ReadBytes(record);
+            // What the label beside the caption says 回放 and 导出 act on.
+            testsupport::RunLoopFor(100ms);
+            const CString label = FromWx(speech->m_recordingLabel->GetLabel());
+            EXPECT_TRUE(speech->m_recordingLabel->IsShown());
+            if (moment.allowed) {
+                CString expected;
+                expected.Format("%s%s（%.1f 秒）", CSpeechFormView::kRecordingLabelPrefix, moment.shown,
+                                static_cast<double>(before.size() - 44) / 176'400);
+                EXPECT_EQ(label, expected);
+            } else {
+                EXPECT_EQ(label, CString(CSpeechFormView::kRecordingLabelPrefix) + CSpeechPractice::kRecordingBusySubject);
+            }
+            ClickRibbonButton(kCmdExportRecording);
+            const std::string file = ReadBytes(saved);
+            const std::vector<CString> told = TakeMessages();
+            const bool savedTold = std::find(told.begin(), told.end(), CString("保存完了！")) != told.end();
+            if (moment.allowed) {
+                EXPECT_EQ(exportsAsked, asked + 1) << "the learner is asked for a name";
+                EXPECT_EQ(chosen, before) << "the take there as 导出 was pressed";
+                ASSERT_GT(file.size(), 44u) << "saved";
+                EXPECT_TRUE(file == chosen) << "the saved file is that take, whole";
+                EXPECT_EQ(Le32(file, 4), file.size() - 8);
+                EXPECT_EQ(Le32(file, 40), file.size() - 44) << "the header counts every sample";
+                EXPECT_TRUE(savedTold);
+            } else {
+                EXPECT_EQ(exportsAsked, asked) << "refused: no name asked";
+                EXPECT_TRUE(file.empty()) << "refused: nothing saved";
+                EXPECT_FALSE(savedTold) << "保存完了！ over nothing saved";
+            }
+            ClickRibbonButton(kCmdReplayRecording);
+            if (moment.allowed) {
+                EXPECT_TRUE(ReadBytes(replay) == ReadBytes(record)) << "回放 plays the record file's take";
+            } else {
+                EXPECT_FALSE(FileExists(theApp.m_strReplayWavPath)) << "refused: nothing replayed";
+            }
+            std::printf("%s, %s: 导出 %s (%.0f ms), 回放 %s\n", mode.name, moment.name,
+                        file.empty() ? "refused" : "saved", file.size() > 44 ? (file.size() - 44) / 176.4 : 0.0,
+                        FileExists(theApp.m_strReplayWavPath) ? "played" : "refused");
+            if (moment.then)
+                moment.then();
+        }
+    }
+}
+
 // During 全文配音 the player's transport waits: a click, or a double-click,
 // on the video pauses nothing and switches nothing while the recording runs.
 TEST_F(SpeechFrameTest, RealTimeClicksOnTheVideoDoNothingDuringTheDubbing)
@@ -1332,6 +1524,17 @@ TEST_F(SpeechFrameTest, RealTimeClicksOnTheVideoDoNothingDuringTheDubbing)
     EXPECT_FALSE(Player().IsFullscreen()) << "a double-click switched to full screen";
     EXPECT_EQ(speech->m_practice.m_bRecording, 1);
     EXPECT_EQ(theApp.m_strSpeechMode, "sentenceall");
+    // The player's menu shows the video playing, and its transport, which
+    // would do nothing now, disabled.
+    std::unique_ptr<wxMenu> menu = dialog->BuildContextMenu();
+    menu->UpdateUI(dialog);
+    EXPECT_TRUE(menu->FindItem(ID_PLAYER_PLAY)->IsChecked());
+    EXPECT_FALSE(menu->FindItem(ID_PLAYER_PAUSE)->IsChecked());
+    for (int id : {ID_PLAYER_PLAY, ID_PLAYER_PAUSE, ID_PLAYER_STOP, ID_PLAYER_RESET, ID_PLAYER_PREV, ID_PLAYER_NEXT,
+                   ID_PLAYER_SKIPFORWARD, ID_PLAYER_SKIPBACKWARD}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(menu->FindItem(id)->IsEnabled());
+    }
 }
 
 // The window answers throughout the performance: where the last turn ends
@@ -1509,12 +1712,7 @@ TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
         ASSERT_NE(speech, nullptr);
         CSpeechPractice& practice = speech->m_practice;
         ASSERT_EQ(practice.m_nPracticeCount, 6);
-        ASSERT_TRUE(Menu(kCmdRolePlay));
-        for (int k : chosen)
-            speech->ToggleSentenceSelected(k);
-        ASSERT_TRUE(Menu(kCmdRolePlayStart));
-        ASSERT_TRUE(testsupport::RunLoopUntil(
-            [&] { return speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance); }, 60s));
+        ASSERT_TRUE(RecordRoleAndPerform(*speech, {std::begin(chosen), std::end(chosen)}));
         CVlcPlayer& voice = *theApp.m_pStreamDlg->m_player;
         // Where each recording's voice begins in the track, ms, in the order
         // of the sentences.
@@ -1570,6 +1768,97 @@ TEST_F(SpeechFrameTest, RealTimeEachRecordingPlaysFromItsSentencesStart)
             EXPECT_LE(std::abs(offsets[k]), 100.0);
         }
         Menu(kCmdSpeechReset);
+    }
+}
+
+// The last line's recording is in the performance's voice track from its
+// line's start, and heard there over the muted lesson, whatever kind of
+// lesson file: an .lrc gives the last line no end time, so its clip runs to
+// the media's end. Chosen alone, and with another line.
+TEST_F(SpeechFrameTest, RealTimeTheLastLinesRecordingIsHeardInEveryLessonKind)
+{
+    const std::vector<testsupport::SLessonLine> lines = {{"One.", "一", 300, 1300}, {"Two.", "二", 1500, 2500},
+                                                         {"Three.", "三", 2700, 3700}, {"Four.", "四", 3900, 4900}};
+    const auto stamp = [](int ms, const char* form) {
+        char text[32];
+        if (CString(form) == "srt")
+            std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
+        else if (CString(form) == "ass")
+            std::snprintf(text, sizeof text, "0:00:%02d.%02d", ms / 1000, ms % 1000 / 10);
+        else
+            std::snprintf(text, sizeof text, "[00:%02d.%02d]", ms / 1000, ms % 1000 / 10);
+        return std::string(text);
+    };
+    const auto writeLesson = [&](const std::string& kind) {
+        const std::string name = kind + "." + kind;
+        if (kind == "script") {
+            testsupport::MakeLesson(program.ansi() + name.c_str(), lines);
+            return;
+        }
+        std::string text = kind == "ass" ? "[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+                                           "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                         : "";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const testsupport::SLessonLine& line = lines[i];
+            if (kind == "srt")
+                text += std::to_string(i + 1) + "\n" + stamp(line.start, "srt") + " --> " + stamp(line.end, "srt") +
+                        "\n" + line.english + "\n" + line.chinese + "\n\n";
+            else if (kind == "ass")
+                text += "Dialogue: 0," + stamp(line.start, "ass") + "," + stamp(line.end, "ass") +
+                        ",Default,,0000,0000,0000,," + line.english + "\\N" + line.chinese + "\n";
+            else
+                text += stamp(line.start, "lrc") + line.english + " " + line.chinese + "\n";
+        }
+        program.write(name, text);
+    };
+    const std::string voiceStart = signal.substr(0, 400);
+    const int last = 3;
+    for (const std::string kind : {"script", "srt", "ass", "lrc"}) {
+        testsupport::MakeClip(program.path() + kind + ".mp4", 6);
+        writeLesson(kind);
+        for (const bool withAnother : {false, true}) {
+            SCOPED_TRACE(kind + (withAnother ? ", with line 2" : ", alone"));
+            EnterCategory("主页");
+            PlayLocalFile((kind + ".mp4").c_str());
+            ASSERT_TRUE(LessonInText());
+            theApp.m_nRepeatMargin = 100;
+            EnterCategory("口语练习");
+            CSpeechFormView* speech = View();
+            ASSERT_NE(speech, nullptr);
+            ASSERT_EQ(speech->m_practice.m_nPracticeCount, 4);
+            ASSERT_TRUE(RecordRoleAndPerform(*speech, withAnother ? std::vector<int>{1, last} : std::vector<int>{last}));
+            CVlcPlayer& voice = *theApp.m_pStreamDlg->m_player;
+            const std::string track = ReadBytes(voice.OpenedMedia());
+            const int clipStart = speech->m_practice.m_nSentenceStart[0];
+            // The last recording's voice begins where its line does; the
+            // fed signal repeats every 65,536 frames, so the last find before
+            // that line's start less a period is the one before it.
+            const size_t lastAt = track.find(voiceStart, 44 + static_cast<size_t>((lines[last].start - clipStart - 300) * 176.4));
+            ASSERT_NE(lastAt, std::string::npos) << "the last recording is in the track";
+            const double inTrack = static_cast<double>(lastAt - 44) / 176.4;
+            EXPECT_NEAR(inTrack, lines[last].start - clipStart, 25.0);
+            EXPECT_GE(static_cast<double>(track.size() - 44) / 176.4, inTrack + 900) << "it runs on past its start";
+            // Heard: early in the last line both play, the lesson muted, and
+            // the voice where the lesson is.
+            double offset = 1e9;
+            ASSERT_TRUE(testsupport::RunLoopUntil(
+                [&] {
+                    if (voice.GetState() == CVlcPlayer::kStatePlaying &&
+                        Player().GetState() == CVlcPlayer::kStatePlaying) {
+                        const int64_t lesson = Player().GetEstimatedTime();
+                        const int64_t played = voice.GetEstimatedTime();
+                        if (offset > 1e8 && lesson >= lines[last].start + 150 && lesson < lines[last].start + 800 &&
+                            played >= 0 && Player().GetVolume() == 0)
+                            offset = static_cast<double>(played) - static_cast<double>(lesson - clipStart);
+                    }
+                    return offset < 1e8 || !speech->m_timers.IsRunning(CSpeechPractice::kTimerPerformance);
+                },
+                30s));
+            std::printf("%s%s: the last recording at %.0f ms in the track, heard %+.0f ms from its line\n", kind.c_str(),
+                        withAnother ? " with line 2" : "", inTrack, offset);
+            EXPECT_LE(std::abs(offset), 100.0) << "the voice plays with the muted lesson in the last line";
+            Menu(kCmdSpeechReset);
+        }
     }
 }
 

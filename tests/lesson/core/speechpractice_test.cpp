@@ -400,6 +400,50 @@ TEST_F(SpeechPracticeTest, RolePlayRecordsTheChosenSentencesThenPerformsWithTheL
     EXPECT_FALSE(Running(P::kTimerVoiceVolume));
 }
 
+// The last sentence's recording is heard from its start in the performance,
+// whether its clip ends at its line's end (a lesson of .srt, .ass, .script)
+// or runs to the media's end (an .lrc gives the last line no end time), and
+// whether another sentence is the learner's too.
+TEST_F(SpeechPracticeTest, TheLastSentencesRecordingIsInThePerformanceWhateverItsEnd)
+{
+    recorder.wavMs = 600;
+    view.lesson.length = 6000;
+    for (const int lastEnd : {4000, kClipToMediaEnd}) {
+        for (const bool withAnother : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (lastEnd == kClipToMediaEnd ? "to the media's end" : "its own end")
+                                            << (withAnother ? ", with sentence 1" : ", alone"));
+            practice.SetSentences(
+                {{" One.", " 一", 0, 1000}, {" Two.", " 二", 1500, 2600}, {" Last.", " 末", 3000, lastEnd}});
+            recorder.started.clear();
+            view.lesson.finished = false;
+            practice.OnRolePlay();
+            if (withAnother)
+                practice.ToggleSelected(0);
+            practice.ToggleSelected(2);
+            practice.OnRolePlayStart();
+            for (size_t turn = 0; turn < (withAnother ? 2u : 1u); ++turn) {
+                Tick(P::kTimerRoleNext);
+                if (practice.m_nPracticeIndex == 2 && lastEnd == kClipToMediaEnd)
+                    view.lesson.finished = true;   // the clip plays to the media's end
+                Tick(P::kTimerRoleRecord);
+                TickOut(P::kTimerRoleProgress);
+            }
+            view.lesson.finished = false;
+            StartPerformance();
+            ASSERT_TRUE(Running(P::kTimerPerformance));
+            ASSERT_EQ(view.voice.opened, Path("performance.wav"));
+            const auto lastNumber = static_cast<int16_t>(recorder.started.size());
+            EXPECT_NEAR(FirstFrameOf(view.voice.opened, lastNumber), 3000, 1.0) << "heard from its sentence's start";
+            const std::string track = ReadBytes(ToFsPath(view.voice.opened));
+            EXPECT_GE(static_cast<double>(track.size() - 44) / 176.4, 3000 + 600 - 1.0) << "whole";
+            if (withAnother) {
+                EXPECT_NEAR(FirstFrameOf(view.voice.opened, 1), 0, 1.0);
+            }
+            practice.ResetPractice();
+        }
+    }
+}
+
 TEST_F(SpeechPracticeTest, RolePlayWithoutChoiceOrWithARecordingGone)
 {
     practice.OnRolePlay();
@@ -712,7 +756,7 @@ TEST_F(SpeechPracticeTest, ReplayPlaysACopyAndExportNeverEmptiesTheRecording)
         {"the recording itself", "record.wav", true, "保存完了！"},
         {"the recording by another path", "sub/../record.wav", true, "保存完了！"},
         {"a link to the recording", "link.wav", true, "保存完了！"},
-        {"a folder that does not exist", "missing/mine.wav", false, "导出失败！"},
+        {"a folder that does not exist", "missing/mine.wav", false, "导出失败！文件夹不存在"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -722,6 +766,95 @@ TEST_F(SpeechPracticeTest, ReplayPlaysACopyAndExportNeverEmptiesTheRecording)
         if (c.ok) {
             EXPECT_EQ(ReadBytes(folder.path() + c.target), "RIFF recorded voice");
         }
+    }
+}
+
+// After each mode the learner is shown what 回放 and 导出 act on, and they
+// act on just that: a role play records into files of its own, so after it
+// they still act on the free recording, and say so. While a run may still
+// replace the record file or play over a replay, both are refused.
+TEST_F(SpeechPracticeTest, ReplayAndExportActOnTheRecordingTheLearnerIsShown)
+{
+    recorder.wavMs = 600;
+    // Runs the chains out: the lesson and the recordings play at once to
+    // their ends.
+    const auto runOut = [&] {
+        for (int n = 0; n < 10000 && practice.IsRunning(); ++n) {
+            const auto timer = std::find_if(view.timers.begin(), view.timers.end(),
+                                            [](const auto& t) { return t.first != P::kTimerVoiceVolume; });
+            if (timer == view.timers.end())
+                return;   // a recording that runs until the learner ends it
+            view.lesson.time = 100'000;
+            view.voice.finished = true;
+            const int id = timer->first;
+            Tick(id);
+            if (id == P::kTimerRoleNext)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    struct SCase {
+        const char* mode;
+        std::function<void()> run;
+        const char* shown;
+        int16_t take;   // the recording replayed and exported (1 the first)
+    };
+    const SCase cases[] = {
+        {"录音, 停止",
+         [&] {
+             practice.OnRecordStart();
+             practice.OnRecordStop();
+         },
+         "自由录音（0.6 秒）", 1},
+        {"角色扮演 of sentence 2", [&] { PerformSentenceOne(); }, "自由录音（0.6 秒）", 1},
+        {"逐句跟读", [&] { practice.OnFollowReading(); }, "第3句的跟读录音（0.6 秒）", 5},
+        {"手动 on sentence 2",
+         [&] {
+             practice.OnSentenceManual();
+             practice.m_nPracticeIndex = 1;
+             practice.PlayManualSentence();
+         },
+         "第2句的跟读录音（0.6 秒）", 6},
+        {"全文配音",
+         [&] {
+             practice.OnDubAll();
+             EXPECT_EQ(practice.RecordingSubject(), P::kRecordingBusySubject);
+             runOut();
+             practice.OnDubAllFinish();
+         },
+         "全文配音录音（0.6 秒）", 7},
+    };
+    EXPECT_EQ(practice.RecordingSubject(), "") << "nothing recorded yet";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        c.run();
+        if (practice.IsRunning()) {
+            // While the run goes on, nothing is replayed or exported.
+            EXPECT_EQ(practice.RecordingSubject(), P::kRecordingBusySubject);
+            EXPECT_FALSE(practice.GetCommandState(kCmdReplayRecording).enabled);
+            EXPECT_FALSE(practice.GetCommandState(kCmdExportRecording).enabled);
+            DeleteFile(theApp.m_strReplayWavPath);
+            DeleteFile(Path("mine.wav"));
+            practice.OnRecordReplay();
+            EXPECT_FALSE(Exists("replay.wav"));
+            EXPECT_FALSE(practice.ExportRecording(Path("mine.wav")));
+            EXPECT_FALSE(Exists("mine.wav"));
+            const std::vector<CString> told = testsupport::TakeMessages();
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.back(), P::kRecordingBusyMessage);
+        }
+        runOut();
+        ASSERT_FALSE(practice.IsRunning());
+        EXPECT_EQ(practice.RecordingSubject(), c.shown);
+        EXPECT_TRUE(practice.GetCommandState(kCmdReplayRecording).enabled);
+        practice.OnRecordReplay();
+        EXPECT_EQ(FirstFrameOf(Path("replay.wav"), c.take), 0) << "回放 plays the take shown";
+        DeleteFile(Path("mine.wav"));
+        EXPECT_TRUE(practice.ExportRecording(Path("mine.wav")));
+        EXPECT_EQ(FirstFrameOf(Path("mine.wav"), c.take), 0) << "导出 saves the take shown";
+        const std::vector<CString> told = testsupport::TakeMessages();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), "保存完了！");
+        practice.ResetPractice();
     }
 }
 
