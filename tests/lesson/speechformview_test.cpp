@@ -1498,6 +1498,39 @@ TEST_F(SpeechFrameTest, RealTimeReplayAndExportActOnlyOnAFinishedRecording)
     }
 }
 
+// After a role play the label still names the free recording made before
+// it, and 回放 and 导出, pressed on the ribbon, act on just that take: the
+// role's turns went to files of their own.
+TEST_F(SpeechFrameTest, RealTimeAfterARolePlayTheLabelNamesTheRecordingReplayedAndExported)
+{
+    EnterCategory("口语练习");
+    CSpeechFormView* speech = View();
+    ASSERT_NE(speech, nullptr);
+    frame->Raise();
+    ASSERT_TRUE(Menu(kCmdRecord));
+    testsupport::RunLoopFor(1500ms);
+    ASSERT_TRUE(Menu(kCmdRecordStop));
+    const std::string record = ToFsPath(theApp.m_strRecordWavPath);
+    const std::string freeTake = ReadBytes(record);
+    ASSERT_GT(freeTake.size(), 44u);
+
+    ASSERT_TRUE(RecordRoleAndPerform(*speech, {1}));
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !speech->m_practice.IsRunning(); }, 30s));
+    testsupport::RunLoopFor(100ms);
+    CString shown;
+    shown.Format("%s自由录音（%.1f 秒）", CSpeechFormView::kRecordingLabelPrefix,
+                 static_cast<double>(freeTake.size() - 44) / 176'400);
+    EXPECT_TRUE(speech->m_recordingLabel->IsShown());
+    EXPECT_EQ(FromWx(speech->m_recordingLabel->GetLabel()), shown);
+
+    ClickRibbonButton(kCmdReplayRecording);
+    EXPECT_TRUE(ReadBytes(ToFsPath(theApp.m_strReplayWavPath)) == freeTake) << "回放 plays the take named";
+    const std::string saved = feed.path() + "take.wav";
+    speech->m_chooseExportFile = [&] { return FromFsPath(saved); };
+    ClickRibbonButton(kCmdExportRecording);
+    EXPECT_TRUE(ReadBytes(saved) == freeTake) << "导出 saves the take named";
+}
+
 // During 全文配音 the player's transport waits: a click, or a double-click,
 // on the video pauses nothing and switches nothing while the recording runs.
 TEST_F(SpeechFrameTest, RealTimeClicksOnTheVideoDoNothingDuringTheDubbing)
