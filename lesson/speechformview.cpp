@@ -412,24 +412,27 @@ void CSpeechFormView::OnSpeechExport(wxCommandEvent&)
     const CString typed = m_chooseExportFile ? m_chooseExportFile() : AskExportFile();
     // The practice asks before it replaces what is at the name saved to,
     // which is not always the name typed.
-    if (!typed.IsEmpty())
-        m_practice.ExportRecording(WithRecordingExtension(typed));
+    if (typed.IsEmpty())
+        return;
+    m_lastExportFolder = wxFileName(ToWx(typed)).GetPath();
+    m_practice.ExportRecording(WithRecordingExtension(typed));
 }
 
 CString CSpeechFormView::AskExportFile()
 {
     // The dialog does not ask about replacing: it would ask about the name
     // typed, not the ".wav" file saved.
-    // It opens where the learner saved last, at first in their documents,
-    // never in the program's own folder.
-    if (m_lastExportFolder.empty())
-        m_lastExportFolder = wxStandardPaths::Get().GetDocumentsDir();
-    wxFileDialog dialog(this, ToWx("另存为"), m_lastExportFolder, "record.wav", "MyType Files (*.wav)|*.wav",
-                        wxFD_SAVE);
+    wxFileDialog dialog(this, ToWx("另存为"), ExportFolder(), "record.wav", "MyType Files (*.wav)|*.wav", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return CString();
-    m_lastExportFolder = wxFileName(dialog.GetPath()).GetPath();
     return FromWx(dialog.GetPath());
+}
+
+wxString CSpeechFormView::ExportFolder() const
+{
+    // Where the learner saved last, at first their documents, never the
+    // program's own folder.
+    return m_lastExportFolder.empty() ? wxStandardPaths::Get().GetDocumentsDir() : m_lastExportFolder;
 }
 
 void CSpeechFormView::OnIdle(wxIdleEvent& event)

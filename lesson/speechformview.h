@@ -113,6 +113,8 @@ public:
     // The text position a pointer at point picks: on a line, also right of
     // its end; -1 off the lines.
     int LinePositionAt(const wxPoint& point) const;
+    // The folder the export dialog opens in.
+    wxString ExportFolder() const;
     // A chosen export file name, ".wav" added when it has no extension.
     static CString WithRecordingExtension(const CString& path);
     // The pointing step at a text position; false when no line is there.

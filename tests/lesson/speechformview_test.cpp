@@ -22,6 +22,7 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/stdpaths.h>
 #include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
@@ -520,10 +521,14 @@ TEST_F(SpeechViewTest, ExportCopiesTheRecordingToTheChosenFile)
     view->m_chooseExportFile = [&] { return chosen; };
     Menu(kCmdExportRecording);
     EXPECT_EQ(TakeMessage(), "") << "cancelled";
+    // The dialog opens in the learner's documents, and then where they
+    // saved last, never in the program's folder.
+    EXPECT_EQ(view->ExportFolder(), wxStandardPaths::Get().GetDocumentsDir());
     chosen = folder.ansi() + "我的录音.wav";
     Menu(kCmdExportRecording);
     EXPECT_EQ(TakeMessage(), "保存完了！");
     EXPECT_EQ(ReadBytes(ToFsPath(chosen)), "RIFF voice");
+    EXPECT_EQ(FromWx(view->ExportFolder()) + "/", folder.ansi());
 }
 
 // An export never replaces a file without asking, whatever the learner
