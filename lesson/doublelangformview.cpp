@@ -191,9 +191,16 @@ void CDoubleLangFormView::FollowCurrentSentence()
     // bottom.
     const int visible = theApp.m_nVisibleLines;
     const int chinese = 2 * current + 1;
+    const int firstRow = m_richText->VisibleFromDocLine(2 * current);
     const int lastRow = m_richText->VisibleFromDocLine(chinese) + std::max(1, m_richText->WrapCount(chinese)) - 1;
     if (lastRow - m_richText->GetFirstVisibleLine() > visible - 3 && visible - 6 > 0)
         m_richText->LineScroll(0, visible - 6);
+    // A list lower than six rows (the compact player's) never pages, and a
+    // seek leaves the entry anywhere: an entry out of sight goes to the top.
+    const int shown = std::max(1, m_richText->LinesOnScreen());
+    const int first = m_richText->GetFirstVisibleLine();
+    if (firstRow < first || std::min(lastRow, firstRow + shown - 1) >= first + shown)
+        m_richText->SetFirstVisibleLine(firstRow);
 }
 
 void CDoubleLangFormView::DropMark()

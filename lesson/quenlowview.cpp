@@ -635,7 +635,7 @@ void CQuenlowView::PlaceCurrent(int start)
     // In the compact player's narrow window the sentence stays at the top,
     // so its wrapped lines show whole below it.
     if (m_bSentenceAtTop) {
-        m_richText->SetFirstVisibleLine(m_richText->VisibleFromDocLine(m_richText->LineFromPosition(start)));
+        m_richText->SetFirstVisibleLine(RowOfPosition(start));
         return;
     }
     // Paragraphs wrap: the sentence is brought into sight as a range.
@@ -826,6 +826,17 @@ void CQuenlowView::PlaceCaption()
     // The text gave up room: the sentence it showed is brought back into sight.
     if ((wasInSight || m_bSentenceAtTop) && !CurrentSentenceInSight())
         ScrollToCurrent(m_nSelStart);
+}
+
+int CQuenlowView::RowOfPosition(int position) const
+{
+    // A paragraph is one line of the text wrapped to many rows; a sentence
+    // inside it starts on one of them, counted from the line's first row.
+    const int line = m_richText->LineFromPosition(position);
+    const int height = std::max(1, m_richText->TextHeight(line));
+    const int lineTop = m_richText->PointFromPosition(m_richText->PositionFromLine(line)).y;
+    const int rowInLine = std::max(0, m_richText->PointFromPosition(position).y - lineTop) / height;
+    return m_richText->VisibleFromDocLine(line) + rowInLine;
 }
 
 int CQuenlowView::SentenceRows() const

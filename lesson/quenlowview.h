@@ -426,6 +426,9 @@ private:
     IMainFrameHost* MainFrame();
     // ScrollToCurrent's placing of the sentence, on the rows known now.
     void PlaceCurrent(int start);
+    // The row on the screen (counting wrapped rows) where `position` shows
+    // when the text is scrolled to its top.
+    int RowOfPosition(int position) const;
     // The rows on the screen the current sentence takes (its lines wrapped).
     int SentenceRows() const;
     // The text's height that shows the current sentence whole.

@@ -33,6 +33,7 @@
 #include "controls/btnst.h"
 #include "core/commandids.h"
 #include "core/droppedfiles.h"
+#include "lesson/doublelangformview.h"
 #include "lesson/quenlowview.h"
 #include "online/playfrompanpane.h"
 #include "online/updatedlg.h"
@@ -1142,6 +1143,79 @@ TEST_F(MainFrameWorkTest, CompactStyleShowsTheCurrentSentenceWholeAtOnce)
         frame->DispatchCommand("HalvikSoftPlayerCancelMiniStytle:");
         testsupport::RunLoopUntil([&] { return frame->m_wndRibbonBar->IsShown(); }, 5s);
     }
+}
+
+// In the compact player's small window the lit sentence is in sight in every
+// layout of the text and in the bilingual list, after a seek back as after
+// one ahead: in a paragraph it starts on a row of its own far below the
+// paragraph's first.
+TEST_F(MainFrameWorkTest, CompactStyleShowsTheLitSentenceInEveryLayout)
+{
+    std::string srt;
+    for (int i = 0; i < 40; ++i) {
+        const int start = 1000 * i;
+        const auto stamp = [](int ms) {
+            char text[32];
+            std::snprintf(text, sizeof text, "00:%02d:%02d,%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+            return std::string(text);
+        };
+        srt += std::to_string(i + 1) + "\r\n" + stamp(start) + " --> " + stamp(start + 900) + "\r\n" +
+               "Sentence " + std::to_string(i + 1) + " runs on for a while so that it wraps in a small window.\r\n" +
+               "\xe7\xac\xac" + std::to_string(i + 1) + "\r\n\r\n";
+    }
+    program.write("lesson/long.srt", srt);
+    theApp.m_strScriptPath = program.ansi() + "lesson/long.srt";
+    auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    ASSERT_NE(view, nullptr);
+    testsupport::LoadLessonIntoView(*view);
+    theApp.m_bScriptLoaded = 1;
+    theApp.m_strSubtitleLoaded = "true";
+    testsupport::AppStateGuard state(&CQuenlowApp::m_strPlaybackStarted, &CQuenlowApp::m_strTextViewMode,
+                                     &CQuenlowApp::m_strShowChinese, &CQuenlowApp::m_strDoubleLangShown);
+    theApp.m_strPlaybackStarted = "true";
+    theApp.m_strTextViewMode = "RTF";   // as a loaded lesson leaves it
+    theApp.m_strShowChinese = "";
+    frame->ShowPane(frame->m_wndPlayerPane, true);
+    theApp.m_bWindowFullScreen = 1;
+    frame->DispatchCommand("HalvikSoftPlayerSetMiniStytle:");
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return frame->GetSize().x <= theApp.m_nScreenWidth / 4; }, 5s));
+    const std::vector<int> sentences = {14, 27, 28, 3, 39};
+
+    wxStyledTextCtrl& text = *view->m_richText;
+    const auto litInSight = [&](wxStyledTextCtrl& shown, int position) {
+        const int top = shown.PointFromPosition(position).y;
+        return top >= 0 && top + shown.TextHeight(0) <= shown.GetClientSize().y;
+    };
+    for (const int layout : {kCmdSubtitleMode, kCmdParagraphMode, kCmdBilingualMode}) {
+        SCOPED_TRACE(layout);
+        wxCommandEvent command(wxEVT_MENU, layout);
+        view->ProcessWindowEvent(command);
+        ASSERT_TRUE(testsupport::WaitForLessonText(*view));
+        for (const int sentence : sentences) {
+            SCOPED_TRACE(sentence);
+            theApp.m_nCurrentSentence = sentence;
+            view->ShowCurrentSentence();
+            EXPECT_TRUE(testsupport::RunLoopUntil([&] { return litInSight(text, view->m_nSelStart); }, 2s))
+                << "the lit sentence is at " << text.PointFromPosition(view->m_nSelStart).y << " in a text "
+                << text.GetClientSize().y << " high";
+        }
+    }
+
+    frame->OnBilingualView();
+    auto* list = dynamic_cast<CDoubleLangFormView*>(frame->FindView(kViewBilingual));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return list->IsShownOnScreen() && list->m_richText->GetLength() > 0; }, 5s));
+    for (const int sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        theApp.m_nCurrentSentence = sentence;
+        list->FollowCurrentSentence();
+        wxStyledTextCtrl& entries = *list->m_richText;
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return litInSight(entries, entries.GetSelectionStart()); }, 2s))
+            << "the lit entry is at " << entries.PointFromPosition(entries.GetSelectionStart()).y << " in a list "
+            << entries.GetClientSize().y << " high";
+    }
+    theApp.m_bWindowFullScreen = 0;
+    frame->DispatchCommand("HalvikSoftPlayerCancelMiniStytle:");
 }
 
 // The compact player style under a window manager: its small window takes
