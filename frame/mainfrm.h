@@ -585,6 +585,8 @@ public:
     // application's parentless windows (DestroyAppWindows), so the program
     // ends with the frame.
     void OnClose(wxCloseEvent& event);
+    // Takes the window off the screen at once, before the close work.
+    void HideAtClose();
     // The parentless windows the frame made: the update and the address
     // windows, and the lesson view's caption window. Destroyed and nulled.
     void DestroyOwnTopLevelWindows();

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <set>
 
+#include <gdk/gdk.h>
+
 #include <wx/aui/aui.h>
 #include <wx/filedlg.h>
 #include <wx/ribbon/bar.h>
@@ -191,6 +193,14 @@ void CMainFrame::StopPlayers()
         theApp.m_pStreamDlg->StopPlayer();
 }
 
+void CMainFrame::HideAtClose()
+{
+    Hide();
+    // The X server takes the window away now, not when the close work lets
+    // the toolkit send its requests.
+    gdk_display_flush(gdk_display_get_default());
+}
+
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     // A close that comes while a web view is being made waits for it, out
@@ -201,6 +211,10 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         Hide();
         return;
     }
+    // The window goes from the screen at once; stopping the players, saving
+    // and ending the work that runs behind it follow out of sight, which on
+    // a busy machine takes a second or more.
+    HideAtClose();
     // A word the learner saved a moment ago is in the book whatever closes
     // the window (its close button, a signal, the exit command).
     PerformWordBookCommand();
