@@ -25,7 +25,6 @@
 #include "core/productsettings.h"
 #include "core/publicpages.h"
 #include "core/quenlow.h"
-#include "core/uisettings.h"
 #include "ui/commandmenu.h"
 #include "ui/mainframehost.h"
 #include "ui/showchndlg.h"
@@ -1063,19 +1062,23 @@ void CQuenlowView::OnFontName(wxCommandEvent& /*event*/)
     ShowCurrentSentence();
 }
 
+bool CQuenlowView::IsFontSizeTaken(int twips)
+{
+    return twips >= 20 && twips <= 32760;
+}
+
 void CQuenlowView::OnFontSize(wxCommandEvent& /*event*/)
 {
     IMainFrameHost* host = MainFrame();
     if (host == nullptr || m_richText == nullptr)
         return;
-    // Sizes are whole points within what the settings file keeps, so the
-    // text shows after a restart what it shows now.
+    // Taken in whole points (m_nFontSize holds them); the settings file
+    // keeps 12 to 50 and starts the next session at 16 from any other, with
+    // the colours kept.
     const int twips = ParseTwips(host->GetComboText(kCmdFontSize));
-    if (twips == -2 || (twips >= 0 && (twips < kMinLessonFontSize * 20 || twips > kMaxLessonFontSize * 20))) {
+    if (twips != -1 && !IsFontSizeTaken(twips)) {
         host->SetComboText(kCmdFontSize, TwipsToPointString(m_richText->StyleGetSizeFractional(0) / 5));
-        CString message;
-        message.Format("The number must be between %d and %d.", kMinLessonFontSize, kMaxLessonFontSize);
-        theApp.ShowMessage(message, "error", 5000);
+        theApp.ShowMessage("The number must be between 1 and 1638.", "error", 5000);
         return;
     }
     if (twips > 0) {

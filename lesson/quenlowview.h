@@ -329,6 +329,9 @@ public:
     static int ParseTwips(const CString& text);
     // Twips rounded to half points: "16" or "16.5".
     static CString TwipsToPointString(int twips);
+    // Whether the size box takes a size of ParseTwips's `twips`: 1 to 1638
+    // points.
+    static bool IsFontSizeTaken(int twips);
     // The online translation page for a text: the page address followed by
     // the text's UTF-8 bytes, percent-encoded.
     static CString BuildTranslateAddress(const CString& text);

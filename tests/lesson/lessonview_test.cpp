@@ -956,19 +956,18 @@ TEST_F(LessonViewFrameTest, FontSizeFromTheRibbonComboIsCheckedAndApplied)
         bool accepted;
         int points;   // the text's size afterwards, in hundredths
     };
-    // Whole points that the settings file keeps: a size it would not keep
-    // is refused, so the text is the same after a restart.
+    // Any whole number of points from 1 to 1638; a fraction is dropped.
+    // (The largest is checked below: a text of 1638 points takes minutes
+    // to draw.)
     const Case cases[] = {
         {"20", true, 2000},
         {"0.5", false, 2000},
-        {"1", false, 2000},
-        {"11.95", false, 2000},
-        {"12.5", true, 1200},   // whole points: the combo shows 12
-        {"big", false, 1200},
-        {"50", true, 5000},
-        {"50.5", false, 5000},
-        {"1638", false, 5000},
-        {"-3", false, 5000},
+        {"1", true, 100},
+        {"11.95", true, 1100},
+        {"big", false, 1100},
+        {"60", true, 6000},
+        {"1638.5", false, 6000},
+        {"-3", false, 6000},
         {"12", true, 1200},
     };
     for (const Case& c : cases) {
@@ -981,12 +980,15 @@ TEST_F(LessonViewFrameTest, FontSizeFromTheRibbonComboIsCheckedAndApplied)
         const bool reported = theApp.TakeMessage(kind, message, seconds);
         EXPECT_EQ(reported, !c.accepted);
         if (!c.accepted) {
-            EXPECT_EQ(message, "The number must be between 12 and 50.");
+            EXPECT_EQ(message, "The number must be between 1 and 1638.");
             EXPECT_EQ(kind, 1);
         }
     }
     EXPECT_EQ(theApp.m_nFontSize, 12);
-    EXPECT_EQ(theApp.m_nFontChangeCount, changes + 4);
+    EXPECT_EQ(theApp.m_nFontChangeCount, changes + 5);
+    const std::pair<int, bool> limits[] = {{19, false}, {20, true}, {32760, true}, {32761, false}};
+    for (const auto& [twips, taken] : limits)
+        EXPECT_EQ(CQuenlowView::IsFontSizeTaken(twips), taken) << twips;
 }
 
 // A size typed in the ribbon's combo closes the lines up (or spreads them)
