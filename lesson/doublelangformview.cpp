@@ -63,7 +63,11 @@ CString CDoubleLangFormView::FormatListText(const CStringArray& english, const C
         CString entry;
         entry.Format("%d.", i + 1);
         entry += WithLineEnd(english[i]);
-        entry += i <= 9 ? "  " : "    ";
+        // The Chinese line is indented with ideographic spaces (one is as
+        // wide as two blanks): the text wraps after a blank, so behind
+        // blanks a long line without any would leave its indent alone on a
+        // row, and start on the next.
+        entry += i <= 9 ? "　" : "　　";
         entry += WithLineEnd(chinese[i]);
         text += entry;
     }

@@ -100,9 +100,9 @@ TEST_F(ViewTest, BilingualListNumbersEntriesAndIndentsTheChineseLine)
         const char* expected;
     };
     const Case cases[] = {
-        {0, "1.Line 1"},   {1, "  第1句"},     // up to 10: two blanks
-        {18, "10.Line 10"}, {19, "  第10句"},  // 10 still has two
-        {20, "11.Line 11"}, {21, "    第11句"}, // after 10: four
+        {0, "1.Line 1"},   {1, "　第1句"},     // up to 10: the width of two blanks
+        {18, "10.Line 10"}, {19, "　第10句"},  // 10 still has two
+        {20, "11.Line 11"}, {21, "　　第11句"}, // after 10: four
         {22, ""},
     };
     for (const Case& c : cases)
@@ -119,7 +119,7 @@ TEST_F(ViewTest, BilingualListNumbersEntriesAndIndentsTheChineseLine)
         theApp.m_arrChineseText.Add(chinese);
     view->BuildText();
     const std::vector<CString> stored = Lines(*view->m_richText);
-    const std::vector<CString> expected = {"1.Good morning.", "  早上好。", "2.Bye", "  再见", ""};
+    const std::vector<CString> expected = {"1.Good morning.", "　早上好。", "2.Bye", "　再见", ""};
     EXPECT_EQ(stored, expected);
 }
 
