@@ -387,10 +387,16 @@ bool CanCreateFilesIn(const CString& folder, int* systemError)
         const int fd = ::mkstemp(probe.data());
         error = fd < 0 ? errno : 0;
         if (fd >= 0) {
-            // An empty file fits on a full disk; a block of data does not.
-            const std::string block(4096, '\0');
-            if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
-                error = errno != 0 ? errno : ENOSPC;
+            // An empty file fits on a full disk, and so may the last few
+            // pages; a disk without room for 64 KB takes none of the
+            // learner's saves (a store's page and its log, a word book).
+            const std::string block(64 * 1024, '\0');
+            const ssize_t written = ::write(fd, block.data(), block.size());
+            // A write cut short found the disk full before it said so.
+            if (written < 0)
+                error = errno;
+            else if (written != static_cast<ssize_t>(block.size()))
+                error = ENOSPC;
             ::close(fd);
             ::unlink(probe.c_str());
         }

@@ -23,8 +23,8 @@ bool IsRegularFile(const CString& path);
 bool IsFolder(const CString& path);
 int64_t GetFileSize(const CString& path);      // -1 when missing
 bool CreateFolders(const CString& path);       // like mkdir -p; true when it exists afterwards
-// Whether a new file can be made in a folder, found by making one, writing a
-// block into it and removing it: permission bits, a read-only file system,
+// Whether a new file can be made in a folder, found by making one, writing
+// 64 KB into it and removing it: permission bits, a read-only file system,
 // a full disk and root all give their real answer, which no mode test does.
 // `systemError` (when given) gets the error number of the refusal, or 0.
 bool CanCreateFilesIn(const CString& folder, int* systemError = nullptr);
