@@ -80,7 +80,10 @@ struct SStaleRow {
     bool playedBefore;   // b2.mp4 was played before the stale row is double-clicked
 };
 
-class StaleRowOnScreenTest : public PlayListOnDiskTest, public testing::WithParamInterface<SStaleRow> {};
+class StaleRowOnScreenTest : public PlayListOnDiskTest, public testing::WithParamInterface<SStaleRow> {
+protected:
+    wxPoint m_treeAt;
+};
 
 // The stale row is double-clicked with the real pointer where the tree shows it.
 TEST_P(StaleRowOnScreenTest, PlaysNothingAndSaysTheFileIsMissing)
@@ -121,15 +124,6 @@ TEST_P(StaleRowOnScreenTest, PlaysNothingAndSaysTheFileIsMissing)
 
     frame->Raise();
     Tree().ScrollTo(stale);
-    wxRect rect;
-    ASSERT_TRUE(testsupport::RunLoopUntil(
-        [&] { return testsupport::IsOnScreen(Tree()) && Tree().GetBoundingRect(stale, rect, true); }, 5s));
-    const wxPoint middle = Tree().ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(middle);
-    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
-    mouse.MouseDblClick();
-
     // The click and double-click steps act 300 ms after the clicks; the
     // engine may still be telling of the file played before.
     std::vector<CString> notices;
@@ -138,7 +132,26 @@ TEST_P(StaleRowOnScreenTest, PlaysNothingAndSaysTheFileIsMissing)
             notices.push_back(notice);
         return std::find(notices.begin(), notices.end(), CString("播放文件不存在！")) != notices.end();
     };
-    testsupport::RunLoopUntil([&] { return toldMissing() || !theApp.m_strPlayFilePath.IsEmpty(); }, 5s);
+    // The pane settles its size after it is shown; a double click that
+    // arrived before it did reached no row, and is made again.
+    wxUIActionSimulator mouse;
+    for (int attempt = 0; attempt < 3 && !toldMissing() && theApp.m_strPlayFilePath.IsEmpty(); ++attempt) {
+        wxRect rect, settled;
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                const bool shown = testsupport::IsOnScreen(Tree()) && Tree().GetBoundingRect(stale, rect, true);
+                const bool same = shown && rect == settled && Tree().GetScreenPosition() == m_treeAt;
+                settled = rect;
+                m_treeAt = Tree().GetScreenPosition();
+                return same;
+            },
+            5s));
+        const wxPoint middle = Tree().ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+        mouse.MouseMove(middle);
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
+        mouse.MouseDblClick();
+        testsupport::RunLoopUntil([&] { return toldMissing() || !theApp.m_strPlayFilePath.IsEmpty(); }, 3s);
+    }
     testsupport::RunLoopFor(2 * std::chrono::milliseconds(CLocalViewTree::kClickDelay));
     EXPECT_TRUE(toldMissing()) << "told: " << ::testing::PrintToString(notices);
     EXPECT_EQ(theApp.m_strPlayFilePath, "") << "another file played";
