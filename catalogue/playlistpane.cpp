@@ -42,6 +42,7 @@ const SMenuEntry kMenuEntries[] = {
     {EPaneMenu::LocalItem, kCmdExportLocalText, "导出对白文本", nullptr},
     {EPaneMenu::LocalItem, kCmdExportLocalLrc, "导出LRC文件", nullptr},
     {EPaneMenu::LocalItem, kCmdGetOnlineSubtitles, "获取网络字幕", nullptr},
+    {EPaneMenu::LocalItem, kCmdStopOnlineSubtitles, "停止获取网络字幕", nullptr},
     {EPaneMenu::Talk, kCmdDownloadTalkLight, "低清晰度", "下载视频"},
     {EPaneMenu::Talk, kCmdDownloadTalkNormal, "普通清晰度", "下载视频"},
     {EPaneMenu::Talk, kCmdDownloadTalk480p, "高清480P", "下载视频"},
@@ -49,11 +50,16 @@ const SMenuEntry kMenuEntries[] = {
     {EPaneMenu::Talk, kCmdExportTalkLrc, "导出LRC文件", "导出文本资料"},
 };
 
+// A running batch of subtitle look-ups is offered to be stopped in place of
+// a new one.
 std::vector<int> CommandsOf(EPaneMenu menu)
 {
+    const IMainFrameHost* host = MainFrameHost();
+    const int hidden = host != nullptr && host->IsSubtitleBatchRunning() ? kCmdGetOnlineSubtitles
+                                                                         : kCmdStopOnlineSubtitles;
     std::vector<int> commands;
     for (const SMenuEntry& entry : kMenuEntries)
-        if (entry.menu == menu)
+        if (entry.menu == menu && entry.command != hidden)
             commands.push_back(entry.command);
     return commands;
 }
@@ -72,6 +78,24 @@ CPlayListPane::~CPlayListPane()
 {
     m_focusTimer.Stop();
     m_talkInfoTimer.Stop();
+    // An export under way ends at its next file; what it wrote stays.
+    m_worker.Stop();
+}
+
+void CPlayListPane::PostWork(CFrameWorker::Job job)
+{
+    ++m_nWorkUnderWay;
+    const bool posted = m_worker.Post(
+        [this, job = std::move(job)](const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
+            CFrameWorker::Completion done = job(stopping);
+            return [this, done = std::move(done)] {
+                --m_nWorkUnderWay;
+                if (done)
+                    done();
+            };
+        });
+    if (!posted)
+        --m_nWorkUnderWay;
 }
 
 bool CPlayListPane::Create(wxWindow* frame, const CString& caption, int id)
@@ -124,6 +148,10 @@ void CPlayListPane::OnCommand(int commandId)
     case kCmdRefreshPlayFolders: OnRefreshPlayFolders(); break;
     case kCmdOpenItemFolder: OnOpenItemFolder(); break;
     case kCmdGetOnlineSubtitles: OnGetOnlineSubtitles(); break;
+    case kCmdStopOnlineSubtitles:
+        if (IMainFrameHost* host = MainFrameHost())
+            host->StopSubtitleBatch();
+        break;
     case kCmdDeleteHistoryItems: OnDeleteHistoryItems(); break;
     case kCmdExportLocalText: OnExportLocal(false); break;
     case kCmdExportLocalLrc: OnExportLocal(true); break;

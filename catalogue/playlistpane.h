@@ -12,8 +12,11 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "catalogue/core/scriptsexport.h"
+#include "catalogue/core/selectedmedia.h"
 #include "catalogue/core/talkdownload.h"
 #include "core/downloaderexchange.h"
+#include "ui/frameworker.h"
 #include "ui/viewbase.h"
 
 class CLocalViewTree;
@@ -94,11 +97,14 @@ public:
     // Loads a folder with all its sub-folders under an item.
     void LoadFolderTree(const CString& folder, wxTreeItemId parent);
 
+    // Whether exports, history deletions or a subtitle queue the pane
+    // started are still being worked on.
+    bool IsWorking() const { return m_nWorkUnderWay > 0; }
+
     CLocalViewTree* m_wndTree = nullptr;
     CPaneToolBar* m_wndToolBar = nullptr;
     std::vector<CString> m_arrFamousIds;          // popular talk ids
     CStringArray m_arrSrtFiles;                   // what DeleteSrtFiles found last
-    std::vector<CString> m_arrExportScripts;      // scripts of a local export
 
 private:
     bool CreateToolBar();
@@ -106,14 +112,25 @@ private:
     void OnTimer(wxTimerEvent& event);
     bool IsTalkItem(wxTreeItemId item) const;
     std::vector<CString> SelectedTalkFileNames() const;
-    void CollectFolderScripts(wxTreeItemId folder);
-    void AddScriptOfItem(wxTreeItemId item);
+    // What the selected items of the local media view name (see
+    // catalogue/core/selectedmedia.h).
+    SSelectedMedia SelectedMedia() const;
     bool EnsureExportFolder(const CString& folder);
+    // Tells how a deletion of history rows ended (failure: its cause, or
+    // empty) and reads the tree again.
+    void TellHistoryDeletion(int deleted, const CString& failure);
+    void TellLocalExport(const SScriptsExport& outcome, const CString& folder, bool lrc, bool opened);
     bool ExportScript(const CString& script, const CString& output, bool lrc);
+    // Runs a job on m_worker, counted in IsWorking until its completion ran.
+    void PostWork(CFrameWorker::Job job);
     void PostToFrame(const CString& keyword, const CString& argument);
 
     CDownloaderExchange m_downloaderExchange;   // starts the downloader for talk downloads
     bool m_bShowsTalkList = false;
     wxTimer m_focusTimer;
     wxTimer m_talkInfoTimer;
+    int m_nWorkUnderWay = 0;
+    // Exports, history deletions and subtitle queues of large selections run
+    // here, one after another; stopped and joined when the pane goes.
+    CFrameWorker m_worker {this};
 };

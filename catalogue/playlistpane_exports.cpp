@@ -3,10 +3,12 @@
 #include "catalogue/playlistpane.h"
 
 #include "catalogue/core/lessonexport.h"
+#include "catalogue/core/scriptsexport.h"
 #include "catalogue/core/talkfiles.h"
 #include "catalogue/localviewtree.h"
 #include "platform/file.h"
 #include "platform/pathname.h"
+#include "platform/process.h"
 #include "ui/wxtext.h"
 #include "core/productsettings.h"
 #include "core/desktopopen.h"
@@ -70,46 +72,49 @@ void CPlayListPane::OnExportTalks(bool lrc)
     OpenOnDesktop(folder);
 }
 
-void CPlayListPane::AddScriptOfItem(wxTreeItemId item)
-{
-    const CString script = ScriptPathBeside(GetItemFilePath(item));
-    if (IsRegularFile(script))
-        m_arrExportScripts.push_back(script);
-}
-
-void CPlayListPane::CollectFolderScripts(wxTreeItemId folder)
-{
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = m_wndTree->GetFirstChild(folder, cookie); child.IsOk();
-         child = m_wndTree->GetNextChild(folder, cookie)) {
-        if (!m_wndTree->ItemHasChildren(child))
-            AddScriptOfItem(child);
-        CollectFolderScripts(child);
-    }
-}
-
 void CPlayListPane::OnExportLocal(bool lrc)
 {
-    m_arrExportScripts.clear();
-    for (const wxTreeItemId item : m_wndTree->GetSelectedShownItems()) {
-        if (m_wndTree->ItemHasChildren(item))
-            CollectFolderScripts(item);
-        else
-            AddScriptOfItem(item);
-    }
-    if (m_arrExportScripts.empty()) {
-        theApp.SetMessage(kMessageError, "没有发现任何Script字幕文件，不能导出Lrc文件！", 5);
-        return;
-    }
+    // A folder may hold thousands of lessons: they are found and written on
+    // the pane's worker, and the outcome told when all are written.
+    const SSelectedMedia selection = SelectedMedia();
     const CString folder = ExportFolder(lrc);
-    if (!EnsureExportFolder(folder))
+    const CString web = GetProductSetting("HomePage");
+    const CString store = theApp.m_strUserDataDbPath;
+    const CString table = theApp.m_strPlayHistoryTable;
+    PostWork([this, selection, folder, lrc, web, store, table](const std::atomic<bool>& stopping)
+                 -> CFrameWorker::Completion {
+        const std::vector<CString> media =
+            ResolveSelectedMedia(selection, EFolderReach::AllLevels, store, table, stopping);
+        const SScriptsExport outcome = ExportScriptsBeside(media, folder, lrc, web, stopping);
+        // The opener is watched until it exits, up to a second: here, not
+        // on the interface thread.
+        const bool opened = outcome.scripts > 0 && outcome.folderMade && !outcome.stopped && ShellOpen(folder);
+        return [this, outcome, folder, lrc, opened] { TellLocalExport(outcome, folder, lrc, opened); };
+    });
+}
+
+void CPlayListPane::TellLocalExport(const SScriptsExport& outcome, const CString& folder, bool lrc, bool opened)
+{
+    if (outcome.scripts == 0) {
+        theApp.SetMessage(kMessageError,
+                          lrc ? "没有发现任何Script字幕文件，不能导出Lrc文件！" : "没有发现任何Script字幕文件，不能导出对白文本！",
+                          5);
         return;
-    for (const CString& script : m_arrExportScripts) {
-        if (!IsRegularFile(script)) {
-            theApp.ShowMessage("字幕文件不存在！", "error", kErrorMs);
-            continue;
-        }
-        ExportScript(script, folder + "/" + WithExtension(FileNameOf(script), lrc ? ".lrc" : ".txt"), lrc);
     }
-    OpenOnDesktop(folder);
+    if (!outcome.folderMade) {
+        theApp.ShowMessage("创建目录[" + folder + "]失败！\n" + "请手动创建目录。", "error", kErrorMs);
+        return;
+    }
+    if (outcome.failed > 0) {
+        CString text = outcome.firstFailure;
+        if (outcome.failed > 1) {
+            CString more;
+            more.Format("（另有%d个文件导出失败）", outcome.failed - 1);
+            text += more;
+        }
+        theApp.ShowMessage(text, "error", kErrorMs);
+    }
+    // Opened once the files are there, so the browser lists them.
+    if (!opened)
+        TellOpenFailed(folder);
 }

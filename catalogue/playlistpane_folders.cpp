@@ -3,9 +3,10 @@
 // browser, queueing videos for online subtitles and deleting history entries.
 #include "catalogue/playlistpane.h"
 
-#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "catalogue/core/playhistory.h"
 #include "catalogue/core/talkfiles.h"
 #include "catalogue/localviewtree.h"
 #include "platform/file.h"
@@ -178,60 +179,72 @@ void CPlayListPane::OnOpenItemFolder()
 
 void CPlayListPane::OnGetOnlineSubtitles()
 {
+    // A folder may hold thousands of videos: the queue is built on the
+    // pane's worker and handed to the frame's batch when whole.
     theApp.m_arrSubtitleFetchList.RemoveAll();
-    std::vector<CString> candidates;
-    for (const wxTreeItemId item : m_wndTree->GetSelectedShownItems()) {
-        const CString path = GetItemFilePath(item);
-        if (!IsFolder(path)) {
-            candidates.push_back(path);
-            continue;
-        }
-        // A playlist folder stands for the media files in it.
-        const CString folder = path.Right(1) == "/" ? path : path + "/";
-        for (const SFolderEntry& entry : ListFolder(folder))
-            if (!entry.isFolder)
-                candidates.push_back(entry.path);
-    }
-    // A file selected both itself and through its folder is fetched once.
-    std::vector<CString> queued;
-    for (const CString& path : candidates) {
-        if (theApp.GetMediaKind(path) != CQuenlowApp::kMediaVideo || FileExists(ScriptPathBeside(path)) ||
-            std::find(queued.begin(), queued.end(), path) != queued.end())
-            continue;
-        queued.push_back(path);
-        theApp.m_arrSubtitleFetchList.Add(path);
-    }
-    theApp.m_strSubtitleCommand = "HalvikEnglishGetNetSubtitles:";
+    const SSelectedMedia selection = SelectedMedia();
+    const CString store = theApp.m_strUserDataDbPath;
+    const CString table = theApp.m_strPlayHistoryTable;
+    PostWork([selection, store, table](const std::atomic<bool>& stopping) -> CFrameWorker::Completion {
+        // A file selected both itself and through its folder is fetched once.
+        auto queued = std::make_shared<std::vector<CString>>();
+        for (const CString& path : ResolveSelectedMedia(selection, EFolderReach::OwnFiles, store, table, stopping))
+            if (theApp.GetMediaKind(path) == CQuenlowApp::kMediaVideo && !FileExists(ScriptPathBeside(path)))
+                queued->push_back(path);
+        if (stopping)
+            return {};
+        return [queued] {
+            theApp.m_arrSubtitleFetchList.RemoveAll();
+            for (const CString& path : *queued)
+                theApp.m_arrSubtitleFetchList.Add(path);
+            theApp.m_strSubtitleCommand = "HalvikEnglishGetNetSubtitles:";
+        };
+    });
 }
 
 void CPlayListPane::OnDeleteHistoryItems()
 {
     // Only entries of the history are history rows: another item that
     // happens to carry a history key's name stays untouched.
-    int deleted = 0;
-    int failed = 0;
-    CString cause;
+    std::vector<CString> keys;
+    const wxTreeItemId root = m_wndTree->GetRootItem();
+    wxTreeItemId parentSeen;
+    bool inHistory = false;
     for (const wxTreeItemId item : m_wndTree->GetSelectedShownItems()) {
         const wxTreeItemId parent = m_wndTree->GetItemParent(item);
-        if (ItemText(*m_wndTree, parent) != "播放历史" || m_wndTree->GetItemParent(parent) != m_wndTree->GetRootItem())
-            continue;
-        const int rows = theApp.DeleteRecordCount(theApp.m_strPlayHistoryTable, ItemText(*m_wndTree, item));
-        if (rows > 0)
-            deleted += rows;
-        if (rows < 0) {
-            ++failed;
-            cause = theApp.UserDataFailureCause();
-            theApp.NoteDiskCauseTold(theApp.m_strUserDataDbPath, cause);
+        if (parent != parentSeen) {
+            parentSeen = parent;
+            inHistory = m_wndTree->GetItemParent(parent) == root && ItemText(*m_wndTree, parent) == "播放历史";
         }
+        if (inHistory)
+            keys.push_back(ItemText(*m_wndTree, item));
     }
+    // All the rows go in one commit on the pane's worker: a commit per row
+    // waits for the disk each time, seconds for a thousand rows.
+    const CString store = theApp.m_strUserDataDbPath;
+    const CString table = theApp.m_strPlayHistoryTable;
+    PostWork([this, keys = std::move(keys), store, table](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        const SPlayHistoryDeletion deletion = DeletePlayHistory(store, table, keys);
+        return [this, deletion, store] {
+            // Said as the store's other refusals are: a disk's cause counts as told for the run.
+            CString cause;
+            if (deletion.result != 0) {
+                cause = PlayHistoryDeletionCause(deletion, store);
+                theApp.NoteDiskCauseTold(store, cause);
+            }
+            TellHistoryDeletion(deletion.deleted, cause);
+        };
+    });
+}
+
+void CPlayListPane::TellHistoryDeletion(int deleted, const CString& failure)
+{
     CString message;
-    if (failed == 0)
+    if (failure.IsEmpty())
         message.Format("成功删除了%d个选中项目!", deleted);
-    else if (deleted == 0)
-        message.Format("删除播放历史失败：%s", cause.GetString());
     else
-        message.Format("删除了%d个选中项目，%d个删除失败：%s", deleted, failed, cause.GetString());
-    theApp.SetMessage(failed == 0 ? kOther : kError, message, 5);
+        message.Format("删除播放历史失败：%s", failure.GetString());
+    theApp.SetMessage(failure.IsEmpty() ? kOther : kError, message, 5);
     // The tree is read again from the store: it shows what the store kept.
     OnRefreshPlayFolders();
 }

@@ -181,6 +181,8 @@ constexpr int kCmdRefreshPlayFolders = 33276;
 constexpr int kCmdExportLocalText = 33254;
 constexpr int kCmdExportLocalLrc = 33265;
 constexpr int kCmdGetOnlineSubtitles = 33342;
+// In its place while a batch of subtitle look-ups runs.
+constexpr int kCmdStopOnlineSubtitles = 33350;
 constexpr int kCmdDeleteHistoryItems = 33345;
 // On talk items: downloads in three qualities and the exports.
 constexpr int kCmdDownloadTalkLight = 33236;
@@ -367,7 +369,7 @@ constexpr SCommandIdRange kCommandIdRanges[] = {
     {kCmdFirstSort, kRibbonSortCount}, {kCmdSortByWordFrequency}, {kCmdSearch}, {kCmdRebuildWordFrequency},
     {kCmdPanBack, kPanToolCount}, {kCmdTranslateSite1}, {kCmdTranslateSite2}, {kCmdTranslateSite3},
     {kCmdTranslateSite4}, {kCmdTranslateSite5}, {kCmdTranslateAddress}, {kCmdNewPlayFolder}, {kCmdDeletePlayFolder}, {kCmdOpenItemFolder}, {kCmdRefreshPlayFolders},
-    {kCmdExportLocalText}, {kCmdExportLocalLrc}, {kCmdGetOnlineSubtitles}, {kCmdDeleteHistoryItems},
+    {kCmdExportLocalText}, {kCmdExportLocalLrc}, {kCmdGetOnlineSubtitles}, {kCmdStopOnlineSubtitles}, {kCmdDeleteHistoryItems},
     {kCmdDownloadTalkLight}, {kCmdDownloadTalkNormal}, {kCmdDownloadTalk480p}, {kCmdExportTalkText},
     {kCmdExportTalkLrc}, {kCmdPlayTalkOnlineNormal}, {kCmdPlayTalkOnline480p}, {kCmdPlayTalkOnlineLight},
     {kCmdWordBook}, {kCmdExportWords}, {kCmdImportWords}, {kCmdClearWordBook}, {kCmdRandomGroups},

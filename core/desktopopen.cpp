@@ -7,6 +7,8 @@ bool OpenOnDesktop(const CString& target)
 {
     if (ShellOpen(target))
         return true;
-    theApp.ShowMessage("无法打开：" + target, "error", 8000);
+    TellOpenFailed(target);
     return false;
 }
+
+void TellOpenFailed(const CString& target) { theApp.ShowMessage("无法打开：" + target, "error", 8000); }

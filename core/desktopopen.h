@@ -7,3 +7,7 @@
 
 // False (the learner has been told) when nothing could open the target.
 bool OpenOnDesktop(const CString& target);
+
+// Tells the learner that nothing could open the target (ShellOpen's failure,
+// when the opening ran on a worker).
+void TellOpenFailed(const CString& target);

@@ -399,6 +399,9 @@ public:
     void OnSubtitlePackageWaitTick();
     void OnBatchSubtitleStepTick();
     void OnBatchSubtitleWaitTick();
+    bool IsSubtitleBatchRunning() const override { return m_bSubtitleBatchRunning; }
+    // Ends the batch before its next video and says how far it came.
+    void StopSubtitleBatch() override;
     void OnSubtitleOffsetTick();
     // The next waiting notice (a held one first) once the bar's notice has
     // had its time.
@@ -510,6 +513,7 @@ public:
     CString m_strFetchDigest;
     int m_nBatchJobId = 0;          // the update dialog's job of the batch entry
     int m_nBatchFetched = 0;        // packages the batch has fetched
+    bool m_bSubtitleBatchRunning = false;
     CString m_strSubtitleWaitMedia;
     int m_nLessonJobId = 0;         // the update dialog's job of the media's own look-up
     // The media digests asked of the subtitle host this run, with the job

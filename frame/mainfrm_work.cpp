@@ -268,6 +268,7 @@ void CMainFrame::OnBatchSubtitleStepTick()
     KillTimer(kTimerBatchSubtitleStep);
     const int count = theApp.m_arrSubtitleFetchList.GetSize();
     if (m_nSubtitleFetchIndex >= count) {
+        m_bSubtitleBatchRunning = false;
         CString text;
         text.Format("字幕下载完成：%d个视频中获取到%d个字幕。", count, m_nBatchFetched);
         theApp.SetMessage(kMessageInfo, text, 5, kNoticeSubtitleFetch);
@@ -277,6 +278,20 @@ void CMainFrame::OnBatchSubtitleStepTick()
     text.Format("正在处理第%d个视频/共%d个视频。", m_nSubtitleFetchIndex + 1, count);
     theApp.SetMessage(kMessageInfo, text, 5, kNoticeSubtitleFetch);
     FetchListSubtitle(theApp.m_arrSubtitleFetchList[m_nSubtitleFetchIndex]);
+}
+
+void CMainFrame::StopSubtitleBatch()
+{
+    if (!m_bSubtitleBatchRunning)
+        return;
+    m_bSubtitleBatchRunning = false;
+    KillTimer(kTimerBatchSubtitleStep);
+    KillTimer(kTimerBatchSubtitleWait);
+    // A look-up under way ends on its own; a package it brings is kept.
+    CString text;
+    text.Format("已停止获取字幕：%d个视频中处理了%d个，获取到%d个字幕。", theApp.m_arrSubtitleFetchList.GetSize(),
+                m_nSubtitleFetchIndex, m_nBatchFetched);
+    theApp.SetMessage(kMessageInfo, text, 5, kNoticeSubtitleFetch);
 }
 
 void CMainFrame::FetchListSubtitle(const CString& mediaPath)
@@ -352,6 +367,9 @@ void CMainFrame::PollPendingCommand()
         if (count > 0) {
             m_nSubtitleFetchIndex = 0;
             m_nBatchFetched = 0;
+            m_bSubtitleBatchRunning = true;
+            // A batch queued anew replaces one under way.
+            KillTimer(kTimerBatchSubtitleWait);
             SetTimer(kTimerBatchSubtitleStep, 1000);
         }
     }

@@ -62,6 +62,12 @@ public:
     // main player: the player's own clicks and buttons must not pause it.
     virtual bool PracticeHoldsPlayer() const { return false; }
 
+    // ---- The batch of online subtitle look-ups ----
+    // Whether a batch runs (queued by the playlist pane, worked through one
+    // video after another); stopping it ends it before its next video.
+    virtual bool IsSubtitleBatchRunning() const { return false; }
+    virtual void StopSubtitleBatch() {}
+
     // ---- The dictionary pane ----
     virtual bool IsDictionaryPaneVisible() = 0;
     // Shows the pane docked at half the screen's width.

@@ -24,3 +24,17 @@ struct SPlayHistoryEntry {
 // application object does, which knows how to tell the learner.
 std::optional<std::vector<SPlayHistoryEntry>> ReadPlayHistory(const CString& storePath, const CString& table,
                                                               const std::atomic<bool>& stopping);
+
+// Deletes the history rows of many keys in one transaction, on a connection
+// of its own (safe on any thread): a commit per key waits for the disk each
+// time, seconds for a thousand keys. All the keys go or none.
+struct SPlayHistoryDeletion {
+    int deleted = 0;       // rows that went
+    int result = 0;        // SQLITE_OK, or the failure
+    int systemError = 0;   // the operating system's error behind a failure
+};
+SPlayHistoryDeletion DeletePlayHistory(const CString& storePath, const CString& table,
+                                       const std::vector<CString>& keys);
+// Why a deletion failed, in the learner's words ("数据文件被占用", "磁盘已满",
+// "文件夹只读", "用户数据文件无法写入"), as the store's other changes say it.
+CString PlayHistoryDeletionCause(const SPlayHistoryDeletion& deletion, const CString& storePath);

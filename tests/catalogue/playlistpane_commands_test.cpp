@@ -96,6 +96,17 @@ protected:
         tree->SetCaret(*items.begin());
     }
     wxTreeItemId Item(const char* text) { return tree->FindItemByText(tree->GetFirstChild(root, cookie), text); }
+    // Runs a command whose work goes to the pane's worker, until its outcome is in.
+    void RunToEnd(void (CPlayListPane::*command)())
+    {
+        (m_pane->*command)();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pane->IsWorking(); }));
+    }
+    void ExportToEnd(bool lrc)
+    {
+        m_pane->OnExportLocal(lrc);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pane->IsWorking(); }));
+    }
 
     testsupport::TempProgramFolder program;
     testsupport::AppStateGuard guard;
@@ -265,7 +276,7 @@ TEST_F(PlayListPaneCommandsTest, HistoryDeletionTouchesOnlyHistoryEntriesAndCoun
     BuildLocalView();
     // "song.mp3" is a history key, but the selected item is the folder's file.
     SelectOnly({historyItem, Item("song.mp3")});
-    m_pane->OnDeleteHistoryItems();
+    RunToEnd(&CPlayListPane::OnDeleteHistoryItems);
     EXPECT_EQ(testsupport::TakeMessage(), "成功删除了1个选中项目!");
     EXPECT_FALSE(theApp.RecordExists(theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable, "old.mp4"));
     EXPECT_TRUE(theApp.RecordExists(theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable, "song.mp3"));
@@ -273,7 +284,7 @@ TEST_F(PlayListPaneCommandsTest, HistoryDeletionTouchesOnlyHistoryEntriesAndCoun
     EXPECT_EQ(posted, Texts{"LocalMediaPlaylistRefresh:"});
 
     // A second time the row is gone: nothing is counted.
-    m_pane->OnDeleteHistoryItems();
+    RunToEnd(&CPlayListPane::OnDeleteHistoryItems);
     EXPECT_EQ(testsupport::TakeMessage(), "成功删除了0个选中项目!");
 }
 
@@ -284,14 +295,14 @@ TEST_F(PlayListPaneCommandsTest, OnlineSubtitlesQueueVideosWithoutALesson)
     // The history entry stands for the file stored in its row; a file
     // reached twice is queued once.
     SelectOnly({folder, Item("talk.mp4"), Item("bare.mkv"), Item("song.mp3"), historyItem});
-    m_pane->OnGetOnlineSubtitles();
+    RunToEnd(&CPlayListPane::OnGetOnlineSubtitles);
     Texts queued(theApp.m_arrSubtitleFetchList.begin(), theApp.m_arrSubtitleFetchList.end());
     EXPECT_EQ(queued, (Texts{program.ansi() + "media/bare.mkv"}));
     EXPECT_EQ(theApp.m_strSubtitleCommand, "HalvikEnglishGetNetSubtitles:");
 
     // The folder alone means the videos in it that have no lesson.
     SelectOnly({folder});
-    m_pane->OnGetOnlineSubtitles();
+    RunToEnd(&CPlayListPane::OnGetOnlineSubtitles);
     queued.assign(theApp.m_arrSubtitleFetchList.begin(), theApp.m_arrSubtitleFetchList.end());
     EXPECT_EQ(queued, (Texts{program.ansi() + "media/bare.mkv"}));
 }
@@ -337,20 +348,30 @@ TEST_F(PlayListPaneCommandsTest, OpenItemFolderOpensTheFolderItselfAndSaysWhenNo
     EXPECT_EQ(testsupport::TakeMessage(), "无法打开：" + program.ansi() + "media");
 
     SelectOnly({Item("talk.mp4")});
-    m_pane->OnExportLocal(true);
+    ExportToEnd(true);
     // Whatever the export told before, the folder that did not open comes last.
     const std::vector<CString> told = testsupport::TakeMessages();
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), "无法打开：" + program.ansi() + "TxtLrcFileFolder");
 }
 
+// Each export names what it could not make.
 TEST_F(PlayListPaneCommandsTest, LocalExportWithoutLessonsSaysSo)
 {
     BuildLocalView();
-    SelectOnly({Item("bare.mkv")});
-    m_pane->OnExportLocal(true);
-    EXPECT_EQ(testsupport::TakeMessage(), "没有发现任何Script字幕文件，不能导出Lrc文件！");
-    EXPECT_FALSE(std::filesystem::exists(program.path() + "TxtLrcFileFolder/bare.lrc"));
+    struct SRow {
+        bool lrc;
+        const char* notice;
+        const char* output;
+    };
+    for (const SRow& row : {SRow {true, "没有发现任何Script字幕文件，不能导出Lrc文件！", "bare.lrc"},
+                            SRow {false, "没有发现任何Script字幕文件，不能导出对白文本！", "bare.txt"}}) {
+        SCOPED_TRACE(row.output);
+        SelectOnly({Item("bare.mkv")});
+        ExportToEnd(row.lrc);
+        EXPECT_EQ(testsupport::TakeMessage(), row.notice);
+        EXPECT_FALSE(std::filesystem::exists(program.path() + "TxtLrcFileFolder/" + row.output));
+    }
 }
 
 TEST_F(PlayListPaneCommandsTest, TalkDownloadsGoOnTheClipboardInTreeOrder)
@@ -415,7 +436,7 @@ TEST_F(PlayListPaneCommandsTest, ExportsWriteTheLessonsOfTalksAndFolders)
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !tree->IsFilling(); }, 10s));
     tree->Expand(folder);   // "unit" stays closed
     SelectOnly({folder});
-    m_pane->OnExportLocal(true);
+    ExportToEnd(true);
     EXPECT_EQ(testsupport::TakeMessage(), "");
     EXPECT_EQ(opener->opened(), (program.ansi() + "TxtLrcFileFolder").str());
     for (const char* name : {"grace.lrc", "chen.lrc"}) {

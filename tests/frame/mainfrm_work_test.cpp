@@ -606,6 +606,31 @@ TEST_F(MainFrameWorkTest, BatchSubtitleFetchWalksTheListAndEnds)
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerBatchSubtitleStep));
 }
 
+// A batch of thousands of videos against a silent host takes hours: the
+// learner stops it, before its next video, and is told how far it came; a
+// stop with no batch running says nothing.
+TEST_F(MainFrameWorkTest, ABatchSubtitleFetchStopsBeforeItsNextVideo)
+{
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        program.write(std::string("media/") + name, "v");
+        theApp.m_arrSubtitleFetchList.Add(program.ansi() + "media/" + name);
+    }
+    theApp.m_strSubtitleCommand = "HalvikEnglishGetNetSubtitles:";
+    frame->PollPendingCommand();
+    TakeMessage();
+    ASSERT_TRUE(frame->IsSubtitleBatchRunning());
+    frame->OnTimer(CMainFrame::kTimerBatchSubtitleStep);
+    EXPECT_EQ(TakeMessage(), "正在处理第1个视频/共3个视频。");
+
+    frame->StopSubtitleBatch();
+    EXPECT_EQ(TakeMessage(), "已停止获取字幕：3个视频中处理了1个，获取到0个字幕。");
+    EXPECT_FALSE(frame->IsSubtitleBatchRunning());
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerBatchSubtitleStep));
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerBatchSubtitleWait));
+    frame->StopSubtitleBatch();
+    EXPECT_EQ(TakeMessage(), "");
+}
+
 TEST_F(MainFrameWorkTest, SubtitlePackageWaitsEndWithTheirJobOrAreBounded)
 {
     // A look-up the update dialog does not run (ended, or never queued) ends

@@ -119,6 +119,7 @@ TEST_P(RefusedChangeTest, IsToldWithItsCauseAndTheTreeKeepsWhatTheStoreKeeps)
         Tree().SelectItem(Shown("kept.mp3"));
         Tree().SetCaret(Shown("kept.mp3"));
         pane.OnDeleteHistoryItems();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !pane.IsWorking(); }));
         expected = "删除播放历史失败：" + cause;
         break;
     case Change::AddFolder:
