@@ -871,7 +871,7 @@ TEST_F(LessonViewFrameTest, BilingualListCommandTogglesTheCentralView)
     ASSERT_TRUE(Command(kCmdBilingualListView));
     auto* bilingual = dynamic_cast<CDoubleLangFormView*>(frame->GetActiveView());
     ASSERT_NE(bilingual, nullptr);
-    EXPECT_EQ(FromWx(bilingual->m_richText->GetText()), "1.Good morning.\n  早上好。\n");
+    EXPECT_EQ(FromWx(bilingual->m_richText->GetText()), "1.Good morning.\n　早上好。\n");
     EXPECT_EQ(theApp.m_strTextViewMode, "LIST");
     EXPECT_EQ(theApp.m_strDoubleLangShown, "true");
     EXPECT_TRUE(UpdateOf(kCmdBilingualListView).GetEnabled());
@@ -887,7 +887,7 @@ TEST_F(LessonViewFrameTest, BilingualListCommandTogglesTheCentralView)
     EXPECT_TRUE(theApp.m_strDoubleLangShown.IsEmpty());
     EXPECT_FALSE(UpdateOf(kCmdBilingualListView).GetChecked());
     ASSERT_TRUE(Command(kCmdBilingualListView));
-    EXPECT_EQ(FromWx(bilingual->m_richText->GetText()), "1.Good morning.\n  早上好。\n");
+    EXPECT_EQ(FromWx(bilingual->m_richText->GetText()), "1.Good morning.\n　早上好。\n");
 
     // Another category's view ends the list and disables the command.
     frame->m_pRibbonBar->SetActiveCategory(4);
