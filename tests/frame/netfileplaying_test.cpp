@@ -1009,10 +1009,10 @@ TEST_F(NetFilePlayingTest, AnUpdateOfUnknownSizeStopsAtTheCloseAndTheNextStartTe
         20s))
         << theApp.m_strDownloadStatusText.str();
 
+    const int64_t sentAtClose = server.bodyBytesSent();
     frame->Close(true);
     testsupport::DestroyApplicationWindows();
     frame = nullptr;
-    const int64_t sentAtClose = server.bodyBytesSent();
     EXPECT_TRUE(testsupport::RunLoopUntil([&] { return RunningDownloader(m_downloaderPath) == 0; }, 10s))
         << "the downloader ends with the program";
     const int64_t sentAfterClose = server.bodyBytesSent() - sentAtClose;
