@@ -1064,7 +1064,7 @@ void CQuenlowView::OnFontName(wxCommandEvent& /*event*/)
 
 bool CQuenlowView::IsFontSizeTaken(int twips)
 {
-    return twips >= 20 && twips <= 32760;
+    return twips >= 20 && twips <= 32'760;
 }
 
 void CQuenlowView::OnFontSize(wxCommandEvent& /*event*/)

@@ -986,7 +986,7 @@ TEST_F(LessonViewFrameTest, FontSizeFromTheRibbonComboIsCheckedAndApplied)
     }
     EXPECT_EQ(theApp.m_nFontSize, 12);
     EXPECT_EQ(theApp.m_nFontChangeCount, changes + 5);
-    const std::pair<int, bool> limits[] = {{19, false}, {20, true}, {32760, true}, {32761, false}};
+    const std::pair<int, bool> limits[] = {{19, false}, {20, true}, {32'760, true}, {32'761, false}};
     for (const auto& [twips, taken] : limits)
         EXPECT_EQ(CQuenlowView::IsFontSizeTaken(twips), taken) << twips;
 }
