@@ -236,6 +236,8 @@ public:
     void ShowNextLessonOpening();
     void OnRestartDownloader();
     void PlayFromResumeTime();
+    // The time display follows playback from now on.
+    void RestartTimeDisplay();
     // The main player's time becomes the resume point; the media is reopened
     // and plays on from it.
     void OnReloadAndResume();

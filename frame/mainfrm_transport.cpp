@@ -176,8 +176,7 @@ void CMainFrame::OnPlay()
 {
     // Played again away from 主页: there is nothing to resume on return.
     m_bLessonPlayingWhenLeft = false;
-    KillTimer(kTimerTimeDisplay);
-    SetTimer(kTimerTimeDisplay, kTimeFollowInterval);
+    RestartTimeDisplay();
     CVlcPlayer* player = GetMainPlayer();
     // Speech practice leaves a short sound of its own in the lesson's player
     // when it ends; a view shown without reopening the lesson's media would
@@ -200,6 +199,12 @@ void CMainFrame::OnPlay()
     theApp.m_strPlaybackStarted = "true";
     SetPlayStateText(PlayingStateText());
     WatchPlaybackStart();
+}
+
+void CMainFrame::RestartTimeDisplay()
+{
+    KillTimer(kTimerTimeDisplay);
+    SetTimer(kTimerTimeDisplay, kTimeFollowInterval);
 }
 
 void CMainFrame::WatchPlaybackStart() { m_playbackWatch.Start(CPlaybackClock::SteadyMilliseconds()); }

@@ -191,9 +191,11 @@ void CMainFrame::OnRibbonPageChanged(wxRibbonBarEvent& event)
     OnChangeRibbonCategory();
 }
 
-// Back on 主页 from another view (speech practice may have used the player):
-// the lesson's media is opened afresh and plays on where it was left, and its
-// subtitle file is handed over again.
+// Back on 主页 from another view: the lesson plays on where it was left.
+// Only speech practice puts sounds of its own in the lesson's player; after a
+// view that left the lesson paused in it (配置, 播放列表) playback just
+// resumes, since stopping the engine and opening the media again holds the
+// window for a tenth of a second or more.
 void CMainFrame::ResumeLessonAfterOtherView()
 {
     // A lesson that was not playing when 主页 was left stays as it was: its
@@ -205,16 +207,16 @@ void CMainFrame::ResumeLessonAfterOtherView()
         return;
     }
     m_bLessonPlayingWhenLeft = false;
-    const int64_t resumeAt = theApp.m_nResumeTime;
-    if (CVlcPlayer* player = GetMainPlayer()) {
-        player->Stop();
-        player->OpenFile(ToFsPath(theApp.m_strMediaPath).c_str());
+    CVlcPlayer* player = GetMainPlayer();
+    const bool lessonPaused = player != nullptr && player->GetState() == CVlcPlayer::kStatePaused &&
+                              player->OpenedMedia() == theApp.AnsiToUtf8(theApp.m_strMediaPath).str();
+    if (lessonPaused) {
+        OnPlay();
+    } else {
+        // Opened again, it plays from where it was left, time shown.
+        RestartTimeDisplay();
+        PlayFromResumeTime();
     }
-    OnPlay();
-    KillTimer(kTimerSubtitleSoon);
-    SetTimer(kTimerSubtitleSoon, 200);
-    if (CVlcPlayer* player = GetMainPlayer())
-        player->Seek(resumeAt);
     if (theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
         OnStatusbarProgressPane();
 }
@@ -281,8 +283,10 @@ void CMainFrame::StopExampleVideoOnLeavingWordBook(int category)
 // than 主页 is chosen; a file played from the net plays on.
 void CMainFrame::PauseLessonOnLeavingHome(int category)
 {
-    if (category != kCategoryHome && ActiveViewKind() == kViewLesson)
-        m_bLessonPlayingWhenLeft = theApp.m_strPlayState == "OnPlay";
+    // Only a lesson playing is noted: leaving 播放列表 (which shows the lesson
+    // text too) after the lesson was paused on leaving 主页 keeps the note.
+    if (category != kCategoryHome && ActiveViewKind() == kViewLesson && theApp.m_strPlayState == "OnPlay")
+        m_bLessonPlayingWhenLeft = true;
     if (category == kCategoryHome || theApp.m_strPlayState != "OnPlay" || !theApp.m_bScriptLoaded ||
         !theApp.m_strPlayingNetFile.IsEmpty())
         return;

@@ -109,7 +109,7 @@ bool OpenClipInMainPlayer(CMainFrame& frame, const std::string& folderFs)
 void PlayingFrameTest::SetUp()
 {
     m_appState.KeepHandOvers().Keep(&CQuenlowApp::m_strPanHomeUrl);
-    program.write("AppData/CommonData/Player.cfg", "sub-autodetect-file=0\nvout=dummy\naout=adummy\n");
+    program.write("AppData/CommonData/Player.cfg", engineConfig);
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))
         m_previousFolder = cwd;

@@ -78,6 +78,9 @@ protected:
     TempProgramFolder program;
     CQuenlowDoc document;
     CMainFrame* frame = nullptr;
+    // The engine's Player.cfg; a test that reads the video off the screen
+    // sets a drawing output before SetUp.
+    std::string engineConfig = "sub-autodetect-file=0\nvout=dummy\naout=adummy\n";
 
 private:
     std::string m_previousFolder;

@@ -325,13 +325,23 @@ TEST_F(WindowStateTest, APauseInTheFirstMomentsOfPlayStays)
         << "the second Space did not play on";
 }
 
+// The window with the engine drawing the video into the player pane, so a
+// test reads the picture off the screen.
+class WindowStateVideoTest : public WindowStateTest {
+protected:
+    WindowStateVideoTest() { engineConfig = "sub-autodetect-file=0\naout=adummy\n"; }
+};
+
 // Back on 主页 after any round of ribbon tabs the lesson is as the direct
 // return from speech practice leaves it: a lesson that played plays on
-// beside its video; one that was paused stays paused.
-TEST_F(WindowStateTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBack)
+// beside its video; one that was paused stays paused. The window answers
+// throughout the return: a lesson left paused in the player resumes without
+// the engine being stopped and the media opened again.
+TEST_F(WindowStateVideoTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBackWithoutAStall)
 {
     const CString media = MakeStory("story", {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
-                                              "Four cats slept.", "Five stars came out."});
+                                              "Four cats slept.", "Five stars came out."},
+                                    90);
     ASSERT_TRUE(OpenAndPlay(media));
     CPlayerDlg* player = frame->m_wndPlayerPane->m_dlgPlayer;
     const auto videoShown = [&] {
@@ -339,28 +349,38 @@ TEST_F(WindowStateTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBack)
                frame->m_wndPlayerPane->GetSize().x > 100;
     };
     ASSERT_TRUE(RunLoopUntil(videoShown, 5s));
-    // A real click on the tab of category `index`, handled once the frame
-    // has noted the category.
-    const auto clickTab = [&](int index) {
-        auto* bar = dynamic_cast<CMainRibbonBar*>(frame->m_pRibbonBar->GetRibbonBar());
-        ASSERT_NE(bar, nullptr);
+    auto* bar = dynamic_cast<CMainRibbonBar*>(frame->m_pRibbonBar->GetRibbonBar());
+    ASSERT_NE(bar, nullptr);
+    // The pointer on the tab of category `index`.
+    const auto pointAtTab = [&](int index) {
         const wxRect tab = bar->GetTabRect(index);
         ASSERT_FALSE(tab.IsEmpty());
         MovePointer(bar->ClientToScreen(tab.GetPosition() + wxSize(tab.width / 2, tab.height / 2)));
+    };
+    // A real click on that tab, handled once the frame has noted the category.
+    const auto clickTab = [&](int index) {
+        pointAtTab(index);
+        ASSERT_FALSE(HasFatalFailure());
         wxUIActionSimulator().MouseClick();
         ASSERT_TRUE(RunLoopUntil([&] { return frame->m_nActiveCategory == index; }, 5s)) << "tab " << index;
     };
-    const struct {
-        const char* why;
+    struct SRow {
+        std::string why;
         bool playing;
         std::vector<int> away;
-    } rows[] = {
+    };
+    std::vector<SRow> rows = {
         {"speech practice and straight back", true, {kCategorySpeech}},
-        {"the play list tab and back", true, {kCategoryPlaylist}},
-        {"speech practice, then the play list tab, then back", true, {kCategorySpeech, kCategoryPlaylist}},
         {"the play list tab and back, paused", false, {kCategoryPlaylist}},
     };
-    for (const auto& row : rows) {
+    // Every two tabs of 播放列表, 口语练习 and 配置, in either order.
+    const std::pair<int, const char*> tabs[] = {
+        {kCategoryPlaylist, "play list"}, {kCategorySpeech, "speech practice"}, {kCategorySettings, "settings"}};
+    for (const auto& [first, firstName] : tabs) {
+        for (const auto& [second, secondName] : tabs)
+            rows.push_back({std::string(firstName) + ", then " + secondName + ", then back", true, {first, second}});
+    }
+    for (const SRow& row : rows) {
         SCOPED_TRACE(row.why);
         if (row.playing && theApp.m_strPlayState != "OnPlay")
             frame->OnPlay();
@@ -371,22 +391,28 @@ TEST_F(WindowStateTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBack)
             10s));
         for (int category : row.away)
             clickTab(category);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(theApp.m_strPlayState, "OnPause") << "the lesson plays on behind another tab";
-        clickTab(kCategoryHome);
-        if (row.playing) {
-            EXPECT_TRUE(RunLoopUntil(
-                [&] {
-                    return theApp.m_strPlayState == "OnPlay" && Player().GetState() == CVlcPlayer::kStatePlaying &&
-                           videoShown();
-                },
-                10s))
-                << theApp.m_strPlayState.GetString() << ", the player pane "
-                << (frame->IsPaneVisible(frame->m_wndPlayerPane) ? "shown" : "hidden");
-        } else {
-            EXPECT_EQ(theApp.m_strPlayState, "OnPause");
+        pointAtTab(kCategoryHome);
+        const auto back = [&] {
+            if (frame->m_nActiveCategory != kCategoryHome || frame->ActiveViewKind() != kViewLesson)
+                return false;
+            if (!row.playing)
+                return theApp.m_strPlayState == "OnPause";
+            return theApp.m_strPlayState == "OnPlay" && Player().GetState() == CVlcPlayer::kStatePlaying &&
+                   videoShown() && StatusText(kStatusPlayStateElement) == "播放中";
+        };
+        const testsupport::SStall stall =
+            testsupport::MeasureStall([] { wxUIActionSimulator().MouseClick(); }, back, 10s);
+        EXPECT_TRUE(stall.shown) << theApp.m_strPlayState.GetString() << ", the engine in state "
+                                 << Player().GetState() << ", the player pane "
+                                 << (frame->IsPaneVisible(frame->m_wndPlayerPane) ? "shown" : "hidden") << ", "
+                                 << StatusText(kStatusPlayStateElement).GetString();
+        EXPECT_TRUE(testsupport::HeldUnder(stall)) << "the return to 主页 held the window";
+        std::printf("%s: the return held the window %.0f ms (wall clock %.0f ms)\n", row.why.c_str(), stall.heldMs,
+                    stall.longestMs);
+        if (!row.playing)
             frame->OnPlay();
-        }
-        EXPECT_EQ(frame->ActiveViewKind(), kViewLesson);
     }
 }
 
