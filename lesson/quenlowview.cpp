@@ -69,7 +69,7 @@ CQuenlowView::CQuenlowView() : m_timers(this, [this](int id) { OnTimer(id); })
     };
     m_getEngineTime = [] {
         CVlcPlayer* player = MainFramePlayer();
-        return player != nullptr ? player->GetTime() : int64_t{-1};
+        return player != nullptr ? player->GetReportedTime() : int64_t{-1};
     };
     m_seekPlayer = [](int64_t milliseconds) {
         if (CVlcPlayer* player = MainFramePlayer())
@@ -456,7 +456,7 @@ void CQuenlowView::CheckRepeatEnd()
         return;
     if (t >= theApp.m_nRepeatEnd) {
         if (!EngineHasPlayedTo(theApp.m_nRepeatEnd)) {
-            m_timers.SetTimer(kTimerRepeatEnd, kEngineRecheck);
+            m_timers.SetTimer(kTimerRepeatEnd, EngineRecheckDelay(theApp.m_nRepeatEnd));
             return;
         }
         // The engine seeks while it plays, so the window starts again
@@ -473,11 +473,27 @@ void CQuenlowView::CheckRepeatEnd()
 
 bool CQuenlowView::EngineHasPlayedTo(int64_t moment) const
 {
-    // The estimated time runs on from the engine's last report; an engine
-    // held back (a busy machine) has not played that far yet, and a stop or
-    // jump back acted on now would cut the sentence short.
+    // The estimated time the text follows never goes back, so it stays ahead
+    // of an engine held back on a busy machine; a stop or jump back acted on
+    // by it would cut the sentence short. The engine's own latest report,
+    // run on to now, says where it is.
     const int64_t engine = m_getEngineTime ? m_getEngineTime() : -1;
-    return engine < 0 || moment - engine <= kEngineReportLagMs;
+    return engine < 0 || engine >= moment;
+}
+
+bool CQuenlowView::InClickedSentenceLeadIn(int64_t t) const
+{
+    if (m_nPointReadSentence < 0 || m_nPointReadSentence >= theApp.TimedSentenceCount())
+        return false;
+    const int64_t start =
+        theApp.m_arrSentenceTiming[static_cast<size_t>(m_nPointReadSentence)].starttime + theApp.m_nTimeOffset;
+    return t >= m_nPointLeadIn - kLeadInSlackMs && t < start;
+}
+
+int CQuenlowView::EngineRecheckDelay(int64_t moment) const
+{
+    const int64_t engine = m_getEngineTime ? m_getEngineTime() : -1;
+    return static_cast<int>(std::clamp<int64_t>(moment - engine, 1, kEngineRecheck));
 }
 
 void CQuenlowView::LookUpSelection()
@@ -509,7 +525,9 @@ void CQuenlowView::FollowPlayback()
 
     // Long silences are skipped to one second before the next sentence. The
     // test needs a current sentence, and a next one for the gap after it.
-    if (!theApp.m_strSkipBlank.IsEmpty() && count > 0 && m_seekPlayer) {
+    // A clicked sentence that pauses at its end is not skipped past: the
+    // pause comes where it ends, whatever silence follows.
+    if (!theApp.m_strSkipBlank.IsEmpty() && count > 0 && m_seekPlayer && !m_timers.IsRunning(kTimerPointReadEnd)) {
         const int c = theApp.m_nCurrentSentence;
         const int64_t threshold = theApp.m_nBlankThreshold;
         if (c == 0 && table[0].starttime + offset - t > threshold)
@@ -533,7 +551,7 @@ void CQuenlowView::FollowPlayback()
     // The clicked sentence stays selected while it plays out, from the margin
     // before it to its end; any other playback (point-read switched on while
     // playing, a loop, the next media) is followed.
-    if (m_timers.IsRunning(kTimerPointReadEnd) && i != m_nPointReadSentence)
+    if ((m_timers.IsRunning(kTimerPointReadEnd) || InClickedSentenceLeadIn(t)) && i != m_nPointReadSentence)
         return;
     if (theApp.m_nRepeatCount > 0 && (i < m_nRepeatFirst || i > m_nRepeatLast))
         return;

@@ -77,10 +77,8 @@ public:
     };
     // The point-read stop's check interval; the last stretch is timed exactly.
     static constexpr int kPointReadCheck = 50;
-    // The engine reports its time every 250 ms: a reading this far or less
-    // before the stop is one the engine has played up to the stop.
-    static constexpr int64_t kEngineReportLagMs = 300;
-    // How soon a stop the engine has not reached yet is looked at again.
+    // How soon, at the most, a stop the engine has not reached yet is
+    // looked at again.
     static constexpr int kEngineRecheck = 10;
     static constexpr int kFollowInterval = 100;
     static constexpr int kTextPositionsDelay = 500;
@@ -219,6 +217,7 @@ public:
     void OnLeftUp(wxMouseEvent& event);
     void OnLeftDoubleClick(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    void OnMouseLeave(wxMouseEvent& event);
     // The left button's release, once the text has taken it (its selection
     // is final): the selection menu, then the point-read click.
     void AfterLeftUp(const wxPoint& position);
@@ -227,6 +226,12 @@ public:
     void PointReadSentence(int sentence);
     // The sentence whose range holds control position c; -1 for none.
     int SentenceAtPosition(int position) const;
+    // The text's character under a point of the text window; -1 off the
+    // window and below the last row.
+    int CharUnderPointer(const wxPoint& at) const;
+    // Lights the sentence at the player's time (or heard last) again, with
+    // its Chinese line, where the pointer had marked another.
+    void LightPlayingSentence();
     // The word around control position c (m_nWordStart, m_nWordEnd set).
     CString WordAt(int position);
     // The word the hover look-up takes from text under the mouse: blanks,
@@ -246,9 +251,14 @@ public:
     // The follow timer's work while repeating: back to the window's start at
     // its end; media that ended or stopped ends the repeat.
     void CheckRepeatEnd();
-    // Whether the engine's own reading is within a report of the moment
-    // (or there is no reading): only then is a stop or a jump back due.
+    // Whether the engine itself has played to the moment (or there is no
+    // reading): only then is a stop or a jump back due.
     bool EngineHasPlayedTo(int64_t moment) const;
+    // When to look again for a moment the engine has not played to yet.
+    int EngineRecheckDelay(int64_t moment) const;
+    // Whether `t` lies in the margin a point-read click plays before its
+    // sentence: the clicked sentence is lit there already, in either mode.
+    bool InClickedSentenceLeadIn(int64_t t) const;
     // Timer 100's work: the word of a double click (or else the selection)
     // looked up.
     void LookUpSelection();
@@ -338,7 +348,7 @@ public:
 
     // ---- The main player ----
     std::function<int64_t()> m_getPlayerTime;   // estimated between the engine's reports
-    std::function<int64_t()> m_getEngineTime;   // the engine's own latest reading
+    std::function<int64_t()> m_getEngineTime;   // the engine's latest report, run on to now
     std::function<void(int64_t)> m_seekPlayer;
     std::function<int()> m_getPlayerState;
     std::function<void()> m_pausePlayer;
@@ -362,6 +372,10 @@ public:
     int m_nPointSentence = 0;
     int m_nPointStop = 0;
     int m_nPointReadSentence = -1;
+    // Where the click's playing began (the margin before the sentence), and
+    // how far before it a seek may land.
+    int64_t m_nPointLeadIn = 0;
+    static constexpr int64_t kLeadInSlackMs = 250;
     // Hover look-up.
     int m_nHoverChar = 0;
     int m_nWordStart = 0;

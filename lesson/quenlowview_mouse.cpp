@@ -33,6 +33,7 @@ void CQuenlowView::BindMouseAndStudyCommands()
     m_richText->Bind(wxEVT_LEFT_UP, &CQuenlowView::OnLeftUp, this);
     m_richText->Bind(wxEVT_LEFT_DCLICK, &CQuenlowView::OnLeftDoubleClick, this);
     m_richText->Bind(wxEVT_MOTION, &CQuenlowView::OnMouseMove, this);
+    m_richText->Bind(wxEVT_LEAVE_WINDOW, &CQuenlowView::OnMouseLeave, this);
     // The hover mark: white text on orange.
     SetUpWhiteOnBoxIndicators(*m_richText, kHoverBoxIndicator, kHoverTextIndicator, wxColour(255, 153, 18));
 
@@ -121,6 +122,7 @@ void CQuenlowView::PointReadSentence(int sentence)
         host->Play();
     m_nPointStop = static_cast<int>(timing.endtime + offset);
     m_nPointReadSentence = sentence;
+    m_nPointLeadIn = start;
     if (theApp.m_strClickReadMode == "Pause")
         m_timers.SetTimer(kTimerPointReadEnd, kPointReadCheck);
 }
@@ -138,7 +140,7 @@ void CQuenlowView::CheckPointReadStop()
     const int64_t remaining = m_nPointStop - m_getPlayerTime();
     if (remaining <= 0) {
         if (!EngineHasPlayedTo(m_nPointStop)) {
-            m_timers.SetTimer(kTimerPointReadEnd, kEngineRecheck);
+            m_timers.SetTimer(kTimerPointReadEnd, EngineRecheckDelay(m_nPointStop));
             return;
         }
         m_timers.KillTimer(kTimerPointReadEnd);
@@ -168,8 +170,8 @@ void CQuenlowView::OnMouseMove(wxMouseEvent& event)
 {
     event.Skip();
     if (IsFlagOn(theApp.m_strPlaybackStarted) && IsFlagOn(theApp.m_strPointRead)) {
-        m_nHoverChar = m_richText->PositionFromPoint(event.GetPosition());
-        const int sentence = SentenceAtPosition(m_nHoverChar);
+        m_nHoverChar = CharUnderPointer(event.GetPosition());
+        const int sentence = m_nHoverChar >= 0 ? SentenceAtPosition(m_nHoverChar) : -1;
         if (sentence >= 0) {
             SelectSentence(sentence);
             m_richText->SetCursor(wxCursor(wxCURSOR_HAND));
@@ -178,10 +180,50 @@ void CQuenlowView::OnMouseMove(wxMouseEvent& event)
                 ShowCaptionFor(sentence);
                 AlignCaption();
             }
+        } else {
+            LightPlayingSentence();
         }
     }
     m_nIdleTicks = 0;
     m_strLastHoverWord.Empty();
+}
+
+void CQuenlowView::OnMouseLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    if (IsFlagOn(theApp.m_strPlaybackStarted) && IsFlagOn(theApp.m_strPointRead))
+        LightPlayingSentence();
+}
+
+int CQuenlowView::CharUnderPointer(const wxPoint& at) const
+{
+    const wxSize client = m_richText->GetClientSize();
+    if (at.x < 0 || at.y < 0 || at.x >= client.x || at.y >= client.y)
+        return -1;
+    // Below the last row the nearest character is the text's last one,
+    // though the pointer is on no sentence.
+    const int end = m_richText->GetLength();
+    const wxPoint after = m_richText->PointFromPosition(end);
+    const bool endsInBreak = end > 0 && m_richText->GetCharAt(end - 1) == '\n';
+    const int bottom = endsInBreak ? after.y : after.y + m_richText->TextHeight(m_richText->LineFromPosition(end));
+    if (at.y >= bottom)
+        return -1;
+    return m_richText->PositionFromPoint(at);
+}
+
+// The sentence marked under the pointer gives way to the one at the player's
+// time (or heard last) once the pointer is on no sentence.
+void CQuenlowView::LightPlayingSentence()
+{
+    const int current = theApp.m_nCurrentSentence;
+    if (current < 0 || current >= theApp.TimedSentenceCount() || m_bButtonUp == 0)
+        return;
+    if (m_richText->GetSelectionStart() == m_nSelStart && m_richText->GetSelectionEnd() == m_nSelEnd &&
+        SentenceAtPosition(m_nSelStart) == current)
+        return;
+    SelectSentence(current);
+    if (theApp.m_strTextLayout != "engchn")
+        ShowCaptionFor(current);
 }
 
 // ---- Word pick-up ---------------------------------------------------------------------
@@ -321,6 +363,7 @@ void CQuenlowView::OnClickMode(wxCommandEvent& /*event*/)
     theApp.m_strPointRead.Empty();
     // Playback goes on through the lesson, past the end of a clicked sentence.
     m_timers.KillTimer(kTimerPointReadEnd);
+    m_nPointReadSentence = -1;
     if (IMainFrameHost* host = MainFrame())
         host->Play();
 }

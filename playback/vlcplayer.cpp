@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <vlc/vlc.h>
 #include <wx/timer.h>
@@ -174,6 +176,8 @@ public:
     int64_t m_reportAt = -1;
     static void OnTimeChanged(const libvlc_event_t* event, void* self);
     void ForgetReport();
+    // The engine's latest reading and the monotonic moment it came.
+    std::pair<int64_t, int64_t> LastReport();
     // Around a seek: a resting video output wakes to show the new frame and
     // rests again once the paused player has shown it.
     void BeforeSeek();
@@ -248,6 +252,12 @@ void CVlcPlayerImpl::OnTimeChanged(const libvlc_event_t* event, void* self)
     const std::lock_guard<std::mutex> lock(impl->m_reportLock);
     impl->m_reportTime = event->u.media_player_time_changed.new_time;
     impl->m_reportAt = at;
+}
+
+std::pair<int64_t, int64_t> CVlcPlayerImpl::LastReport()
+{
+    const std::lock_guard<std::mutex> lock(m_reportLock);
+    return {m_reportTime, m_reportAt};
 }
 
 void CVlcPlayerImpl::ForgetReport()
@@ -565,13 +575,7 @@ int64_t CVlcPlayer::GetEstimatedTime()
     if (!player)
         return -1;
     const bool playing = libvlc_media_player_get_state(player) == libvlc_Playing;
-    int64_t reported = -1;
-    int64_t reportedAt = -1;
-    {
-        const std::lock_guard<std::mutex> lock(m_pImpl->m_reportLock);
-        reported = m_pImpl->m_reportTime;
-        reportedAt = m_pImpl->m_reportAt;
-    }
+    const auto [reported, reportedAt] = m_pImpl->LastReport();
     // Before the first time event since an open or a seek, the engine's
     // reading is taken as it is: the engine reports playing while it still
     // opens the media (longer on a busy machine), and a clock run on from
@@ -579,6 +583,21 @@ int64_t CVlcPlayer::GetEstimatedTime()
     if (reported < 0)
         return libvlc_media_player_get_time(player);
     return m_pImpl->m_clock.Estimate(reported, playing, libvlc_media_player_get_rate(player), reportedAt);
+}
+
+int64_t CVlcPlayer::GetReportedTime()
+{
+    libvlc_media_player_t* player = m_pImpl->m_pMediaPlayer;
+    if (!player)
+        return -1;
+    const auto [reported, reportedAt] = m_pImpl->LastReport();
+    if (reported < 0)
+        return libvlc_media_player_get_time(player);
+    if (libvlc_media_player_get_state(player) != libvlc_Playing)
+        return reported;
+    const int64_t since =
+        std::clamp<int64_t>(CPlaybackClock::SteadyMilliseconds() - reportedAt, 0, CPlaybackClock::kMaxAheadMs);
+    return reported + std::llround(static_cast<double>(since) * libvlc_media_player_get_rate(player));
 }
 
 void CVlcPlayer::Seek(int64_t ms)

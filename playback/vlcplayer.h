@@ -97,6 +97,13 @@ public:
     // first report after an open or a seek, the engine's own reading. -1
     // when unknown.
     int64_t GetEstimatedTime();
+    // The engine's latest report run on by the time since it came, at the
+    // playing rate (at most CPlaybackClock::kMaxAheadMs): where the engine
+    // is now. Unlike GetEstimatedTime it never keeps an estimate that ran
+    // ahead of the engine's later report, so a moment read from it is one
+    // the engine has played to. Until the first report after an open or a
+    // seek, the engine's own reading; -1 when unknown.
+    int64_t GetReportedTime();
     void Seek(int64_t ms);
     void SetTime(int64_t ms) { Seek(ms); }
     float GetPosition();    // 0.0 .. 1.0

@@ -39,6 +39,20 @@ void MakeH264Clip(const std::string& target, int seconds, EMp4Index index)
                          (index == EMp4Index::AtStart ? " -movflags +faststart" : ""));
 }
 
+void MakeFrameNumberedClip(const std::string& target, int seconds)
+{
+    const std::string length = std::to_string(seconds);
+    const int width = kFrameNumberBits * 16;
+    // Bar b (16 pixels wide) is white when bit b of the frame number is set.
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i \"nullsrc=s=" +
+                                std::to_string(width) + "x144:r=" + std::to_string(kNumberedFps) + ":d=" + length +
+                                ",format=gray,geq=lum='if(bitand(N\\,pow(2\\,floor(X/16)))\\,255\\,0)'"
+                                ",format=yuv420p\" -f lavfi -i sine=frequency=440:duration=" +
+                                length + " -c:v libx264 -preset ultrafast -crf 12 -g 50 -c:a aac -shortest " +
+                                ShellQuote(target);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 void MakeLesson(const CString& path)
 {
     MakeLesson(path, {{"First line.", "第一句", 0, 1000}, {"Second line.", "第二句", 1000, 5000}});

@@ -26,6 +26,15 @@ enum class EMp4Index { AtEnd, AtStart };
 // asked; a test failure when ffmpeg fails.
 void MakeH264Clip(const std::string& target, int seconds, EMp4Index index);
 
+// A clip whose every picture shows its own frame number, kNumberedFps
+// pictures a second: kFrameNumberBits bars side by side across the whole
+// picture (4:3, as most videos), the lowest bit at the left, white
+// for a set bit and black for a clear one; a 440 Hz tone. A test failure
+// when ffmpeg fails.
+constexpr int kNumberedFps = 50;
+constexpr int kFrameNumberBits = 12;
+void MakeFrameNumberedClip(const std::string& target, int seconds);
+
 // A lesson database of two sentences: "First line." 0-1000 ms and
 // "Second line." 1000-5000 ms; a test failure when it cannot be written.
 void MakeLesson(const CString& path);

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/image.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
@@ -34,6 +36,7 @@
 #include "playback/vlcplayer.h"
 #include "ui/showchndlg.h"
 #include "tests/appstateguard.h"
+#include "tests/busycores.h"
 #include "tests/framesupport.h"
 #include "tests/heldtime.h"
 #include "tests/largelesson.h"
@@ -111,6 +114,19 @@ protected:
     {
         const wxRect counter = frame->m_wndStatusBar->FindElement(kStatusSentenceElement)->GetScreenRect();
         MovePointer(counter.GetPosition() + wxSize(counter.width / 2, counter.height / 2));
+    }
+
+    // A real click on line `line` of the lesson text, the pointer brought
+    // there as a learner's is, once point-read has marked the sentence.
+    static void ClickSentence(CQuenlowView& view, int line)
+    {
+        wxStyledTextCtrl& text = *view.m_richText;
+        const wxPoint onLine = text.ClientToScreen(text.PointFromPosition(text.PositionFromLine(line) + 2)) +
+                               wxSize(2, text.TextHeight(line) / 2);
+        MovePointer(onLine - wxSize(6, 0));
+        MovePointer(onLine);
+        ASSERT_TRUE(RunLoopUntil([&] { return view.m_nPointSentence == line; }, 3s));
+        wxUIActionSimulator().MouseClick();
     }
 
     // A real click on the main part of ribbon button `id` of 主页, once it
@@ -208,14 +224,9 @@ TEST_F(WindowStateTest, PointReadShowsItsStateHoldsTheTransportAndTheTextFollows
 
     // A click on sentence 4 plays it and pauses at its end, the sentence lit
     // throughout; Space does not play on from there.
-    wxStyledTextCtrl& text = *view->m_richText;
     const int line = 3;
-    const wxPoint onLine = text.ClientToScreen(text.PointFromPosition(text.PositionFromLine(line) + 2)) +
-                           wxSize(2, text.TextHeight(line) / 2);
-    MovePointer(onLine - wxSize(6, 0));
-    MovePointer(onLine);
-    ASSERT_TRUE(RunLoopUntil([&] { return view->m_nPointSentence == line; }, 3s));
-    wxUIActionSimulator().MouseClick();
+    ClickSentence(*view, line);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() < StoryStart(line); }, 5s)) << Player().GetTime();
     bool leftTheSentence = false;
     ASSERT_TRUE(RunLoopUntil(
@@ -330,7 +341,249 @@ TEST_F(WindowStateTest, APauseInTheFirstMomentsOfPlayStays)
 class WindowStateVideoTest : public WindowStateTest {
 protected:
     WindowStateVideoTest() { engineConfig = "sub-autodetect-file=0\naout=adummy\n"; }
+
+    // The frame number a clip of testsupport::MakeFrameNumberedClip shows
+    // in `video`, read along the middle row; -1 while the row shows no such
+    // picture (a bar neither black nor white).
+    static int FrameNumberShown(wxWindow& video)
+    {
+        const wxImage image = testsupport::GrabFromScreen(video);
+        if (!image.IsOk())
+            return -1;
+        const int y = image.GetHeight() / 2;
+        int number = 0;
+        for (int bit = 0; bit < testsupport::kFrameNumberBits; ++bit) {
+            const int x = (2 * bit + 1) * image.GetWidth() / (2 * testsupport::kFrameNumberBits);
+            const int green = image.GetGreen(x, y);
+            if (green > 170)
+                number |= 1 << bit;
+            else if (green > 85)
+                return -1;
+        }
+        return number;
+    }
+
+    // The frame number once the picture has stood still for 300 ms; -1 when
+    // it does not within 5 s.
+    static int StillFrameNumber(wxWindow& video)
+    {
+        int shown = -1;
+        auto since = std::chrono::steady_clock::now();
+        const bool still = RunLoopUntil(
+            [&] {
+                const int now = FrameNumberShown(video);
+                if (now != shown || now < 0) {
+                    shown = now;
+                    since = std::chrono::steady_clock::now();
+                }
+                return shown >= 0 && std::chrono::steady_clock::now() - since >= 300ms;
+            },
+            5s);
+        return still ? shown : -1;
+    }
 };
+
+// Point-read after each of four sentences, two followed by a short silence
+// and two by one long enough to be skipped, on a quiet machine and beside a
+// busy loop on every core: the picture that stays when the sentence has
+// played is the one where it ends - not one before (cut short), nor more than
+// a few frames after. The clip shows its frame number in every picture.
+TEST_F(WindowStateVideoTest, PointReadPausesWhereTheSentenceEndsQuietAndBusy)
+{
+    const testsupport::SLessonLine lines[] = {
+        {"One day we went out.", "第1句", 500, 2400},      {"Two birds sang to us.", "第2句", 2600, 4300},
+        {"Three boats sailed by.", "第3句", 4500, 6220},   {"Four cats slept all day.", "第4句", 12200, 14100},
+        {"Five stars came out.", "第5句", 14220, 15960},   {"Six fish swam away.", "第6句", 22000, 24000},
+    };
+    // Short silence after sentences 1 and 3, a long one after 2 and 4.
+    const int clicked[] = {1, 2, 3, 4};
+    const std::string mediaFs = program.path() + "numbered.mp4";
+    testsupport::MakeFrameNumberedClip(mediaFs, 30);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto stamp = [](int ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "00:00:%02d,%03d", ms / 1000, ms % 1000);
+        return std::string(text);
+    };
+    std::string srt;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        srt += std::to_string(i + 1) + "\r\n" + stamp(lines[i].start) + " --> " + stamp(lines[i].end) + "\r\n" +
+               lines[i].english + "\r\n" + lines[i].chinese + "\r\n\r\n";
+    }
+    program.write("numbered.srt", srt);
+    ASSERT_TRUE(OpenAndPlay(FromFsPath(mediaFs)));
+    wxWindow& video = *frame->m_wndPlayerPane->m_dlgPlayer->m_staticVideo;
+    ASSERT_TRUE(RunLoopUntil([&] { return FrameNumberShown(video) > 0; }, 10s)) << "the video is not drawn";
+    CQuenlowView* view = LessonView();
+    ClickRibbonButton(kCmdPointRead);
+    ASSERT_TRUE(RunLoopUntil([] { return theApp.m_strPointRead == "true"; }, 3s));
+    ASSERT_EQ(theApp.m_strClickReadMode, "Pause");
+
+    constexpr int kFrameMs = 1000 / testsupport::kNumberedFps;
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "beside a busy loop on every core" : "quiet");
+        std::optional<testsupport::BusyCores> load;
+        if (busy)
+            load.emplace();
+        std::vector<int> overrun;
+        for (const int line : clicked) {
+            SCOPED_TRACE(line);
+            ClickSentence(*view, line);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(RunLoopUntil([&] { return theApp.m_strPlayState == "OnPlay"; }, 5s)) << "the click did not play";
+            ASSERT_TRUE(RunLoopUntil(
+                [&] {
+                    return theApp.m_strPlayState == "OnPause" && Player().GetState() == CVlcPlayer::kStatePaused;
+                },
+                20s))
+                << "no pause, the player at " << Player().GetTime();
+            const int shown = StillFrameNumber(video);
+            ASSERT_GE(shown, 0) << "the paused picture cannot be read";
+            // The picture shown from shown * kFrameMs for one frame.
+            overrun.push_back(shown * kFrameMs - lines[line].end);
+        }
+        std::printf("%s: point-read overrun of sentences 1-4 (ms, the paused frame's start against the end): %s\n",
+                    busy ? "busy" : "quiet", testing::PrintToString(overrun).c_str());
+        RecordProperty(busy ? "overrun_busy_ms" : "overrun_quiet_ms", testing::PrintToString(overrun));
+        for (size_t i = 0; i < overrun.size(); ++i) {
+            EXPECT_GE(overrun[i], -kFrameMs) << "sentence " << clicked[i] << " cut short";
+            EXPECT_LE(overrun[i], testsupport::TimeAllowance(60ms).count())
+                << "sentence " << clicked[i] << " ran on past its end";
+        }
+    }
+}
+
+// The sentence lit in the text (the line its selection starts on) and the
+// Chinese strip's text, sampled every 50 ms for 1.5 s after a step.
+struct SLitSample {
+    int64_t at;     // ms since the step
+    int64_t time;   // the player's time
+    int lit;
+    std::string strip;
+};
+
+// Switching point-read on, playing or paused, choosing its mode, and a
+// point-read click in either mode: the text and the Chinese strip light the
+// sentence at the player's time (or the one heard last), and after a click
+// the clicked sentence, from the margin before it on. The pointer rests on
+// the ribbon or the clicked sentence as a learner's does.
+TEST_F(WindowStateTest, PointReadStepsLightOnlyTheSentenceAtThePlayersTime)
+{
+    std::vector<std::string> lines = {"One day we went out.", "Two birds sang to us.", "Three boats sailed by.",
+                                      "Four cats slept.",     "Five stars came out.",  "Six fish swam away.",
+                                      "Seven owls woke up.",  "Eight dogs ran home.",  "Thank you for listening."};
+    const CString media = MakeStory("story", lines, 60);
+    ASSERT_TRUE(OpenAndPlay(media));
+    CQuenlowView* view = LessonView();
+    wxStyledTextCtrl& text = *view->m_richText;
+    const auto litLine = [&] {
+        return text.GetSelectionEnd() > text.GetSelectionStart() ? text.LineFromPosition(text.GetSelectionStart())
+                                                                  : -1;
+    };
+    const auto strip = [&]() -> std::string {
+        CShowChnDlg* caption = view->m_pShowChnDlg;
+        if (caption == nullptr || caption->m_richCaption == nullptr || !caption->IsShownOnScreen())
+            return "";
+        return FromWx(caption->m_richCaption->GetValue()).Trim().GetString();
+    };
+    const auto heard = [](int64_t t) {
+        const int at = theApp.FindSentenceAt(t);
+        return at >= 0 ? at : theApp.FindSentenceBegunBy(t);
+    };
+    // Samples after a step; `clicked` >= 0: that sentence throughout.
+    const auto sampleAfter = [&](const std::string& why, int clicked) {
+        SCOPED_TRACE(why);
+        std::vector<SLitSample> wrong;
+        const auto started = std::chrono::steady_clock::now();
+        for (int i = 0; i < 30; ++i) {
+            testsupport::RunLoopFor(50ms);
+            const int64_t before = Player().GetTime();
+            const int lit = litLine();
+            const std::string shown = strip();
+            const int64_t after = Player().GetTime();
+            const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                  started)
+                                .count();
+            // The text follows a clock run on between the engine's reports,
+            // which come every 250-500 ms: up to that far ahead of the report.
+            bool right = clicked >= 0 ? lit == clicked : (lit >= heard(before) && lit <= heard(after + 600));
+            const int stripSentence = clicked >= 0 ? clicked : lit;
+            if (!shown.empty() && stripSentence >= 0 && shown != "第" + std::to_string(stripSentence + 1) + "句")
+                right = false;
+            if (!right)
+                wrong.push_back({at, after, lit, shown});
+        }
+        for (const SLitSample& sample : wrong) {
+            ADD_FAILURE() << sample.at << " ms after: sentence " << sample.lit << " lit, the strip \""
+                          << sample.strip << "\", the player at " << sample.time;
+        }
+    };
+    // The pointer comes to the ribbon from the text, as a learner's does.
+    const auto fromTheText = [&] {
+        const wxPoint onText = text.GetScreenRect().GetPosition() + wxSize(40, text.GetClientSize().y - 20);
+        MovePointer(onText);
+    };
+
+    // A real click on 启用点读, from the text, until point-read is `on`.
+    const auto switchPointRead = [&](bool on) {
+        fromTheText();
+        ClickRibbonButton(kCmdPointRead);
+        ASSERT_TRUE(RunLoopUntil([on] { return (theApp.m_strPointRead == "true") == on; }, 3s));
+    };
+
+    // The Chinese strip shows each lit sentence's line.
+    if (theApp.m_strShowChinese != "true") {
+        ClickRibbonButton(kCmdShowChinese);
+        ASSERT_TRUE(RunLoopUntil([] { return theApp.m_strShowChinese == "true"; }, 3s));
+    }
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetTime() > StoryStart(1) + 1000; }, 15s));
+    switchPointRead(true);
+    sampleAfter("switched on while playing", -1);
+
+    switchPointRead(false);
+    frame->OnPause();
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePaused; }, 5s));
+    switchPointRead(true);
+    sampleAfter("switched on while paused", -1);
+
+    // The mode from the button's drop-down, by its keys, while the lesson
+    // plays; the pointer crossed the text below its last line.
+    switchPointRead(false);
+    ASSERT_TRUE(RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 5s));
+    switchPointRead(true);
+    fromTheText();
+    const auto chooseByKeys = [](wxMenuEvent& event) {
+        event.Skip();
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator keys;
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+    };
+    frame->Bind(wxEVT_MENU_OPEN, chooseByKeys);
+    {
+        CRibbonCommandBar* bar = frame->m_pRibbonBar->FindButtonBar(kCmdPointRead, kCategoryHome);
+        ASSERT_NE(bar, nullptr);
+        const wxRect rect = bar->GetItemRect(kCmdPointRead);
+        MovePointer(bar->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.GetBottom() - 6)));
+        wxUIActionSimulator().MouseClick();
+    }
+    const bool chosen = RunLoopUntil([] { return theApp.m_strClickReadMode == "Continue"; }, 5s);
+    frame->Unbind(wxEVT_MENU_OPEN, chooseByKeys);
+    ASSERT_TRUE(chosen) << "点读后继续播放 was not chosen";
+    sampleAfter("点读后继续播放 chosen", -1);
+
+    // A click on the third sentence, in either mode.
+    for (const char* mode : {"Continue", "Pause"}) {
+        theApp.m_strClickReadMode = mode;
+        const int line = 2;
+        ClickSentence(*view, line);
+        ASSERT_FALSE(HasFatalFailure());
+        sampleAfter(std::string("a click on the third sentence, ") + mode, line);
+        ASSERT_TRUE(RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 5s));
+    }
+}
 
 // Back on 主页 after any round of ribbon tabs the lesson is as the direct
 // return from speech practice leaves it: a lesson that played plays on

@@ -1106,10 +1106,11 @@ struct InteractionGuard : testsupport::AppStateGuard {
 };
 
 // A moment of a stop (point-read's pause, repeat's jump back) that the
-// estimated time has reached: whether it acted, given the engine's reading.
+// estimated time has reached: whether it acted, given where the engine is
+// (its latest report run on to now).
 struct EngineLagStep {
     int64_t time;     // estimated
-    int64_t engine;   // the engine's own reading
+    int64_t engine;   // the engine's own position
     bool acted;
 };
 
@@ -1146,13 +1147,14 @@ TEST_F(LessonViewTest, PointReadPlaysTheClickedSentenceAndPausesAtItsEnd)
     EXPECT_TRUE(SelectionIsLine(*view, 0));
     EXPECT_TRUE(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd));
 
-    // The estimate runs on from the engine's last report; an engine held
-    // back more than its report interval has not played the end yet.
+    // The estimate never goes back, so it stays ahead of an engine held
+    // back; the pause waits until the engine itself is at the end, and no
+    // longer: the wait is timed by what the engine still has to play.
     int64_t engine = 0;
     view->m_getEngineTime = [&] { return engine; };
     for (const EngineLagStep& step : {EngineLagStep{1500, 1400, false}, EngineLagStep{1990, 1800, false},
-                                      EngineLagStep{2000, 1600, false}, EngineLagStep{2400, 1690, false},
-                                      EngineLagStep{2450, 1700, true}}) {
+                                      EngineLagStep{2000, 1600, false}, EngineLagStep{2400, 1999, false},
+                                      EngineLagStep{2450, 2000, true}}) {
         m_time = step.time;
         engine = step.engine;
         view->OnTimer(CQuenlowView::kTimerPointReadEnd);
@@ -1181,11 +1183,49 @@ TEST_F(LessonViewTest, PointReadPlaysTheClickedSentenceAndPausesAtItsEnd)
         view->PointReadSentence(stale);
     EXPECT_EQ(m_seeks.size(), seeks);
 
-    // "Continue" plays on: no stop is armed.
+    // "Continue" plays on: no stop is armed. The clicked sentence is lit
+    // from the margin before it, where the one heard last is another, and
+    // following goes on past it.
     state = 3;
     theApp.m_strClickReadMode = "Continue";
+    TickAt(*view, 5000);
     view->PointReadSentence(1);
     EXPECT_FALSE(view->m_timers.IsRunning(CQuenlowView::kTimerPointReadEnd));
+    for (const auto& [at, line] : {std::pair{1700, 1}, std::pair{2100, 1}, std::pair{2500, 1}, std::pair{3600, 2}}) {
+        TickAt(*view, at);
+        EXPECT_TRUE(SelectionIsLine(*view, line)) << "at " << at << " ms, sentence " << theApp.m_nCurrentSentence;
+    }
+}
+
+// A sentence clicked in the pausing mode is played to its end and paused
+// there though a silence long enough to be skipped follows it; without a
+// click the silence is skipped.
+TEST_F(LessonViewTest, PointReadPausesBeforeASkippedSilence)
+{
+    InteractionGuard guard;
+    CQuenlowView* view = MakeFollowingView();
+    PutLesson(*view, kFourSentences);
+    int pauses = 0;
+    view->m_pausePlayer = [&] { ++pauses; };
+    view->m_getPlayerState = [] { return 3; };
+    theApp.m_strPointRead = "true";
+    theApp.m_strClickReadMode = "Pause";
+    theApp.m_strSkipBlank = "true";
+    theApp.m_nBlankThreshold = 1000;   // the 1.8 s after the third sentence is skipped
+    theApp.m_nRepeatMargin = 100;
+
+    view->PointReadSentence(2);
+    const size_t seeks = m_seeks.size();
+    TickAt(*view, 4300);
+    EXPECT_EQ(m_seeks.size(), seeks) << "skipped past the clicked sentence's end to " << m_seeks.back();
+    m_time = 4300;
+    view->OnTimer(CQuenlowView::kTimerPointReadEnd);
+    EXPECT_EQ(pauses, 1);
+
+    theApp.m_strPointRead.Empty();
+    TickAt(*view, 4400);
+    ASSERT_EQ(m_seeks.size(), seeks + 1) << "the silence is not skipped once the stop is done";
+    EXPECT_EQ(m_seeks.back(), 5000);
 }
 
 // With point-read on, the sentence under the moving mouse is selected and
@@ -1256,14 +1296,13 @@ TEST_F(LessonViewTest, RepeatPlaysTheSelectedSentencesTheChosenTimes)
     EXPECT_EQ(m_seeks.back(), 1700);
     EXPECT_EQ(theApp.m_nRepeatCount, 1);
 
-    // The estimate runs on from the engine's last report; an engine held
-    // back more than its report interval has not played the end yet, and a
-    // jump back now would cut the last sentence short.
+    // An engine held back behind the estimate has not played the end yet,
+    // and a jump back now would cut the last sentence short.
     const size_t seeksBefore = m_seeks.size();
     int64_t engine = 0;
     view->m_getEngineTime = [&] { return engine; };
     for (const EngineLagStep& step :
-         {EngineLagStep{4700, 4300, false}, EngineLagStep{4750, 4390, false}, EngineLagStep{4760, 4400, true}}) {
+         {EngineLagStep{4700, 4300, false}, EngineLagStep{4750, 4699, false}, EngineLagStep{4760, 4700, true}}) {
         m_time = step.time;
         engine = step.engine;
         view->OnTimer(CQuenlowView::kTimerRepeatEnd);
