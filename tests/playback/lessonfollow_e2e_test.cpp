@@ -157,7 +157,7 @@ void LessonWithEngineTest::ShowTimedLesson(std::string& media, CQuenlowView*& vi
 bool LessonWithEngineTest::PlayWithView(CVlcPlayer& player, CQuenlowView* view, const std::string& media)
 {
     view->m_getPlayerTime = [&player] { return player.GetEstimatedTime(); };
-    view->m_getEngineTime = [&player] { return player.GetTime(); };
+    view->m_getEngineTime = [&player] { return player.GetReportedTime(); };
     view->m_getPlayerState = [&player] { return player.GetState(); };
     view->m_seekPlayer = [&player](int64_t t) { player.Seek(t); };
     player.OpenFile(media.c_str());
