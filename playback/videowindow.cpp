@@ -190,22 +190,19 @@ void CVideoWindow::AttachPlayer(CVlcPlayer& player)
     player.RestVideoWhilePaused([this](const wxImage& still) { ShowStill(still); }, [this] { HideStill(); });
 }
 
-void CVideoWindow::MapWindow(bool mapped)
+void CVideoWindow::UnmapWindow()
 {
     if (!m_window || !m_placed)
         return;
     XErrorTrap trap(m_display);
-    if (mapped)
-        XMapWindow(XDisplayOf(m_display), m_window);
-    else
-        XUnmapWindow(XDisplayOf(m_display), m_window);
+    XUnmapWindow(XDisplayOf(m_display), m_window);
 }
 
 void CVideoWindow::ShowStill(const wxImage& still)
 {
     m_still = still;
     m_stillShown = wxBitmap();
-    MapWindow(false);
+    UnmapWindow();
     if (m_panel)
         m_panel->Refresh();
 }
@@ -216,7 +213,39 @@ void CVideoWindow::HideStill()
         return;
     m_still = wxImage();
     m_stillShown = wxBitmap();
-    MapWindow(true);
+    MapOverStill();
+}
+
+void CVideoWindow::MapOverStill()
+{
+    if (!m_window || !m_placed)
+        return;
+    // The engine drew its first pictures into this window while it was
+    // unmapped, and X keeps no contents of an unmapped window: mapped as it
+    // is, it and the engine's own window inside it would be filled with
+    // their black background and stay black until the engine's next picture
+    // (a blink on every resume from a rest). Without a background they are
+    // mapped over the still the panel shows until the engine draws over it;
+    // the black comes back at once for later exposures (letterbox bars after
+    // a resize).
+    XErrorTrap trap(m_display);
+    Display* x = XDisplayOf(m_display);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, m_window, &root, &parent, &children, &count))
+        count = 0;
+    const unsigned long black = BlackPixel(x, DefaultScreen(x));
+    XSetWindowBackgroundPixmap(x, m_window, None);
+    for (unsigned i = 0; i < count; ++i)
+        XSetWindowBackgroundPixmap(x, children[i], None);
+    XMapWindow(x, m_window);
+    XSetWindowBackground(x, m_window, black);
+    for (unsigned i = 0; i < count; ++i)
+        XSetWindowBackground(x, children[i], black);
+    if (children)
+        XFree(children);
 }
 
 wxRect CVideoWindow::FitPicture(const wxSize& picture, const wxSize& area)

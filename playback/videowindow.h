@@ -66,7 +66,9 @@ private:
     void OnPanelSize(wxSizeEvent& event);
     void OnPanelDestroy(wxWindowDestroyEvent& event);
     void OnPanelPaint(wxPaintEvent& event);
-    void MapWindow(bool mapped);
+    void UnmapWindow();
+    // Maps the window without painting its background over the still.
+    void MapOverStill();
 
     wxWindow* m_panel = nullptr;
     void* m_widget = nullptr;    // the panel's GtkWidget whose signals we watch

@@ -2,6 +2,10 @@
 // real main window, after the full-screen round trip, after floating and
 // re-docking the pane; and in the second player window.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
 #include <wx/app.h>
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
@@ -67,28 +71,57 @@ bool ShowsVideo(wxWindow* window)
     return PumpUntil([&] { return NonBlackShare(window) > 0.5; }, 5s);
 }
 
-TEST(PlayerPaneVideo, StaysInThePaneThroughFullScreenAndFloating)
-{
-    mediafixtures::EngineFolderScope engine(mediafixtures::Outputs::X11);
-    GetMedia();
+// A main window with the player pane docked at 500 px, the X11 video output.
+class PaneStage {
+public:
+    PaneStage() : engine(mediafixtures::Outputs::X11)
+    {
+        GetMedia();
+        document.OnNewDocument();
+        frame = new CMainFrame(program.ansi());
+        created = frame->Create(&document);
+        frame->SetSize(0, 0, 1000, 700);
+        frame->Show();
+        theApp.m_strStartupDone = "true";
+        theApp.m_nScreenWidth = 1280;
+        theApp.m_nScreenHeight = 800;
+        pane = frame->m_wndPlayerPane;
+        frame->ShowPane(pane, true);
+        frame->DockPane(pane);
+        frame->SetPlayerPaneSize(500);
+        dlg = pane->m_dlgPlayer;
+        // Stands in for the frame's dispatcher, which is not the subject here.
+        dlg->SetCommandTarget(&recorder);
+    }
+    ~PaneStage()
+    {
+        dlg->m_player->SetSpu(-1);
+        frame->Close(true);
+        Pump(100ms);
+        testsupport::DestroyApplicationWindows();
+        theApp.m_strStartupDone.Empty();
+        theApp.m_strMediaPath.Empty();
+    }
+    PaneStage(const PaneStage&) = delete;
+    PaneStage& operator=(const PaneStage&) = delete;
+
+    mediafixtures::EngineFolderScope engine;
     testsupport::TempProgramFolder program;
     CQuenlowDoc document;
-    document.OnNewDocument();
-    auto* frame = new CMainFrame(program.ansi());
-    ASSERT_TRUE(frame->Create(&document));
-    frame->SetSize(0, 0, 1000, 700);
-    frame->Show();
-    theApp.m_strStartupDone = "true";
-    theApp.m_nScreenWidth = 1280;
-    theApp.m_nScreenHeight = 800;
-    CPlayerPane* pane = frame->m_wndPlayerPane;
-    frame->ShowPane(pane, true);
-    frame->DockPane(pane);
-    frame->SetPlayerPaneSize(500);
-    CPlayerDlg* dlg = pane->m_dlgPlayer;
-    // Stands in for the frame's dispatcher, which is not the subject here.
     wxEvtHandler recorder;
-    dlg->SetCommandTarget(&recorder);
+    CMainFrame* frame = nullptr;
+    bool created = false;
+    CPlayerPane* pane = nullptr;
+    CPlayerDlg* dlg = nullptr;
+};
+
+TEST(PlayerPaneVideo, StaysInThePaneThroughFullScreenAndFloating)
+{
+    PaneStage stage;
+    ASSERT_TRUE(stage.created);
+    CMainFrame* frame = stage.frame;
+    CPlayerPane* pane = stage.pane;
+    CPlayerDlg* dlg = stage.dlg;
     Pump(200ms);
     EXPECT_LT(NonBlackShare(dlg->m_staticVideo), 0.01) << "the pane shows something before the video";
 
@@ -124,13 +157,59 @@ TEST(PlayerPaneVideo, StaysInThePaneThroughFullScreenAndFloating)
     manager.Update();
     EXPECT_TRUE(PumpUntil([&] { return wxGetTopLevelParent(pane) == frame; }, 2s));
     EXPECT_TRUE(ShowsVideo(dlg->m_staticVideo)) << "no video after docking again";
+}
 
-    dlg->m_player->SetSpu(-1);
-    frame->Close(true);
-    Pump(100ms);
-    testsupport::DestroyApplicationWindows();
-    theApp.m_strStartupDone.Empty();
-    theApp.m_strMediaPath.Empty();
+// The least share of the video panel that shows a picture, read from the
+// screen as fast as the loop allows for `duration` after `action`.
+double LeastShownShare(wxWindow* video, const std::function<void()>& action, std::chrono::milliseconds duration)
+{
+    action();
+    double least = 1.0;
+    PumpUntil(
+        [&] {
+            least = std::min(least, NonBlackShare(video));
+            return false;
+        },
+        duration);
+    return least;
+}
+
+// A pause long enough for the engine's output to rest, then play: the
+// picture goes on from the paused one, in the pane and in full screen, with
+// no black in between (the restyling of the lesson text pauses and resumes
+// the same way).
+TEST(PlayerPaneVideo, ResumingFromARestingPauseNeverShowsBlack)
+{
+    PaneStage stage;
+    ASSERT_TRUE(stage.created);
+    CPlayerDlg* dlg = stage.dlg;
+    theApp.m_strMediaPath = "clip.mkv";
+    dlg->OpenMedia(GetMedia().clip.c_str());
+    dlg->m_player->Play();
+    ASSERT_TRUE(ShowsVideo(dlg->m_staticVideo)) << "no video in the pane";
+
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "pane");
+        if (fullScreen) {
+            dlg->OnVideoDoubleClick(dlg->m_staticVideo->GetScreenPosition() + dlg->m_staticVideo->GetClientSize() / 2);
+            ASSERT_TRUE(dlg->IsVideoFullScreen());
+            ASSERT_TRUE(ShowsVideo(dlg->m_staticVideo)) << "no video in full screen";
+        }
+        dlg->m_player->Seek(0);
+        dlg->m_player->Play();
+        // Far enough from the seek that the engine has a picture to give.
+        ASSERT_TRUE(PumpUntil(
+            [&] { return dlg->m_player->GetState() == CVlcPlayer::kStatePlaying && dlg->m_player->GetTime() >= 800; }, 5s));
+        ASSERT_TRUE(ShowsVideo(dlg->m_staticVideo));
+        dlg->m_player->Pause();
+        ASSERT_TRUE(PumpUntil([&] { return dlg->m_video.IsShowingStill(); }, 5s)) << "the paused output never rested";
+        EXPECT_GT(NonBlackShare(dlg->m_staticVideo), 0.5) << "the still is not on screen";
+        const double least = LeastShownShare(dlg->m_staticVideo, [&] { dlg->m_player->Play(); }, 1500ms);
+        EXPECT_GT(least, 0.5) << "the video went black after play";
+        EXPECT_FALSE(dlg->m_video.IsShowingStill()) << "the engine's picture never came back";
+        EXPECT_EQ(dlg->m_player->GetState(), CVlcPlayer::kStatePlaying);
+    }
+    dlg->OnKeyDown(WXK_ESCAPE);
 }
 
 TEST(SecondPlayerWindow, PlaysAClipAndStopsQuickly)
