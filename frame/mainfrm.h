@@ -23,6 +23,7 @@
 #include "core/downloadprogress.h"
 #include "core/messagekind.h"
 #include "core/playbackwatch.h"
+#include "core/playorder.h"
 #include "core/talkdownloadwatch.h"
 #include "frame/panemanager.h"
 #include "frame/playhistorywriter.h"
@@ -297,12 +298,16 @@ public:
     void PerformMainWindowKeyword(EPlayerKeyword keyword);
     void PlayPrevious();
     void PlayNext();
+    // One step through the play list by the play order, then the entry
+    // there plays; a missing entry plays nothing and stops what played.
+    void MoveInPlayList(EPlayStep step);
     // "HalvikSoftPlayerPlayLocalFile:"; false ends the dispatch.
     bool PlayLocalFile();
     // A practice run has the main player: the lesson asked for waits (the
     // learner is told) and opens once the run is over or the learner leaves
     // the practice. True when it waits.
     bool LessonWaitsForPractice();
+    bool PracticeIsRunning();
     static constexpr const char* kLessonWaitsForPracticeMessage =
         "口语练习进行中，新的课程将在这次练习结束后打开。";
     void OnLessonAfterPracticeTick();

@@ -263,22 +263,36 @@ void CMainFrame::PerformMainWindowKeyword(EPlayerKeyword keyword)
     }
 }
 
-void CMainFrame::PlayPrevious()
+void CMainFrame::PlayPrevious() { MoveInPlayList(EPlayStep::Previous); }
+
+void CMainFrame::PlayNext() { MoveInPlayList(EPlayStep::Next); }
+
+void CMainFrame::MoveInPlayList(EPlayStep step)
 {
-    StepPlayList(EPlayStep::Previous);
+    const int entry = StepPlayList(step);
+    // An entry renamed, deleted or replaced by a folder on the disk: the
+    // player stops. A clip left at its end would be taken for ended again
+    // at the next tick, and the list would move on past the missing entry
+    // to a file the learner did not ask for. A practice run keeps the
+    // player; the request waits for it and tells of the missing file then.
+    const bool missing = entry == kNoPlayableEntry || !IsRegularFile(theApp.m_arrPlayList[entry]);
+    if (missing && !PracticeIsRunning()) {
+        OnStop();
+        theApp.SetMessage(kMessageError, kNoPlayableFileMessage, 5);
+        return;
+    }
     DispatchCommand(kPlayLocalFileKeyword);
 }
 
-void CMainFrame::PlayNext()
+bool CMainFrame::PracticeIsRunning()
 {
-    StepPlayList(EPlayStep::Next);
-    DispatchCommand(kPlayLocalFileKeyword);
+    auto* speech = ActiveViewKind() == kViewSpeech ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
+    return speech != nullptr && speech->m_practice.IsRunning();
 }
 
 bool CMainFrame::LessonWaitsForPractice()
 {
-    auto* speech = ActiveViewKind() == kViewSpeech ? dynamic_cast<CSpeechFormView*>(m_pActiveView) : nullptr;
-    if (speech == nullptr || !speech->m_practice.IsRunning())
+    if (!PracticeIsRunning())
         return false;
     if (!m_bLessonWaitsForPractice)
         theApp.ShowMessage(kLessonWaitsForPracticeMessage, "msg", 5000);

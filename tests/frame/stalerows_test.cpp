@@ -2,7 +2,10 @@
 // file was renamed, deleted or replaced by a folder since it was listed used
 // to play another file without a word (the one played before, or the first
 // of its folder, which then went into the history); now it plays nothing and
-// says "播放文件不存在！". A playlist folder moved on the disk used to vanish
+// says "播放文件不存在！". The same holds when the play list moves on to such
+// an entry at the end of a clip or by 下一媒体: the clip that ended used to be
+// taken for ended again at the next tick, and the list moved on past the
+// missing entry to the first file. A playlist folder moved on the disk used to vanish
 // from the tree while its record stayed, so it could be neither deleted nor
 // added again from its new place; now it shows greyed and can be deleted. A
 // folder that does not exist is no longer accepted when the dialog names it.
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,10 @@
 #include "core/quenlowdoc.h"
 #include "frame/mainfrm.h"
 #include "platform/file.h"
+#include "playback/playerdlg.h"
+#include "playback/playerpane.h"
 #include "tests/framesupport.h"
+#include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
 #include "tests/windowsupport.h"
 #include "ui/messagebox.h"
@@ -74,23 +81,77 @@ protected:
 
 enum class Change { Renamed, Deleted, ReplacedByAFolder };
 
+// How the stale entry is reached: its row double-clicked, or the play list
+// moving on to it from b2.mp4 (at the end of the clip, or by 下一媒体).
+enum class Reach { DoubleClick, ClipEnd, NextMedia };
+
 struct SStaleRow {
     const char* name;
     Change change;
-    bool playedBefore;   // b2.mp4 was played before the stale row is double-clicked
+    bool playedBefore;   // b2.mp4 was played before the stale row is reached
+    Reach reach = Reach::DoubleClick;
 };
 
 class StaleRowOnScreenTest : public PlayListOnDiskTest, public testing::WithParamInterface<SStaleRow> {
 protected:
+    // The stale row is double-clicked with the real pointer where the tree
+    // shows it.
+    void DoubleClickOnScreen(const wxTreeItemId& stale, const std::function<bool()>& toldMissing)
+    {
+        frame->Raise();
+        Tree().ScrollTo(stale);
+        // The click and double-click steps act 300 ms after the clicks; the
+        // engine may still be telling of the file played before. The pane settles its size after it is shown; a double click that
+        // arrived before it did reached no row, and is made again.
+        wxUIActionSimulator mouse;
+        for (int attempt = 0; attempt < 3 && !toldMissing() && theApp.m_strPlayFilePath.IsEmpty(); ++attempt) {
+            wxRect rect, settled;
+            ASSERT_TRUE(testsupport::RunLoopUntil(
+                [&] {
+                    const bool shown = testsupport::IsOnScreen(Tree()) && Tree().GetBoundingRect(stale, rect, true);
+                    const bool same = shown && rect == settled && Tree().GetScreenPosition() == m_treeAt;
+                    settled = rect;
+                    m_treeAt = Tree().GetScreenPosition();
+                    return same;
+                },
+                5s));
+            const wxPoint middle = Tree().ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+            mouse.MouseMove(middle);
+            ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
+            mouse.MouseDblClick();
+            testsupport::RunLoopUntil([&] { return toldMissing() || !theApp.m_strPlayFilePath.IsEmpty(); }, 3s);
+        }
+        testsupport::RunLoopFor(2 * std::chrono::milliseconds(CLocalViewTree::kClickDelay));
+    }
+
+    // While b2.mp4 plays, the list moves on to c3.mp4 at the clip's end or
+    // by the player's 下一媒体. A clip left playing ends and moves the list
+    // on after it, so the step ends only when the player has stopped or
+    // another file was asked to play.
+    void MoveOnFromThePlayingClip(Reach reach, const std::function<bool()>& toldMissing)
+    {
+        if (reach == Reach::NextMedia)
+            frame->m_wndPlayerPane->m_dlgPlayer->OnBnClickedNextMedia();
+        ASSERT_TRUE(testsupport::RunLoopUntil(
+            [&] {
+                toldMissing();
+                return theApp.m_strPlayState != "OnPlay" || !theApp.m_strPlayFilePath.IsEmpty();
+            },
+            30s));
+        // Nothing is left to move the list on once more.
+        EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::kTimerTimeDisplay));
+    }
     wxPoint m_treeAt;
 };
 
-// The stale row is double-clicked with the real pointer where the tree shows it.
 TEST_P(StaleRowOnScreenTest, PlaysNothingAndSaysTheFileIsMissing)
 {
     const SStaleRow& row = GetParam();
     for (const char* name : {"talks/a1.mp4", "talks/b2.mp4", "talks/c3.mp4"})
         program.write(name, "v");
+    // The play list moves on only from a clip the engine really plays.
+    if (row.reach != Reach::DoubleClick)
+        testsupport::MakeClip(program.path() + "talks/b2.mp4", 3);
     ASSERT_TRUE(theApp.PutRecord(theApp.m_strLocalPlaylistTable, "talks", program.ansi() + "talks", "", "", "", ""));
     ASSERT_TRUE(testsupport::RefreshPlayListTree(*frame));
     frame->OnPlaylist();
@@ -106,6 +167,9 @@ TEST_P(StaleRowOnScreenTest, PlaysNothingAndSaysTheFileIsMissing)
         Tree().OnDoubleClickTick();
         ASSERT_TRUE(testsupport::PumpUntil([] { return !theApp.m_strPlayFilePath.IsEmpty(); }));
         ASSERT_EQ(theApp.m_strPlayFilePath, program.ansi() + "talks/b2.mp4");
+        if (row.reach != Reach::DoubleClick) {
+            ASSERT_TRUE(testsupport::RunLoopUntil([] { return theApp.m_strPlayState == "OnPlay"; }, 20s));
+        }
         frame->OnPlaylist();   // a play hides the pane
     }
     // Whatever starts now shows here.
@@ -122,38 +186,20 @@ TEST_P(StaleRowOnScreenTest, PlaysNothingAndSaysTheFileIsMissing)
         break;
     }
 
-    frame->Raise();
-    Tree().ScrollTo(stale);
-    // The click and double-click steps act 300 ms after the clicks; the
-    // engine may still be telling of the file played before.
     std::vector<CString> notices;
     const auto toldMissing = [&] {
         for (const CString& notice : testsupport::TakeMessages())
             notices.push_back(notice);
         return std::find(notices.begin(), notices.end(), CString("播放文件不存在！")) != notices.end();
     };
-    // The pane settles its size after it is shown; a double click that
-    // arrived before it did reached no row, and is made again.
-    wxUIActionSimulator mouse;
-    for (int attempt = 0; attempt < 3 && !toldMissing() && theApp.m_strPlayFilePath.IsEmpty(); ++attempt) {
-        wxRect rect, settled;
-        ASSERT_TRUE(testsupport::RunLoopUntil(
-            [&] {
-                const bool shown = testsupport::IsOnScreen(Tree()) && Tree().GetBoundingRect(stale, rect, true);
-                const bool same = shown && rect == settled && Tree().GetScreenPosition() == m_treeAt;
-                settled = rect;
-                m_treeAt = Tree().GetScreenPosition();
-                return same;
-            },
-            5s));
-        const wxPoint middle = Tree().ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-        mouse.MouseMove(middle);
-        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return wxGetMousePosition() == middle; }, 2s));
-        mouse.MouseDblClick();
-        testsupport::RunLoopUntil([&] { return toldMissing() || !theApp.m_strPlayFilePath.IsEmpty(); }, 3s);
-    }
-    testsupport::RunLoopFor(2 * std::chrono::milliseconds(CLocalViewTree::kClickDelay));
-    EXPECT_TRUE(toldMissing()) << "told: " << ::testing::PrintToString(notices);
+    if (row.reach == Reach::DoubleClick)
+        DoubleClickOnScreen(stale, toldMissing);
+    else
+        MoveOnFromThePlayingClip(row.reach, toldMissing);
+    ASSERT_FALSE(HasFatalFailure());
+    toldMissing();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), CString("播放文件不存在！")), 1)
+        << "told: " << ::testing::PrintToString(notices);
     EXPECT_EQ(theApp.m_strPlayFilePath, "") << "another file played";
     EXPECT_FALSE(theApp.RecordExists(theApp.m_strUserDataDbPath, theApp.m_strPlayHistoryTable, "a1.mp4"))
         << "the first file of the folder went into the history";
@@ -165,7 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SStaleRow {"ReplacedByAFolder", Change::ReplacedByAFolder, false},
                     SStaleRow {"RenamedAfterAPlay", Change::Renamed, true},
                     SStaleRow {"DeletedAfterAPlay", Change::Deleted, true},
-                    SStaleRow {"ReplacedByAFolderAfterAPlay", Change::ReplacedByAFolder, true}),
+                    SStaleRow {"ReplacedByAFolderAfterAPlay", Change::ReplacedByAFolder, true},
+                    SStaleRow {"RenamedAtTheClipsEnd", Change::Renamed, true, Reach::ClipEnd},
+                    SStaleRow {"DeletedAtTheClipsEnd", Change::Deleted, true, Reach::ClipEnd},
+                    SStaleRow {"ReplacedByAFolderAtTheClipsEnd", Change::ReplacedByAFolder, true, Reach::ClipEnd},
+                    SStaleRow {"RenamedByNextMedia", Change::Renamed, true, Reach::NextMedia},
+                    SStaleRow {"DeletedByNextMedia", Change::Deleted, true, Reach::NextMedia},
+                    SStaleRow {"ReplacedByAFolderByNextMedia", Change::ReplacedByAFolder, true, Reach::NextMedia}),
     [](const testing::TestParamInfo<SStaleRow>& row) { return std::string(row.param.name); });
 
 // A folder moved on the disk after it was added stays in the tree, greyed,
