@@ -11,6 +11,7 @@
 #include "catalogue/localviewtree.h"
 #include "platform/file.h"
 #include "platform/pathname.h"
+#include "platform/process.h"
 #include "ui/browsefolder.h"
 #include "ui/messagebox.h"
 #include "ui/wxtext.h"
@@ -170,11 +171,14 @@ void CPlayListPane::OnOpenItemFolder()
         return;
     }
     // A folder item opens that folder; a file opens the folder that holds it.
-    if (IsFolder(target)) {
-        OpenOnDesktop(target);
-        return;
-    }
-    OpenOnDesktop(FolderOf(target));
+    const CString folder = IsFolder(target) ? target : FolderOf(target);
+    // The opener is watched until it exits, up to a second: on the pane's
+    // worker, and a failure told back here.
+    PostWork([folder](const std::atomic<bool>&) -> CFrameWorker::Completion {
+        if (ShellOpen(folder))
+            return {};
+        return [folder] { TellOpenFailed(folder); };
+    });
 }
 
 void CPlayListPane::OnGetOnlineSubtitles()

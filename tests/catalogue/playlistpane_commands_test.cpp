@@ -335,16 +335,16 @@ TEST_F(PlayListPaneCommandsTest, OpenItemFolderOpensTheFolderItselfAndSaysWhenNo
     {
         testsupport::FakeOpener opener(0);
         tree->SetCaret(folder);
-        m_pane->OnOpenItemFolder();
+        RunToEnd(&CPlayListPane::OnOpenItemFolder);
         EXPECT_EQ(opener.opened(), (program.ansi() + "media").str());
         tree->SetCaret(Item("song.mp3"));
-        m_pane->OnOpenItemFolder();
+        RunToEnd(&CPlayListPane::OnOpenItemFolder);
         EXPECT_EQ(opener.opened(), (program.ansi() + "media/").str());
         EXPECT_EQ(testsupport::TakeMessage(), "");
     }
     testsupport::FakeOpener failing(3);
     tree->SetCaret(folder);
-    m_pane->OnOpenItemFolder();
+    RunToEnd(&CPlayListPane::OnOpenItemFolder);
     EXPECT_EQ(testsupport::TakeMessage(), "无法打开：" + program.ansi() + "media");
 
     SelectOnly({Item("talk.mp4")});

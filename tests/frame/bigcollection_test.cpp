@@ -234,14 +234,15 @@ TEST_F(BigCollectionTest, RealTimeEveryCommandAnswersOnAFolderAndAHistoryOf20000
              opener = std::make_unique<testsupport::FakeOpener>(0);
              t.SelectOnly({t.TopItem(c.folder)});
          },
-         command(kCmdOpenItemFolder), [&](BigCollectionTest&, const SCollection&) { return !opener->opened().empty(); },
+         command(kCmdOpenItemFolder),
+         [&](BigCollectionTest& t, const SCollection&) { return !opener->opened().empty() && !t.pane->IsWorking(); },
          [&](BigCollectionTest& t, const SCollection& c) {
              std::string opened = opener->opened();
              while (opened.size() > 1 && opened.back() == '/')
                  opened.pop_back();
              EXPECT_EQ(opened + "/", t.FolderOf(c));
-         },
-         "the opener is watched on the interface thread until it exits, up to a second, whatever the folder"},
+             EXPECT_EQ(notice(), "");
+         }},
         {"导出对白文本", selectFolder, command(kCmdExportLocalText), paneIdle,
          [&](BigCollectionTest& t, const SCollection& c) {
              EXPECT_EQ(t.FilesIn(exports, ".txt"), size_t(c.lessons));
