@@ -335,13 +335,8 @@ void CLocalViewTree::OnDoubleClickTick()
         // The folder is read once; the play request follows when the play
         // list stands, with the file found by its path.
         PlayFolderMedia(current, fullPath.Left(fullPath.ReverseFind('/')), fullPath, text);
-        if (current.IsOk()) {
-            if (IsFilling())
-                SetItemHasChildren(current, true);
-            Expand(current);
-            SetItemImage(current, kImageFolderOpen);
-            SetItemImage(current, kImageFolderOpen, wxTreeItemIcon_Selected);
-        }
+        if (current.IsOk())
+            OpenWhenFilling(current);
         return;
     }
     PostPlayerCommand(CommandTarget(), "HalvikSoftPlayerPlayLocalFile:", "HalvikSoftPlayerPlayLocalFile:");

@@ -147,6 +147,7 @@ private:
         CString folder;
         bool mediaOnly = false;  // files only, also into the play list (the current play list)
         bool wholeTree = false;  // each sub-folder is filled after it
+        bool openParent = false; // the parent is opened before items go in
         bool play = false;       // the play request follows once the play list stands
         CString playPath;        // the file to play and to mark
         CString playText;        // its item's text, when its path is not found
@@ -183,6 +184,11 @@ private:
     // the entry of playPath (else the one holding text) and the play
     // request goes out.
     void PlayFolderMedia(wxTreeItemId parent, const CString& folder, const CString& playPath, const CString& text);
+    // Opens a folder item being filled: at once when its fill is over,
+    // else in a turn of the event loop of its own once the fill puts items
+    // in (opening lays out every shown row, 20,000 of an opened folder).
+    void OpenWhenFilling(wxTreeItemId item);
+    void OpenFolderItem(wxTreeItemId item);
     // The index of the play-list entry whose file name is the text; else the
     // first entry that holds the text; -1 when none does.
     static int PlayListIndexHolding(const CString& text);

@@ -151,6 +151,11 @@ bool CLocalViewTree::StepFill(SFolderFill& fill, Clock::time_point deadline)
     }
     if (!fill.parent.IsOk())
         return true;
+    if (fill.openParent) {
+        fill.openParent = false;
+        OpenFolderItem(fill.parent);
+        return false;
+    }
     // The tree's own work on the items of the last slice (measuring their
     // text) came between that slice and this one: fewer items when it was long.
     if (fill.next > 0) {
@@ -221,6 +226,24 @@ void CLocalViewTree::PlayFolderMedia(wxTreeItemId parent, const CString& folder,
     fill->playPath = playPath;
     fill->playText = text;
     StartFill(std::move(fill));
+}
+
+void CLocalViewTree::OpenWhenFilling(wxTreeItemId item)
+{
+    const auto fill =
+        std::find_if(m_fills.begin(), m_fills.end(), [&](const auto& f) { return FillsInto(*f, item); });
+    if (fill == m_fills.end()) {
+        OpenFolderItem(item);
+        return;
+    }
+    SetItemHasChildren(item, true);
+    (*fill)->openParent = true;
+}
+
+void CLocalViewTree::OpenFolderItem(wxTreeItemId item)
+{
+    Expand(item);
+    SetFolderImage(item, kImageFolderOpen);
 }
 
 wxString CLocalViewTree::ShownText(const CString& name)

@@ -290,8 +290,7 @@ TEST_F(BigCollectionTest, RealTimeEveryCommandAnswersOnAFolderAndAHistoryOf20000
              EXPECT_EQ(t.played, std::vector<CString>{"HalvikSoftPlayerPlayLocalFile:"});
              EXPECT_EQ(theApp.m_arrPlayList.GetSize(), c.files);
              t.tree->SetCommandTarget(nullptr);
-         },
-         "the folder is listed into the play list on the interface thread"},
+         }},
         {"refresh (刷新)", nullptr, command(kCmdRefreshPlayFolders),
          [](BigCollectionTest& t, const SCollection& c) {
              return t.TreeSettled() && t.Children("播放历史") == size_t(c.files);
