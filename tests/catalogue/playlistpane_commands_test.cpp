@@ -342,9 +342,13 @@ TEST_F(PlayListPaneCommandsTest, OpenItemFolderOpensTheFolderItselfAndSaysWhenNo
         EXPECT_EQ(opener.opened(), (program.ansi() + "media/").str());
         EXPECT_EQ(testsupport::TakeMessage(), "");
     }
+    // The opener is watched off the window's thread: the command returns
+    // before it has been, and the failure is told once it has.
     testsupport::FakeOpener failing(3);
     tree->SetCaret(folder);
-    RunToEnd(&CPlayListPane::OnOpenItemFolder);
+    m_pane->OnOpenItemFolder();
+    EXPECT_EQ(testsupport::TakeMessage(), "");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pane->IsWorking(); }));
     EXPECT_EQ(testsupport::TakeMessage(), "无法打开：" + program.ansi() + "media");
 
     SelectOnly({Item("talk.mp4")});
