@@ -54,9 +54,12 @@ CViewTree::CViewTree()
         // the caret's row is brought into sight.
         CallAfter(&CViewTree::BringCaretIntoSight);
     });
-    // The handle of a deleted item must not be used again.
+    // The handle of a deleted item must not be used again. The deletion
+    // concerns this tree alone: the windows above it are not asked, which
+    // for tens of thousands of rows deleted at once held the window.
     Bind(wxEVT_TREE_DELETE_ITEM, [this](wxTreeEvent& event) {
         event.Skip();
+        event.StopPropagation();
         if (event.GetItem() == m_hRangeAnchor)
             m_hRangeAnchor = wxTreeItemId();
     });

@@ -299,7 +299,7 @@ TEST_F(BigCollectionTest, RealTimeEveryCommandAnswersOnAFolderAndAHistoryOf20000
              EXPECT_TRUE(t.TopItem(c.folder).IsOk());
              EXPECT_EQ(t.Children("播放历史"), size_t(c.files));
          },
-         "the refresh deletes every item of the tree at once, 40,000 with the opened folder"},
+         "the refresh deletes every item of the tree in one turn, 60,000 with the folder opened and played"},
         {"play from the history",
          [](BigCollectionTest& t, const SCollection&) {
              t.played.clear();
