@@ -1900,31 +1900,61 @@ TEST_F(SpeechFrameTest, RealTimeTheLastLinesRecordingIsHeardInEveryLessonKind)
     }
 }
 
-// Starting the dubbing shows the player pane, starts the muted video and the
-// recording at once: the window answers throughout.
-TEST_F(SpeechFrameTest, RealTimeStartingTheDubbingNeverHoldsTheWindow)
+// Starting a clip in each mode answers the window throughout: 逐句跟读's first
+// clip and the learner's turn after it, a clicked sentence's clip, the first
+// chosen line's clip of the role play, and the dubbing's muted video with its
+// recording, which also shows the player pane.
+TEST_F(SpeechFrameTest, RealTimeStartingAClipInAnyModeNeverHoldsTheWindow)
 {
     EnterCategory("口语练习");
     CSpeechFormView* speech = View();
     ASSERT_NE(speech, nullptr);
-    // Beside a busy machine the window also waits for the engine's threads,
-    // whose turns on a core the test cannot time; when it cannot tell, the
-    // practice is reset (the recording replaced, as a learner may) and the
-    // dubbing started again.
-    const auto reset = [&] {
-        Menu(kCmdSpeechReset);
-        speech->m_practice.m_confirmReplaceRecording = [] { return true; };
-        EXPECT_TRUE(testsupport::RunLoopUntil(
-            [&] { return speech->m_practice.m_bRecording == 0 && StatusText(kStatusPlayStateElement) != "播放中"; },
-            10s));
+    struct SRow {
+        const char* mode;                // in the log, in ASCII: the source's Chinese is GB18030 there
+        std::function<void()> prepare;   // the steps before the one that starts the clip
+        int start;                       // the command that starts it (0: sentence 1 played, as a click on it does)
     };
-    const testsupport::SStall stall = testsupport::MeasureStallTrying(
-        [&] { Menu(kCmdDubbing); }, [&] { return StatusText(kStatusPlayStateElement) == "播放中"; }, 10s, reset);
-    EXPECT_TRUE(stall.shown);
-    EXPECT_EQ(speech->m_practice.m_bRecording, 1) << TakeMessage();
-    const testing::AssertionResult held = testsupport::HeldUnder(stall);
-    std::printf("starting the dubbing: %s\n", held.message());
-    EXPECT_TRUE(held);
+    const SRow rows[] = {
+        {"follow-reading", [] {}, kCmdFollowRead},
+        {"manual follow-reading", [&] { Menu(kCmdFollowReadManual); }, 0},
+        {"role play", [&] { Menu(kCmdRolePlay); speech->ToggleSentenceSelected(0); }, kCmdRolePlayStart},
+        {"dubbing", [] {}, kCmdDubbing},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.mode);
+        // Beside a busy machine the window also waits for the engine's
+        // threads, whose turns on a core the test cannot time; when it cannot
+        // tell, the practice is reset (the recording replaced, as a learner
+        // may) and the clip started again.
+        const auto reset = [&] {
+            Menu(kCmdSpeechReset);
+            speech->m_practice.m_confirmReplaceRecording = [] { return true; };
+            EXPECT_TRUE(testsupport::RunLoopUntil(
+                [&] { return speech->m_practice.m_bRecording == 0 && Player().GetState() != CVlcPlayer::kStatePlaying; },
+                10s));
+            row.prepare();
+        };
+        reset();
+        const auto start = [&] {
+            if (row.start != 0) {
+                Menu(row.start);
+                return;
+            }
+            speech->m_practice.m_nPracticeIndex = 0;
+            speech->m_practice.PlayManualSentence();
+        };
+        const testsupport::SStall stall = testsupport::MeasureStallTrying(
+            start, [&] { return Player().GetState() == CVlcPlayer::kStatePlaying && Player().GetTime() > 0; }, 10s,
+            reset);
+        EXPECT_TRUE(stall.shown);
+        if (row.start == kCmdDubbing) {
+            EXPECT_EQ(speech->m_practice.m_bRecording, 1) << "the dubbing records from its start: " << TakeMessage();
+        }
+        const testing::AssertionResult held = testsupport::HeldUnder(stall);
+        std::printf("starting a clip in %s: %s\n", row.mode, held.message());
+        EXPECT_TRUE(held);
+    }
+    Menu(kCmdSpeechReset);
 }
 
 // Leaving practice for 主页 brings the lesson back as it was left: a lesson
