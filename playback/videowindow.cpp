@@ -17,6 +17,12 @@
 
 namespace {
 
+// The engine fits the picture into this window and divides by zero when the
+// fitted picture has no width or height: a 1x1 window takes no clip wider or
+// taller than 1:1. Below this edge the window keeps it, centred on the panel,
+// whose X window clips what lies outside.
+constexpr int kSmallestEdge = 64;
+
 Display* XDisplayOf(void* display) { return gdk_x11_display_get_xdisplay(static_cast<GdkDisplay*>(display)); }
 
 // The widget whose GdkWindow holds the panel's drawing area.
@@ -76,8 +82,8 @@ bool CVideoWindow::Create(wxWindow* panel)
     // Created on the root window and moved into the panel once it has an X
     // window of its own.
     const int screen = DefaultScreen(x);
-    m_window = XCreateSimpleWindow(x, RootWindow(x, screen), 0, 0, 1, 1, 0, BlackPixel(x, screen),
-                                   BlackPixel(x, screen));
+    m_window = XCreateSimpleWindow(x, RootWindow(x, screen), 0, 0, kSmallestEdge, kSmallestEdge, 0,
+                                   BlackPixel(x, screen), BlackPixel(x, screen));
     Attach(panel);
     return m_window != 0;
 }
@@ -165,10 +171,13 @@ void CVideoWindow::FitToPanel()
         return;
     const double scale = m_panel->GetContentScaleFactor();
     const wxSize size = m_panel->GetClientSize();
-    const unsigned width = static_cast<unsigned>(std::max(1, static_cast<int>(size.x * scale)));
-    const unsigned height = static_cast<unsigned>(std::max(1, static_cast<int>(size.y * scale)));
+    const int panelWidth = std::max(0, static_cast<int>(size.x * scale));
+    const int panelHeight = std::max(0, static_cast<int>(size.y * scale));
+    const int width = std::max(kSmallestEdge, panelWidth);
+    const int height = std::max(kSmallestEdge, panelHeight);
     XErrorTrap trap(m_display);
-    XMoveResizeWindow(XDisplayOf(m_display), m_window, 0, 0, width, height);
+    XMoveResizeWindow(XDisplayOf(m_display), m_window, (panelWidth - width) / 2, (panelHeight - height) / 2,
+                      static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 void CVideoWindow::OnPanelSize(wxSizeEvent& event)

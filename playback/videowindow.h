@@ -1,5 +1,6 @@
 // The surface the media engine draws into: an X11 child window kept inside
-// the video panel and sized to it.
+// the video panel and sized to it, but never smaller than the engine can fit
+// a picture into (a squeezed panel clips the rest).
 //
 // The engine is handed this window and not the panel's own, because the
 // panel's X window is replaced whenever the toolkit re-creates it (floating a

@@ -18,19 +18,24 @@ std::string ShellQuote(const std::string& text)
 
 namespace {
 
-void RunFfmpegPattern(const std::string& target, int seconds, const std::string& encoding)
+void RunFfmpegPattern(const std::string& target, int seconds, const std::string& encoding,
+                      const std::string& size = "160x120")
 {
     const std::string length = std::to_string(seconds);
-    const std::string command =
-        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=" +
-        length + " -f lavfi -i sine=frequency=440:duration=" + length + " " + encoding + " -c:a aac -shortest " +
-        ShellQuote(target);
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=" + size +
+                                ":rate=25:duration=" + length + " -f lavfi -i sine=frequency=440:duration=" + length +
+                                " " + encoding + " -c:a aac -shortest " + ShellQuote(target);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 } // namespace
 
 void MakeClip(const std::string& target, int seconds) { RunFfmpegPattern(target, seconds, "-c:v mpeg4 -g 12"); }
+
+void MakeClipOfSize(const std::string& target, int seconds, int width, int height)
+{
+    RunFfmpegPattern(target, seconds, "-c:v mpeg4 -g 12", std::to_string(width) + "x" + std::to_string(height));
+}
 
 void MakeH264Clip(const std::string& target, int seconds, EMp4Index index)
 {

@@ -16,6 +16,8 @@ std::string ShellQuote(const std::string& text);
 // A test-pattern video with a 440 Hz tone (160x120, MPEG-4 and AAC); a test
 // failure when ffmpeg fails.
 void MakeClip(const std::string& target, int seconds = 5);
+// The same pattern at another size (and so another shape).
+void MakeClipOfSize(const std::string& target, int seconds, int width, int height);
 
 // Where an MP4 keeps its index (the "moov" box): at the end, as ffmpeg and
 // most recorders write it, or at the start ("faststart"), so a player can

@@ -22,6 +22,7 @@
 #include <vlc/vlc.h>
 #include "tests/playback/mediafixtures.h"
 #include "tests/appstateguard.h"
+#include "tests/lessonmedia.h"
 #include "tests/testsupport.h"
 
 #include <gdk/gdkx.h>
@@ -332,6 +333,46 @@ TEST_P(VideoWindowPlayback, ShowsVideoAndPassesClicksToThePanel)
     player.Stop();
     second.frame->Destroy();
     Pump(50ms);
+}
+
+// Clips of every shape play into panels of every size, down to a panel
+// squeezed to nothing (a pane being laid out, a window made very small), and
+// show the picture once the panel has its size again. The engine fits the
+// picture to the window it is given; a window too small to hold the fitted
+// picture one pixel high and wide made it divide by zero and end the program.
+TEST(VideoWindowShapes, EveryClipPlaysInEveryPanelSizeWithTheEngine)
+{
+    mediafixtures::EngineFolderScope folder(mediafixtures::Outputs::X11);
+    testsupport::TempFolder clips;
+    const wxSize shapes[] = {{192, 64}, {64, 192}, {160, 120}};   // 3:1, 1:3, 4:3
+    const wxSize panels[] = {{0, 0}, {1, 1}, {320, 1}, {1, 240}, {2, 2}, {320, 240}};
+    for (const wxSize& shape : shapes) {
+        const std::string clip = clips.path() + std::to_string(shape.x) + "x" + std::to_string(shape.y) + ".mp4";
+        ASSERT_NO_FATAL_FAILURE(testsupport::MakeClipOfSize(clip, 5, shape.x, shape.y));
+        for (const wxSize& size : panels) {
+            SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " clip in a " << size.x << "x" << size.y
+                                            << " panel");
+            auto* frame = new wxFrame(nullptr, wxID_ANY, "video", wxPoint(480, 40), wxSize(400, 320));
+            auto* holder = new wxPanel(frame);
+            auto* panel = new wxPanel(holder, wxID_ANY, wxPoint(0, 0), size);
+            panel->SetBackgroundColour(*wxBLACK);
+            frame->Show();
+            CVideoWindow video;
+            ASSERT_TRUE(video.Create(panel));
+            CVlcPlayer player;
+            video.AttachPlayer(player);
+            player.OpenFile(clip.c_str());
+            player.Play();
+            EXPECT_TRUE(PumpUntil([&] { return player.GetTime() > 500; }, kEngineDeadline)) << "the clip does not play";
+            // Laid out again at a usual size, the panel shows the picture.
+            panel->SetSize(wxSize(320, 240));
+            EXPECT_TRUE(PumpUntil([&] { return NonBlackShare(video, panel) > 0.2; }, kEngineDeadline))
+                << "no picture in the panel";
+            player.Stop();
+            frame->Destroy();
+            Pump(50ms);
+        }
+    }
 }
 
 // The still stands where the engine puts the picture: as large as fits,
