@@ -33,6 +33,7 @@
 #include "platform/file.h"
 #include "playback/playerdlg.h"
 #include "playback/playerpane.h"
+#include "playback/videowindow.h"
 #include "playback/vlcplayer.h"
 #include "ui/showchndlg.h"
 #include "tests/appstateguard.h"
@@ -1230,6 +1231,54 @@ TEST_F(WindowStateTest, RealTimeABigLessonHoldsTheWindowNoLongerThanASmallOne)
         if (testsupport::kToolkitTimesHeld) {
             EXPECT_LT(extraMs, 0.1 * measured[k].playing.spanMs) << "playing";
         }
+    }
+}
+
+
+// Clips of a wide, a tall and a usual shape play in the player pane at its
+// usual width, squeezed to the least the window lets it have, and in the
+// compact style: the program lives through each and the picture is drawn.
+TEST_F(WindowStateVideoTest, ClipsOfEveryShapePlayInEveryPaneSize)
+{
+    const wxSize shapes[] = {{192, 64}, {64, 192}, {160, 120}};   // 3:1, 1:3, 4:3
+    wxWindow& video = *frame->m_wndPlayerPane->m_dlgPlayer->m_staticVideo;
+    // Most of where the engine puts the picture (as large as fits, centred)
+    // is lit: the test pattern is mostly bright.
+    const auto pictureShown = [&video](const wxSize& shape) {
+        const wxImage image = testsupport::GrabFromScreen(video);
+        if (!image.IsOk())
+            return false;
+        const wxRect place = CVideoWindow::FitPicture(shape, image.GetSize());
+        if (place.width < 2 || place.height < 2)
+            return false;
+        int lit = 0;
+        for (int y = place.GetTop(); y <= place.GetBottom(); ++y) {
+            for (int x = place.GetLeft(); x <= place.GetRight(); ++x)
+                lit += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 90 ? 1 : 0;
+        }
+        return lit > place.width * place.height / 3;
+    };
+    for (const wxSize& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " clip");
+        const std::string name = "shape" + std::to_string(shape.x) + "x" + std::to_string(shape.y);
+        const std::string mediaFs = program.path() + name + ".mp4";
+        ASSERT_NO_FATAL_FAILURE(testsupport::MakeClipOfSize(mediaFs, 20, shape.x, shape.y));
+        program.write(name + ".srt", "1\r\n00:00:00,500 --> 00:00:19,000\r\nA shaped clip.\r\n第1句\r\n\r\n");
+        ASSERT_TRUE(OpenAndPlay(FromFsPath(mediaFs)));
+        EXPECT_TRUE(RunLoopUntil([&] { return pictureShown(shape); }, 10s)) << "no picture at the usual width";
+
+        frame->SetPlayerPaneSize(1);
+        ASSERT_TRUE(RunLoopUntil([&] { return video.GetSize().x <= 100; }, 5s)) << "the pane was not squeezed";
+        const int64_t squeezedAt = Player().GetTime();
+        EXPECT_TRUE(RunLoopUntil([&] { return Player().GetTime() > squeezedAt + 1000; }, 10s))
+            << "does not play on in the squeezed pane";
+        EXPECT_TRUE(RunLoopUntil([&] { return pictureShown(shape); }, 10s)) << "no picture in the squeezed pane";
+
+        frame->DispatchCommand("HalvikSoftPlayerSetMiniStytle:");
+        EXPECT_TRUE(RunLoopUntil([&] { return pictureShown(shape); }, 10s)) << "no picture in the compact style";
+        frame->DispatchCommand("HalvikSoftPlayerCancelMiniStytle:");
+        ASSERT_TRUE(RunLoopUntil([&] { return Player().GetState() == CVlcPlayer::kStatePlaying; }, 10s));
+        Player().Stop();
     }
 }
 
