@@ -110,6 +110,20 @@ protected:
         DrainEvents();
     }
 
+    // Loads the subtitle lesson at `path` (in the program folder) into the
+    // lesson view as an open media's lesson; null when there is no view.
+    CQuenlowView* ShowSubtitleLesson(const char* path)
+    {
+        theApp.m_strScriptPath = program.ansi() + path;
+        auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+        if (view == nullptr)
+            return nullptr;
+        testsupport::LoadLessonIntoView(*view);
+        theApp.m_bScriptLoaded = 1;
+        theApp.m_strSubtitleLoaded = "true";
+        return view;
+    }
+
     // Refreshes the play list as the frame's timer does, and waits until the
     // history, read on the frame's worker, is in the tree.
     void RefreshTree() { ASSERT_TRUE(testsupport::RefreshPlayListTree(*frame)); }
@@ -1129,12 +1143,8 @@ TEST_F(MainFrameWorkTest, CompactStyleShowsTheCurrentSentenceWholeAtOnce)
                   "\xe8\x8b\xb1\xe8\xaf\xad\xe8\xaf\xbe\xe3\x80\x82\r\n\r\n"
                   "2\r\n00:00:06,000 --> 00:00:12,000\r\nToday we talk about learning a language through short videos.\r\n"
                   "\xe4\xbb\x8a\xe5\xa4\xa9\xe6\x88\x91\xe4\xbb\xac\xe8\xb0\x88\xe8\xb0\x88\xe5\xad\xa6\xe4\xb9\xa0\r\n");
-    theApp.m_strScriptPath = program.ansi() + "lesson/talk.srt";
-    auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    CQuenlowView* view = ShowSubtitleLesson("lesson/talk.srt");
     ASSERT_NE(view, nullptr);
-    testsupport::LoadLessonIntoView(*view);
-    theApp.m_bScriptLoaded = 1;
-    theApp.m_strSubtitleLoaded = "true";
     view->CreateCaptionDialog();
     frame->ShowPane(frame->m_wndPlayerPane, true);
     frame->Raise();
@@ -1189,12 +1199,8 @@ TEST_F(MainFrameWorkTest, CompactStyleShowsTheLitSentenceInEveryLayout)
                "\xe7\xac\xac" + std::to_string(i + 1) + "\r\n\r\n";
     }
     program.write("lesson/long.srt", srt);
-    theApp.m_strScriptPath = program.ansi() + "lesson/long.srt";
-    auto* view = dynamic_cast<CQuenlowView*>(frame->FindView(kViewLesson));
+    CQuenlowView* view = ShowSubtitleLesson("lesson/long.srt");
     ASSERT_NE(view, nullptr);
-    testsupport::LoadLessonIntoView(*view);
-    theApp.m_bScriptLoaded = 1;
-    theApp.m_strSubtitleLoaded = "true";
     testsupport::AppStateGuard state(&CQuenlowApp::m_strPlaybackStarted, &CQuenlowApp::m_strTextViewMode,
                                      &CQuenlowApp::m_strShowChinese, &CQuenlowApp::m_strDoubleLangShown);
     theApp.m_strPlaybackStarted = "true";
