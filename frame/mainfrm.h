@@ -201,6 +201,7 @@ public:
     // recordings in the temporary folder are deleted when they were made
     // with another media (or are left from an earlier run).
     void PrepareSpeechPractice(CSpeechFormView& speech);
+    void ShowPausedLessonVideo();
     void ResumeLessonAfterOtherView();
     void OnStatusbarProgressPane();
     bool IsRealLessonLoaded() const;

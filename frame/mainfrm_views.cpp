@@ -204,6 +204,7 @@ void CMainFrame::ResumeLessonAfterOtherView()
     if (!m_bLessonPlayingWhenLeft) {
         ShowLessonPlayback();
         ShowLessonPosition();
+        ShowPausedLessonVideo();
         return;
     }
     m_bLessonPlayingWhenLeft = false;
@@ -218,6 +219,16 @@ void CMainFrame::ResumeLessonAfterOtherView()
         PlayFromResumeTime();
     }
     if (theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
+        OnStatusbarProgressPane();
+}
+
+// A video lesson left paused comes back on 主页 with its picture in sight, so
+// that 播放 never plays it without its video.
+void CMainFrame::ShowPausedLessonVideo()
+{
+    CVlcPlayer* player = GetMainPlayer();
+    if (player != nullptr && player->GetState() == CVlcPlayer::kStatePaused && !IsPaneVisible(m_wndPlayerPane) &&
+        theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
         OnStatusbarProgressPane();
 }
 
@@ -455,6 +466,8 @@ void CMainFrame::ShowLessonCategory(int category)
             else if (theApp.m_strPlayState == "OnPlay" && !IsPaneVisible(m_wndPlayerPane) &&
                      theApp.GetMediaKind(theApp.m_strMediaPath) == CQuenlowApp::kMediaVideo)
                 OnStatusbarProgressPane();
+            else
+                ShowPausedLessonVideo();
         }
     } else if (!lessonShown) {
         ShowPane(m_wndDetailWordPane, false);

@@ -626,6 +626,7 @@ TEST_F(WindowStateVideoTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBackWitho
     std::vector<SRow> rows = {
         {"speech practice and straight back", true, {kCategorySpeech}},
         {"the play list tab and back, paused", false, {kCategoryPlaylist}},
+        {"settings and straight back, paused", false, {kCategorySettings}},
     };
     // Every two tabs of 播放列表, 口语练习 and 配置, in either order.
     const std::pair<int, const char*> tabs[] = {
@@ -652,7 +653,7 @@ TEST_F(WindowStateVideoTest, TabRoundTripsBackToTheHomeTabGiveTheLessonBackWitho
             if (frame->m_nActiveCategory != kCategoryHome || frame->ActiveViewKind() != kViewLesson)
                 return false;
             if (!row.playing)
-                return theApp.m_strPlayState == "OnPause";
+                return theApp.m_strPlayState == "OnPause" && videoShown();
             return theApp.m_strPlayState == "OnPlay" && Player().GetState() == CVlcPlayer::kStatePlaying &&
                    videoShown() && StatusText(kStatusPlayStateElement) == "播放中";
         };
